@@ -1,0 +1,8 @@
+// The tovika executable: plays the game in a window, or runs headless for tests and tools.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/platform/Launcher.h"
+
+int main(int argc, char** argv) { return tv::app::run(argc, argv); }

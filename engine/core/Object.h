@@ -1,0 +1,63 @@
+#pragma once
+// Base of everything the world owns, and the handles that go null when their target dies.
+#include <memory>
+#include <vector>
+
+namespace tv {
+
+struct LifeToken {
+  bool alive = true;
+};
+
+class Object {
+ public:
+  Object() : life_(std::make_shared<LifeToken>()) {}
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() { life_->alive = false; }
+
+  bool isAlive() const { return life_->alive; }
+  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+
+ protected:
+  void markDead() { life_->alive = false; }
+
+ private:
+  std::shared_ptr<LifeToken> life_;
+};
+
+// A handle to an object of the world. Tests false, and gives null, once the target is destroyed
+// (a deferred destroy takes effect at the end of the frame, as the object does).
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : ptr_(p), life_(p ? p->lifeToken() : nullptr) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : ptr_(o.get()), life_(o.get() ? o.get()->lifeToken() : nullptr) {}
+
+  T* get() const { return (ptr_ && life_ && life_->alive) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() { ptr_ = nullptr; life_.reset(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::shared_ptr<LifeToken> life_;
+};
+
+// Live entries of a list collected earlier; dead ones are skipped.
+template <class T>
+std::vector<T*> alive(const std::vector<Ref<T>>& list) {
+  std::vector<T*> out;
+  out.reserve(list.size());
+  for (const auto& r : list)
+    if (T* p = r.get()) out.push_back(p);
+  return out;
+}
+
+}  // namespace tv

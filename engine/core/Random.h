@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+#include "engine/core/Math.h"
+
+namespace tv {
+
+// The engine's one seedable source.
+class Random {
+ public:
+  explicit Random(uint64_t seed = 12345) { setSeed(seed); }
+  void setSeed(uint64_t seed) { gen_.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
+  float value();                        // 0..1, both ends included
+  float range(float a, float b);        // a..b, both ends included
+  int range(int a, int b);              // a..b-1; a when b <= a
+  Vec3 insideUnitSphere();
+  Vec3 onUnitSphere();
+  Vec2 insideUnitCircle();
+  Quat rotation();
+
+ private:
+  std::mt19937 gen_;
+};
+
+namespace noise {
+// Two-dimensional Perlin noise, about 0..1.
+float perlin(float x, float y);
+}  // namespace noise
+
+}  // namespace tv

@@ -1,0 +1,190 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace tv {
+
+namespace {
+bool sameQuat(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+Vec3 wrap(const Vec3& e) { return {math::wrapAngle360(e.x), math::wrapAngle360(e.y), math::wrapAngle360(e.z)}; }
+}  // namespace
+
+void Transform::setLocalRotation(const Quat& q) { localRot_ = glm::normalize(q); }
+
+Vec3 Transform::localEulerAngles() const {
+  if (localEulerHintValid_ && sameQuat(localEulerHintFor_, localRot_)) return wrap(localEulerHint_);
+  return math::eulerAngles(localRot_);
+}
+
+void Transform::setLocalEulerAngles(const Vec3& deg) {
+  localRot_ = math::euler(deg);
+  localEulerHint_ = deg;
+  localEulerHintFor_ = localRot_;
+  localEulerHintValid_ = true;
+}
+
+Mat4 Transform::localToWorld() const {
+  Mat4 m = glm::translate(Mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorld() * m : m;
+}
+
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPos_;
+  return Vec3(parent_->localToWorld() * Vec4(localPos_, 1.0f));
+}
+
+void Transform::setPosition(const Vec3& p) {
+  localPos_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p;
+}
+
+Quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRot_) : localRot_; }
+
+void Transform::setRotation(const Quat& q) {
+  localRot_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
+Vec3 Transform::eulerAngles() const {
+  Quat r = rotation();
+  if (worldEulerHintValid_ && math::angle(worldEulerHintFor_, r) < 1e-3f) return wrap(worldEulerHint_);
+  if (!parent_) return localEulerAngles();
+  return math::eulerAngles(r);
+}
+
+void Transform::setEulerAngles(const Vec3& deg) {
+  setRotation(math::euler(deg));
+  worldEulerHint_ = deg;
+  worldEulerHintFor_ = rotation();
+  worldEulerHintValid_ = true;
+  if (!parent_) {
+    localEulerHint_ = deg;
+    localEulerHintFor_ = localRot_;
+    localEulerHintValid_ = true;
+  }
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setForward(const Vec3& f) { setRotation(math::lookRotation(f)); }
+
+void Transform::translate(const Vec3& d, bool worldSpace) {
+  if (worldSpace) setPosition(position() + d);
+  else setPosition(position() + transformDirection(d));
+}
+
+void Transform::rotate(const Vec3& eulerDeg, bool worldSpace) {
+  Quat q = math::euler(eulerDeg);
+  if (worldSpace) setRotation(q * rotation());
+  else setLocalRotation(localRot_ * q);
+}
+
+void Transform::rotateAround(const Vec3& point, const Vec3& axis, float deg) {
+  Quat q = math::angleAxis(deg, axis);
+  setPosition(point + q * (position() - point));
+  setRotation(q * rotation());
+}
+
+void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
+  Vec3 f = target - position();
+  if (math::sqrMagnitude(f) < 1e-12f) return;
+  setRotation(math::lookRotation(f, worldUp));
+}
+
+Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1.0f)); }
+Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+Vec3 Transform::transformVector(const Vec3& v) const { return Vec3(localToWorld() * Vec4(v, 0.0f)); }
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+void Transform::detach() {
+  if (parent_) {
+    auto& c = parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    parent_ = nullptr;
+  }
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  if (parent && parent->isChildOf(this)) return;  // no cycles
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  GameObject* go = owner_;
+  bool wasRoot = parent_ == nullptr;
+  detach();
+  parent_ = parent;
+  if (parent) parent->children_.push_back(this);
+  if (worldPositionStays) {
+    setPosition(wp);
+    setRotation(wr);
+    Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
+    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  go->onParentChanged(wasRoot);
+}
+
+Transform* Transform::child(int i) const {
+  return (i >= 0 && i < childCount()) ? children_[static_cast<size_t>(i)] : nullptr;
+}
+
+int Transform::siblingIndex() const {
+  if (!parent_) return owner_->rootIndex();
+  auto& c = parent_->children_;
+  return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+void Transform::setSiblingIndex(int i) {
+  if (!parent_) { owner_->setRootIndex(i); return; }
+  auto& c = parent_->children_;
+  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+  i = std::clamp(i, 0, static_cast<int>(c.size()));
+  c.insert(c.begin() + i, this);
+}
+
+void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
+
+Transform* Transform::find(const std::string& path) const {
+  const Transform* cur = this;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!part.empty()) {
+      const Transform* next = nullptr;
+      for (Transform* c : cur->children_)
+        if (c->owner_->name == part) { next = c; break; }
+      if (!next) return nullptr;
+      cur = next;
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(cur);
+}
+
+bool Transform::isChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+std::string Transform::path() const {
+  std::string p = owner_->name;
+  for (const Transform* t = parent_; t; t = t->parent_) p = t->owner_->name + "/" + p;
+  return p;
+}
+
+}  // namespace tv

@@ -1,0 +1,95 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace tv {
+
+class GameObject;
+
+// Position, rotation and scale in a hierarchy. World values are derived from the parents.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+
+  // Local pose.
+  Vec3 localPosition() const { return localPos_; }
+  void setLocalPosition(const Vec3& p) { localPos_ = p; }
+  Quat localRotation() const { return localRot_; }
+  void setLocalRotation(const Quat& q);
+  Vec3 localEulerAngles() const;
+  void setLocalEulerAngles(const Vec3& deg);
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(const Vec3& s) { localScale_ = s; }
+
+  // World pose.
+  Vec3 position() const;
+  void setPosition(const Vec3& p);
+  Quat rotation() const;
+  void setRotation(const Quat& q);
+  Vec3 eulerAngles() const;
+  void setEulerAngles(const Vec3& deg);
+  Vec3 lossyScale() const;
+  Mat4 localToWorld() const;
+  Mat4 worldToLocal() const;
+
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  void setForward(const Vec3& f);
+
+  void translate(const Vec3& delta, bool worldSpace = false);
+  void rotate(const Vec3& eulerDeg, bool worldSpace = false);
+  void rotateAround(const Vec3& point, const Vec3& axis, float deg);
+  void lookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
+  void lookAt(const Transform& target, const Vec3& worldUp = Vec3(0, 1, 0)) { lookAt(target.position(), worldUp); }
+
+  Vec3 transformPoint(const Vec3& p) const;
+  Vec3 inverseTransformPoint(const Vec3& p) const;
+  Vec3 transformDirection(const Vec3& d) const;   // rotation only
+  Vec3 inverseTransformDirection(const Vec3& d) const;
+  Vec3 transformVector(const Vec3& v) const;      // rotation and scale
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int i) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int siblingIndex() const;
+  void setSiblingIndex(int i);
+  void setAsFirstSibling() { setSiblingIndex(0); }
+  void setAsLastSibling();
+  // "a/b/c" below this transform, by object names.
+  Transform* find(const std::string& path) const;
+  bool isChildOf(const Transform* other) const;
+  // Path of names from the root, joined by "/".
+  std::string path() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void detach();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPos_{0};
+  Quat localRot_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  // The angles last set, kept while the rotation they produced is unchanged.
+  mutable Vec3 localEulerHint_{0};
+  mutable Quat localEulerHintFor_{1, 0, 0, 0};
+  mutable bool localEulerHintValid_ = true;
+  mutable Vec3 worldEulerHint_{0};
+  mutable Quat worldEulerHintFor_{1, 0, 0, 0};
+  mutable bool worldEulerHintValid_ = false;
+};
+
+}  // namespace tv

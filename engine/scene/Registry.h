@@ -1,0 +1,251 @@
+#pragma once
+// Component types register their name and the fields a scene may set, once, beside the class:
+//
+//   TOVIKA_COMPONENT(CubeMover) {
+//     r.field("walkSpeed", &CubeMover::walkSpeed);
+//     r.field("model", &CubeMover::model);       // Ref<GameObject>: {"ref": "Player/Model"}
+//   }
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace tv {
+
+class Engine;
+struct Scene;
+class GameObject;
+
+using Json = nlohmann::json;
+
+// What a field reader needs: where it is (for messages) and how to reach other objects.
+struct BindContext {
+  Engine* engine = nullptr;
+  Scene* scene = nullptr;
+  std::string source;      // scene or template name
+  std::string objectPath;  // of the object being bound
+  GameObject* root = nullptr;  // the object a template instance starts at
+  // Resolves a path of names ("A/B/C") among the scene's roots, or below `root` for "./B/C".
+  std::function<GameObject*(const std::string&, GameObject* root)> resolve;
+  // Object references are resolved after every object of the description exists.
+  std::vector<std::function<void()>> deferred;
+  void report(const std::string& what) const;
+};
+
+// Copying a live object: where the copies of its objects went.
+struct CloneContext {
+  std::unordered_map<const void*, void*> map;
+  template <class T>
+  T* remap(T* p) const {
+    auto it = map.find(p);
+    return it == map.end() ? p : static_cast<T*>(it->second);
+  }
+};
+
+template <class T, class Enable = void>
+struct FieldCodec;  // static bool read(const Json&, T&, BindContext&); static void remap(T&, const CloneContext&)
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static bool read(const Json& j, T& out, BindContext&) {
+    if (!j.is_number()) return false;
+    out = j.get<T>();
+    return true;
+  }
+  static void remap(T&, const CloneContext&) {}
+};
+template <>
+struct FieldCodec<bool> {
+  static bool read(const Json& j, bool& out, BindContext&) {
+    if (j.is_boolean()) { out = j.get<bool>(); return true; }
+    if (j.is_number()) { out = j.get<double>() != 0; return true; }
+    return false;
+  }
+  static void remap(bool&, const CloneContext&) {}
+};
+template <>
+struct FieldCodec<std::string> {
+  static bool read(const Json& j, std::string& out, BindContext&) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+  }
+  static void remap(std::string&, const CloneContext&) {}
+};
+bool readFloats(const Json& j, float* out, int n);
+template <>
+struct FieldCodec<Vec2> {
+  static bool read(const Json& j, Vec2& o, BindContext&) { return readFloats(j, &o.x, 2); }
+  static void remap(Vec2&, const CloneContext&) {}
+};
+template <>
+struct FieldCodec<Vec3> {
+  static bool read(const Json& j, Vec3& o, BindContext&) { return readFloats(j, &o.x, 3); }
+  static void remap(Vec3&, const CloneContext&) {}
+};
+template <>
+struct FieldCodec<Vec4> {
+  static bool read(const Json& j, Vec4& o, BindContext&) { return readFloats(j, &o.x, 4); }
+  static void remap(Vec4&, const CloneContext&) {}
+};
+template <>
+struct FieldCodec<Color> {
+  // [r, g, b] or [r, g, b, a], or "#rrggbb" / "#rrggbbaa".
+  static bool read(const Json& j, Color& o, BindContext&);
+  static void remap(Color&, const CloneContext&) {}
+};
+template <>
+struct FieldCodec<Quat> {  // Euler degrees
+  static bool read(const Json& j, Quat& o, BindContext&);
+  static void remap(Quat&, const CloneContext&) {}
+};
+
+GameObject* resolveRefPath(const Json& j, BindContext& ctx, GameObject* root, bool& ok);
+Component* componentOf(GameObject* go, const std::string& typeName);
+
+// Ref<GameObject> and Ref<Component type>: {"ref": "path/of/names"}; null for JSON null.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static bool read(const Json& j, Ref<T>& out, BindContext& ctx) {
+    if (j.is_null()) { out.reset(); return true; }
+    bool ok = false;
+    Json copy = j;
+    Ref<T>* target = &out;
+    BindContext* c = &ctx;
+    GameObject* root = ctx.root;
+    std::string where = ctx.objectPath;
+    ctx.deferred.push_back([copy, target, c, root, where] {
+      bool found = false;
+      GameObject* go = resolveRefPath(copy, *c, root, found);
+      c->objectPath = where;
+      if (!go) { c->report("no object at reference " + copy.dump()); return; }
+      if constexpr (std::is_same_v<T, GameObject>) {
+        *target = Ref<T>(go);
+      } else if constexpr (std::is_base_of_v<Transform, T>) {
+        *target = Ref<T>(&go->transform());
+      } else {
+        T* comp = go->getComponent<T>();
+        if (!comp) c->report("object " + copy.dump() + " has no component of the referenced type");
+        *target = Ref<T>(comp);
+      }
+    });
+    ok = j.is_object() && j.contains("ref");
+    return ok;
+  }
+  static void remap(Ref<T>& r, const CloneContext& cc) {
+    if (T* p = r.get()) r = Ref<T>(cc.remap(p));
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static bool read(const Json& j, std::vector<T>& out, BindContext& ctx) {
+    if (!j.is_array()) return false;
+    out.clear();
+    out.resize(j.size());
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) ok = FieldCodec<T>::read(j[i], out[i], ctx) && ok;
+    return ok;
+  }
+  static void remap(std::vector<T>& v, const CloneContext& cc) {
+    for (auto& e : v) FieldCodec<T>::remap(e, cc);
+  }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static bool read(const Json& j, E& out, BindContext&) {
+    if (!j.is_number_integer()) return false;
+    out = static_cast<E>(j.get<int>());
+    return true;
+  }
+  static void remap(E&, const CloneContext&) {}
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<bool(Component&, const Json&, BindContext&)> read;
+  std::function<void(Component& dst, const Component& src)> copy;
+  std::function<void(Component& dst, const CloneContext&)> remap;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> make;
+  std::vector<FieldInfo> fields;
+  // Set when the class copies itself (copy-constructible classes get this for free).
+  std::function<std::unique_ptr<Component>(const Component&)> copyWhole;
+  const FieldInfo* field(const std::string& n) const;
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& global();
+  TypeInfo& add(const std::string& name);
+  const TypeInfo* find(const std::string& name) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
+};
+
+void setTypeName(Component& c, const std::string& name);
+
+template <class T>
+class TypeRegistrar {
+ public:
+  TypeRegistrar(const char* name, void (*body)(TypeRegistrar<T>&)) : info_(ComponentRegistry::global().add(name)) {
+    std::string n = name;
+    info_.make = [n]() {
+      auto c = std::make_unique<T>();
+      setTypeName(*c, n);
+      return std::unique_ptr<Component>(std::move(c));
+    };
+    body(*this);
+  }
+  template <class F>
+  TypeRegistrar& field(const char* name, F T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](Component& c, const Json& j, BindContext& ctx) {
+      return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
+    };
+    f.copy = [member](Component& dst, const Component& src) {
+      if constexpr (std::is_copy_assignable_v<F>) static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
+    };
+    f.remap = [member](Component& dst, const CloneContext& cc) { FieldCodec<F>::remap(static_cast<T&>(dst).*member, cc); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A field with its own reader (for values that need conversion).
+  TypeRegistrar& custom(const char* name, std::function<bool(T&, const Json&, BindContext&)> reader) {
+    FieldInfo f;
+    f.name = name;
+    f.read = [reader](Component& c, const Json& j, BindContext& ctx) { return reader(static_cast<T&>(c), j, ctx); };
+    f.copy = [](Component&, const Component&) {};
+    f.remap = [](Component&, const CloneContext&) {};
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+}  // namespace tv
+
+#define TOVIKA_COMPONENT_NAMED(Type, Name)                                                      \
+  static void tovikaRegister_##Name(::tv::TypeRegistrar<Type>& r);                            \
+  [[maybe_unused]] static const bool tovikaRegistered_##Name =                                 \
+      (::tv::TypeRegistrar<Type>(#Name, &tovikaRegister_##Name), true);                        \
+  static void tovikaRegister_##Name([[maybe_unused]] ::tv::TypeRegistrar<Type>& r)
+
+#define TOVIKA_COMPONENT(Type) TOVIKA_COMPONENT_NAMED(Type, Type)
