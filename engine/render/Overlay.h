@@ -1,0 +1,32 @@
+#pragma once
+// What the UI hands the renderer each frame: textured, tinted quads, drawn in list order.
+// Screen-space quads are in pixels from the bottom-left; world-space quads are drawn with the
+// scene's camera after the 3D pass.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace tv {
+
+class Engine;
+
+struct OverlayQuad {
+  Vec3 corners[4];   // bottom-left, bottom-right, top-right, top-left
+  Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  Color color = Color::white();
+  const Texture* texture = nullptr;  // null: plain colour
+  bool worldSpace = false;
+  // Screen-space clip rectangle (x, y, w, h) in pixels; w <= 0 means none.
+  Vec4 clip{0, 0, 0, 0};
+};
+
+class OverlaySource {
+ public:
+  virtual ~OverlaySource() = default;
+  // Appends this frame's quads for a screen of the given size.
+  virtual void collectOverlay(Engine& engine, int screenW, int screenH, std::vector<OverlayQuad>& out) = 0;
+};
+
+}  // namespace tv

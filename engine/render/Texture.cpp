@@ -1,0 +1,87 @@
+#include "engine/render/Texture.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/scene/Resources.h"
+
+namespace tv {
+
+namespace {
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill) {
+  resize(width, height);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) setPixel(x, y, fill);
+}
+
+void Texture::resize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  ++version_;
+}
+
+Color Texture::getPixel(int x, int y) const {
+  if (empty()) return Color::clear();
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, const Color& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  p[0] = toByte(c.r);
+  p[1] = toByte(c.g);
+  p[2] = toByte(c.b);
+  p[3] = toByte(c.a);
+}
+
+bool Texture::loadImage(const std::string& bytes) {
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load_thread(1);  // row 0 at the bottom
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &n, 4);
+  if (!data) {
+    resize(0, 0);
+    return false;
+  }
+  resize(w, h);
+  std::memcpy(rgba_.data(), data, rgba_.size());
+  stbi_image_free(data);
+  ++version_;
+  return true;
+}
+
+std::shared_ptr<Texture> Texture::fromFile(const std::string& fullPath) {
+  auto bytes = Resources::readFile(fullPath);
+  if (!bytes) return nullptr;
+  auto t = std::make_shared<Texture>();
+  if (!t->loadImage(*bytes)) return nullptr;
+  return t;
+}
+
+bool Texture::savePng(const std::string& fullPath) const {
+  if (empty()) return false;
+  stbi_flip_vertically_on_write(1);
+  return stbi_write_png(fullPath.c_str(), width_, height_, 4, rgba_.data(), width_ * 4) != 0;
+}
+
+std::shared_ptr<Sprite> Sprite::whole(std::shared_ptr<Texture> t) {
+  auto s = std::make_shared<Sprite>();
+  if (t) {
+    s->w = static_cast<float>(t->width());
+    s->h = static_cast<float>(t->height());
+  }
+  s->texture = std::move(t);
+  return s;
+}
+
+}  // namespace tv

@@ -1,0 +1,11 @@
+#include "engine/core/Engine.h"
+#include "engine/platform/Launcher.h"
+
+namespace tv::app {
+
+void installUi(Engine& engine, const LaunchOptions& options) {
+  (void)engine;
+  (void)options;
+}
+
+}  // namespace tv::app
