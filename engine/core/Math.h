@@ -38,6 +38,12 @@ struct Color {
   static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
 
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};  // unit length
+  Vec3 at(float d) const { return origin + direction * d; }
+};
+
 namespace math {
 
 float clamp01(float t);

@@ -71,9 +71,11 @@ int runLoop(Engine& engine, const LaunchOptions& o) {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   long n = 0;
+  // Headless runs, screenshots and input replays use the fixed clock so they repeat exactly.
+  const bool fixedClock = o.headless || !o.screenshot.empty() || !o.inputScript.empty();
   while (!engine.quitRequested() && (o.frames == 0 || n < o.frames)) {
     float dt = 1.0f / 60.0f;
-    if (!o.headless) {
+    if (!fixedClock) {
       auto now = clock::now();
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
