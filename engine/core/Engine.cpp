@@ -125,6 +125,7 @@ void Engine::mergePendingBehaviours() {
   for (Behaviour* b : pendingBehaviours_) {
     if (!b) continue;
     b->listed_ = true;
+    b->order_ = b->executionOrder();
     behaviours_.push_back(b);
   }
   pendingBehaviours_.clear();
@@ -378,7 +379,6 @@ void Engine::componentAdded(Component* c) {
   if (c->isBehaviour()) {
     auto* b = static_cast<Behaviour*>(c);
     b->seq_ = nextSeq_++;
-    b->order_ = b->executionOrder();
     pendingBehaviours_.push_back(b);
   }
   if (c->gameObject()->activeInHierarchy()) {
