@@ -1,0 +1,53 @@
+#pragma once
+// The game's fixed settings: server hosts and fixed values from assets/settings.json, with a
+// settings.json in the persistent data folder laid over it (objects merge key by key).
+//
+//   { "hosts": { "scoreServer": "https://scores.example", "makerServer": "" },
+//     "values": { "scoreWord": "......" }, "web": { "timeoutSeconds": 20 } }
+//
+// An empty host means offline: url() gives "" and a request for "" fails at once.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Service.h"
+
+namespace tv {
+
+class Engine;
+class Log;
+class Resources;
+
+class Settings : public Service {
+ public:
+  // Adds the settings to an engine, read from its assets and persistent folder (once).
+  static Settings* install(Engine& engine);
+
+  // Reads the two files; a missing or broken file is logged and counts as empty.
+  void load(const Resources& resources, Log& log);
+  // The same from texts (tests). An empty override text means none.
+  void loadText(const std::string& base, const std::string& overrideText, Log& log);
+
+  // Dotted keys: "hosts.scoreServer", "web.timeoutSeconds". Missing keys or other types give the fallback.
+  std::string getString(const std::string& key, const std::string& fallback = "") const;
+  double getNumber(const std::string& key, double fallback = 0) const;
+  bool getBool(const std::string& key, bool fallback = false) const;
+  bool has(const std::string& key) const;
+
+  // The base address of a named host ("hosts.<name>"): "" when empty (offline) or when it is not
+  // an http(s) address with a host.
+  std::string host(const std::string& name) const;
+  // Base address + path; "" when the host is offline, so the request fails at once.
+  std::string url(const std::string& hostName, const std::string& pathAndQuery) const;
+  // A fixed value ("values.<name>").
+  std::string value(const std::string& name, const std::string& fallback = "") const;
+
+  const nlohmann::json& root() const { return root_; }
+
+ private:
+  const nlohmann::json* find(const std::string& key) const;
+  nlohmann::json root_ = nlohmann::json::object();
+  Log* log_ = nullptr;
+};
+
+}  // namespace tv
