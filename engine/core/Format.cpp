@@ -56,10 +56,13 @@ std::string minSecHundredths(float seconds) {
 
 std::string integer(long long v) { return fmt::format("{}", v); }
 
-bool parseInt(const std::string& in, int& out) {
+namespace {
+// Whole-string number parse: surrounding spaces allowed, nothing else.
+template <class T>
+bool parseWhole(const std::string& in, T& out) {
   std::string s = trim(in);
   if (s.empty()) return false;
-  int v = 0;
+  T v{};
   const char* b = s.data();
   if (*b == '+') ++b;
   auto r = std::from_chars(b, s.data() + s.size(), v);
@@ -67,18 +70,10 @@ bool parseInt(const std::string& in, int& out) {
   out = v;
   return true;
 }
+}  // namespace
 
-bool parseFloat(const std::string& in, float& out) {
-  std::string s = trim(in);
-  if (s.empty()) return false;
-  float v = 0;
-  const char* b = s.data();
-  if (*b == '+') ++b;
-  auto r = std::from_chars(b, s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-  out = v;
-  return true;
-}
+bool parseInt(const std::string& in, int& out) { return parseWhole(in, out); }
+bool parseFloat(const std::string& in, float& out) { return parseWhole(in, out); }
 
 std::string toLower(const std::string& s) {
   std::string o = s;
