@@ -1,11 +1,12 @@
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Launcher.h"
 
 namespace tv::app {
 
 void installAudio(Engine& engine, const LaunchOptions& options) {
-  (void)engine;
-  (void)options;
+  // Headless runs never touch the sound device; their playheads still move.
+  Audio::install(engine, !options.headless);
 }
 
 }  // namespace tv::app

@@ -1,11 +1,19 @@
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Launcher.h"
+#include "engine/platform/LocalGameService.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/Web.h"
 
 namespace tv::app {
 
+// The web server, and the other platform facts that have no install point of their own: the
+// settings, the application facts and the game service.
 void installWeb(Engine& engine, const LaunchOptions& options) {
-  (void)engine;
-  (void)options;
+  Settings::install(engine);
+  Application::install(engine, options.width, options.height);
+  Web::install(engine);
+  LocalGameService::install(engine);
 }
 
 }  // namespace tv::app
