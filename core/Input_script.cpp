@@ -1,0 +1,447 @@
+#include "core/Input_script.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Ambience_B.h"
+#include "core/AudioScript.h"
+#include "core/CameraControl.h"
+#include "core/CubeMover.h"
+#include "core/PlayerSkills.h"
+#include "core/PrefKeys.h"
+#include "core/Scene_activateObj.h"
+#include "core/doorScript.h"
+#include "core/introTimer.h"
+#include "effects/CirclingTovikas_folder_script.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/SceneManager.h"
+#include "hacking/SecurityTerminal.h"
+#include "hacking/hackButton.h"
+#include "opposition/Centrifuge_script.h"
+#include "opposition/HackableMonolith.h"
+#include "opposition/Reflector.h"
+#include "opposition/WIres_parent.h"
+#include "opposition/WheelyBoss_script.h"
+#include "opposition/drone_enemy.h"
+#include "opposition/enemySc.h"
+#include "opposition/turret_collision.h"
+#include "ui/Gameplay_UI_script.h"
+#include "ui/UI_script.h"
+
+TOVIKA_COMPONENT(Input_script) {
+  r.field("layerMask", &Input_script::layerMask);
+  r.field("targetGraphic", &Input_script::targetGraphic);
+  r.field("targetGraphicOffset", &Input_script::targetGraphicOffset);
+  r.field("recallColor_charging", &Input_script::recallColor_charging);
+  r.field("recallColor_ready", &Input_script::recallColor_ready);
+  r.field("numberOfGhostTrailDots", &Input_script::numberOfGhostTrailDots);
+}
+
+namespace {
+template <class T>
+std::vector<tv::Ref<T>> collectTagged(tv::Engine& e, const std::string& tag) {
+  std::vector<tv::Ref<T>> out;
+  for (tv::GameObject* go : e.findAllWithTag(tag))
+    if (T* c = go->getComponent<T>()) out.emplace_back(c);
+  return out;
+}
+template <class T>
+std::vector<tv::Ref<T>> collectAll(tv::Engine& e) {
+  std::vector<tv::Ref<T>> out;
+  for (T* c : e.findObjectsOfType<T>()) out.emplace_back(c);
+  return out;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void Input_script::awake() {
+  tv::Engine& e = engine();
+  dreamMode = tv::format::contains(gameObject()->name, "Dream");
+  if (tv::Scene* s = e.scenes().activeScene()) level = s->buildIndex - 1;
+
+  if (tv::GameObject* ui = e.findWithTag("UI")) ui_script = ui->getComponent<UI_script>();
+  if (tv::GameObject* audio = e.findWithTag("AudioFolder")) {
+    audio_script = audio->getComponent<AudioScript>();
+    ambience_script = audio->getComponent<Ambience_B>();
+  }
+  rewind_ghost_obj = e.findWithTag("Past");
+  rewind_ghost_obj_2 = e.findWithTag("Past2");
+  if (rewind_ghost_obj) rewind_ghost_obj->setActive(false);
+  if (rewind_ghost_obj_2) rewind_ghost_obj_2->setActive(false);
+
+  hackButton_obj = e.findWithTag("hackButton");
+  if (hackButton_obj) hackButton_script = hackButton_obj->getComponent<hackButton>();
+
+  collectParticipants();
+}
+
+void Input_script::collectParticipants() {
+  tv::Engine& e = engine();
+  enemy_scripts = collectTagged<enemySc>(e, "Enemy");
+  drone_scripts = collectTagged<drone_enemy>(e, "Drone");
+  terminal_scripts = collectTagged<SecurityTerminal>(e, "Collectible");
+  turret_scripts = collectTagged<turret_collision>(e, "Turret");
+  wires_parent_scripts = collectTagged<WIres_parent>(e, "Wires_parent");
+  centrifuge_script = nullptr;
+  if (tv::GameObject* c = e.findWithTag("Centrifuge")) centrifuge_script = c->getComponent<Centrifuge_script>();
+  scene_scripts = collectAll<Scene_activateObj>(e);
+  reflector_scripts = collectAll<Reflector>(e);
+}
+
+void Input_script::start() {
+  tv::Engine& e = engine();
+  player = e.findWithTag("Player");
+  if (player) {
+    player_script = player->getComponent<CubeMover>();
+    skill_script = player->getComponent<PlayerSkills>();
+  } else {
+    e.log().warn("Input_script: no object tagged Player");
+  }
+  camControl = getComponent<CameraControl>();
+
+  e.log().info("graphics level: " + std::to_string(PrefKeys::lowPowerMode.get(e.prefs())));
+  autoSlowMo = PrefKeys::slowmo.get(e.prefs()) == 0;
+  e.time().setFixedDeltaTime(0.016666668f);
+  lowPowerMode = false;
+
+  if (tv::Input* in = e.service<tv::Input>()) {
+    auto pads = in->getJoystickNames();
+    if (!pads.empty()) {
+      e.log().info(pads.front());
+      mouseMode = false;
+      joystickConnected = true;
+    }
+  }
+  Set_Joystick_OR_Tap();
+  RecheckGameplayButton();
+
+  tv::Scene* active = e.scenes().activeScene();
+  const bool memory = active && tv::format::contains(active->name, "memory");
+  controllerOffsetQ = tv::math::euler(0, memory ? 0.0f : 45.0f, 0);
+
+  ResetPastFrames();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame work
+
+void Input_script::update() {
+  tv::Engine& e = engine();
+  tv::Time& t = e.time();
+  recallChargeTime = PlayerSkills::RewindChargeTime();
+
+  touchCount = 0;
+  touchPoint = tv::Vec2(0);
+  touching = false;
+
+  tv::Input* in = e.service<tv::Input>();
+  if (t.timeScale() > 0 && in) {
+    UIhovering = false;
+    for (const tv::Touch& touch : in->touches()) {
+      ++touchCount;
+      (void)touch;
+    }
+  }
+
+  steerFromKeysAndPad();
+  if (levelEnded) t.setTimeScale(1);
+
+  recallMeter = tv::math::clamp(recallMeter, 0, 1);
+  recallMeterNumColor_LerpVal += t.deltaTime() * 0.125f;
+
+  // The rewind key starts a rewind, or ends one.
+  if (in && in->getButtonDown("Fire3")) Listen_RecallButton();
+}
+
+void Input_script::steerFromKeysAndPad() {}
+
+void Input_script::lateUpdate() { chargeMeter(); }
+
+void Input_script::chargeMeter() {
+  tv::Engine& e = engine();
+  const tv::Time& t = e.time();
+  CubeMover* avatar = player_script.get();
+  if (t.timeScale() <= 0 || !avatar || !avatar->alive || recallChargeTime <= 0) return;
+  recallMeter += t.deltaTime() / recallChargeTime;
+  // Being seen charges faster, on real time, so slow motion does not slow it.
+  if (avatar->detected) {
+    e.log().info("detected");
+    recallMeter += 2 * t.unscaledDeltaTime() / recallChargeTime;
+  }
+}
+
+void Input_script::fixedUpdate() {
+  if (!recalling) recordAvatar();
+}
+
+void Input_script::recordAvatar() {
+  if (!player) return;
+  playerPastPositions.record(player->transform().position());
+  playerPastRotations.record(player->transform().eulerAngles());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void Input_script::Set_Joystick_OR_Tap() {
+  tv::Engine& e = engine();
+  const int j = PrefKeys::joystick.get(e.prefs());
+  mouseMode = (j != 1);
+  mobileJoystick = (j == 1);
+}
+
+void Input_script::SetActiveMobileJoystick(bool) {}
+
+void Input_script::RecheckGameplayButton() {
+  gameplayButtons.clear();
+  gameplay_UI_script_group.clear();
+  for (tv::GameObject* b : engine().findAllWithTag("Button")) {
+    gameplayButtons.emplace_back(b);
+    gameplay_UI_script_group.emplace_back(b->getComponent<Gameplay_UI_script>());
+  }
+  if (hackButton_obj) gameplayButtons.push_back(hackButton_obj);
+}
+
+void Input_script::IgnoreClick() {
+  if (player) raycastPoint = player->transform().position();
+  if (targetGraphicObj && player) targetGraphicObj->transform().setPosition(player->transform().position());
+}
+
+void Input_script::ResetPositionToCurrentPos() {
+  if (!player) return;
+  raycastPoint = player->transform().position();
+  if (targetGraphicObj) targetGraphicObj->transform().setPosition(raycastPoint + tv::Vec3(0, 0.04f, 0));
+}
+
+void Input_script::CalcRay(tv::Vec3, bool) {
+  if (levelEnded) return;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rewind
+
+void Input_script::ResetPastFrames() {
+  pastFrames = static_cast<int>(std::floor(PlayerSkills::RewindLength() / kStep));
+  tv::Vec3 pos(0), rot(0);
+  if (player) {
+    pos = player->transform().position();
+    rot = player->transform().eulerAngles();
+  }
+  playerPastPositions.reset(pastFrames, pos);
+  playerPastRotations.reset(pastFrames, rot);
+  for (enemySc* p : tv::alive(enemy_scripts)) p->ResetPastFrames();
+  for (drone_enemy* p : tv::alive(drone_scripts)) p->ResetPastFrames();
+  for (turret_collision* p : tv::alive(turret_scripts)) p->ResetPastFrames();
+  for (WIres_parent* p : tv::alive(wires_parent_scripts)) p->ResetPastFrames();
+  if (centrifuge_script) centrifuge_script->ResetPastFrames();
+  for (SecurityTerminal* p : tv::alive(terminal_scripts)) p->ResetPastFrames();
+  if (introTimerScript) introTimerScript->ResetPastFrames();
+}
+
+void Input_script::UpdateObjectArrays() {
+  tv::Engine& e = engine();
+  enemy_scripts = collectTagged<enemySc>(e, "Enemy");
+  for (enemySc* p : tv::alive(enemy_scripts)) p->ResetPastFrames();
+  drone_scripts = collectTagged<drone_enemy>(e, "Drone");
+  for (drone_enemy* p : tv::alive(drone_scripts)) p->ResetPastFrames();
+  terminal_scripts = collectTagged<SecurityTerminal>(e, "Collectible");
+  for (SecurityTerminal* p : tv::alive(terminal_scripts)) p->ResetPastFrames();
+  turret_scripts = collectTagged<turret_collision>(e, "Turret");
+  for (turret_collision* p : tv::alive(turret_scripts)) p->ResetPastFrames();
+  wires_parent_scripts = collectTagged<WIres_parent>(e, "Wires_parent");
+  for (WIres_parent* p : tv::alive(wires_parent_scripts)) p->ResetPastFrames();
+  centrifuge_script = nullptr;
+  if (tv::GameObject* c = e.findWithTag("Centrifuge")) centrifuge_script = c->getComponent<Centrifuge_script>();
+  if (centrifuge_script) centrifuge_script->ResetPastFrames();
+  scene_scripts = collectAll<Scene_activateObj>(e);
+  reflector_scripts = collectAll<Reflector>(e);
+  for (Reflector* p : tv::alive(reflector_scripts)) p->ResetPastFrames();
+}
+
+float Input_script::AvatarSliderValue() const { return avatarSliderValue_; }
+float Input_script::WorldSliderValue() const { return worldSliderValue_; }
+void Input_script::SetAvatarSliderValue(float v) { avatarSliderValue_ = tv::math::clamp01(v); }
+void Input_script::SetWorldSliderValue(float v) { worldSliderValue_ = tv::math::clamp01(v); }
+
+void Input_script::Listen_RecallButton() {
+  tv::Engine& e = engine();
+  e.log().info("listening to recall button");
+  if (recalling) {
+    if (recallButtonTimer > kRecallExitDelay) ExitRecall(true);
+    return;
+  }
+  CubeMover* avatar = player_script.get();
+  const bool alive = avatar && avatar->alive;
+  // A paused HUD holds the world still already; a rewind on top of it would unpause it.
+  const bool paused = ui_script && ui_script->paused;
+  if (recallMeter >= recallMeterThreshold && alive && !robotDanceBool && !paused) {
+    recalling = true;
+    e.time().setTimeScale(0);
+    if (recallHandle_) stopRoutine(recallHandle_);
+    recallHandle_ = startRoutine(recallRoutine());
+  }
+}
+
+tv::Routine Input_script::recallRoutine() {
+  tv::Engine& e = engine();
+  Local_Global_string_localize();
+  if (doorScript_component) doorScript_component->noRewind = false;
+  if (ambience_script) ambience_script->StopAmbience();
+  recallMeter = 0;
+  SetActiveMobileJoystick(false);
+  SetAvatarSliderValue(1);
+  SetWorldSliderValue(1);
+  local_recallVal = global_recallVal = 1;
+  recalling = true;
+  e.time().setTimeScale(0);
+  showPastGhost = true;
+  if (CubeMover* avatar = player_script.get()) avatar->setEnabled(false);
+  for (enemySc* p : tv::alive(enemy_scripts)) p->InitiateRecall(pastFrames - 1);
+  prevAvatarFrame_ = prevWorldFrame_ = FrameForSlider(1);
+
+  while (recalling) {
+    const int a = FrameForSlider(AvatarSliderValue());
+    const int w = FrameForSlider(WorldSliderValue());
+    if (w != prevWorldFrame_) initiateWorldRecall(w);
+    if (a != prevAvatarFrame_) {
+      if (player) {
+        player->transform().setPosition(playerPastPositions[a]);
+        player->transform().setEulerAngles(playerPastRotations[a]);
+      }
+      local_recallVal = AvatarSliderValue();
+      if (introTimerScript) introTimerScript->InitiateRecall(a);
+    }
+    prevAvatarFrame_ = a;
+    prevWorldFrame_ = w;
+    recallButtonTimer += e.time().unscaledDeltaTime();
+    co_await tv::wait::nextFrame();
+  }
+}
+
+void Input_script::initiateWorldRecall(int w) {
+  for (enemySc* p : tv::alive(enemy_scripts)) p->InitiateRecall(w);
+  for (drone_enemy* p : tv::alive(drone_scripts)) p->InitiateRecall(w);
+  for (turret_collision* p : tv::alive(turret_scripts)) p->InitiateRecall(w);
+  for (WIres_parent* p : tv::alive(wires_parent_scripts)) p->InitiateRecall(w);
+  if (centrifuge_script) centrifuge_script->InitiateRecall(w);
+  for (SecurityTerminal* p : tv::alive(terminal_scripts)) p->InitiateRecall(w);
+  if (boss_script) boss_script->InitiateRecall(w);
+  for (HackableMonolith* p : tv::alive(monolith_scripts)) p->InitiateRecall(w);
+  for (Scene_activateObj* p : tv::alive(scene_scripts)) p->Lock_LevelEnd();
+  for (Reflector* p : tv::alive(reflector_scripts)) p->InitiateRecall(w);
+  if (circling_tovikas_script) circling_tovikas_script->InitiateRecall(w);
+}
+
+void Input_script::ExitRecall(bool recallButton_exit) {
+  tv::Engine& e = engine();
+  e.log().info("exiting recall");
+  recalling = false;
+  if (recallHandle_) {
+    stopRoutine(recallHandle_);
+    recallHandle_ = {};
+  }
+  if (ambience_script) ambience_script->StartAmbience();
+  SetActiveMobileJoystick(true);
+
+  CubeMover* avatar = player_script.get();
+  if (avatar) avatar->setEnabled(true);
+  if (player) raycastPoint = player->transform().position();
+  if (avatar) {
+    avatar->controllerMag = 0;
+    avatar->PlayIdleAnim();
+  }
+  showPastGhost = false;
+  e.time().setTimeScale(1);
+  if (player) raycastPoint = player->transform().position();
+
+  if (recallButton_exit) {
+    // A rewind that moved nothing costs nothing.
+    recallMeter = (AvatarSliderValue() == 1 && WorldSliderValue() == 1) ? 1.0f : 0.0f;
+  }
+  SetAvatarSliderValue(1);
+  SetWorldSliderValue(1);
+  if (camControl) camControl->Change_FollowPlayer(true);
+
+  for (enemySc* p : tv::alive(enemy_scripts)) p->ExitRecall();
+  for (drone_enemy* p : tv::alive(drone_scripts)) p->ExitRecall();
+  for (turret_collision* p : tv::alive(turret_scripts)) p->ExitRecall();
+  for (WIres_parent* p : tv::alive(wires_parent_scripts)) p->ExitRecall();
+  if (centrifuge_script) centrifuge_script->ExitRecall();
+  if (boss_script) boss_script->ExitRecall();
+  for (HackableMonolith* p : tv::alive(monolith_scripts)) p->recalling = false;
+  for (SecurityTerminal* p : tv::alive(terminal_scripts)) p->ExitRecall();
+  if (introTimerScript) introTimerScript->ExitRecall();
+  if (circling_tovikas_script) circling_tovikas_script->ExitRecall();
+  for (Reflector* p : tv::alive(reflector_scripts)) p->ExitRecall();
+
+  Reset_AudioSpeed();
+  recallButtonTimer = 0;
+}
+
+void Input_script::Change_RewindValues(tv::Vec3 playerStartVal, tv::Vec3 playerDestVal) {
+  const int L = playerPastPositions.length();
+  for (int i = 0; i < L; ++i)
+    playerPastPositions.set(i, tv::math::lerp(playerDestVal, playerStartVal, static_cast<float>(i) / L));
+}
+
+void Input_script::ChangeRecallSetting() {
+  const bool wasGlobal = recallSetting_global_bool;
+  recallSetting_global_bool = !recallSetting_global_bool;
+  if (wasGlobal) {
+    SetAvatarSliderValue(local_recallVal);
+    if (camControl) camControl->Change_FollowPlayer(true);
+  } else {
+    SetAvatarSliderValue(global_recallVal);
+    if (camControl) camControl->Change_FollowPlayer(false);
+  }
+}
+
+void Input_script::RechargeRecallMeter_Hacked() {
+  engine().log().info("recall hacked");
+  recallMeter += chargeAmount;
+  recallMeterNumColor_LerpVal = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Restart and level stepping
+
+void Input_script::RestartLevel() {
+  tv::Engine& e = engine();
+  if (camControl) camControl->playerAlive = true;
+  e.time().setTimeScale(1);
+  if (recalling) {
+    recalling = false;
+    if (recallHandle_) stopRoutine(recallHandle_);
+    recallHandle_ = {};
+  }
+  recallMeter = 1;
+  if (recallSetting_global_bool) ChangeRecallSetting();
+  levelEnded = false;
+  if (CubeMover* avatar = player_script.get()) avatar->Reset();
+  IgnoreClick();
+  ResetPastFrames();
+}
+
+namespace {
+void stepLevel(tv::Engine& e, int delta) {
+  // The campaign has checkpoints 0..29; stepping past either end stays at the end.
+  const int point = std::clamp(PrefKeys::combinedLoadPoint.get(e.prefs()) + delta, 0, 29);
+  PrefKeys::combinedLoadPoint.set(e.prefs(), point);
+  e.time().setTimeScale(1);
+  e.scenes().loadScene("CombineTest");
+}
+}  // namespace
+
+void Input_script::NextLevel() { stepLevel(engine(), +1); }
+void Input_script::PrevLevel() { stepLevel(engine(), -1); }
+
+void Input_script::Local_Global_string_localize() { engine().log().info("localizing"); }
+
+void Input_script::Reset_AudioSpeed() {}
+void Input_script::SetAudioSources() { engine().log().info("updating audiosources"); }

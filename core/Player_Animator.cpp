@@ -1,0 +1,5 @@
+#include "core/Player_Animator.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(Player_Animator) {}

@@ -1,0 +1,8 @@
+#pragma once
+// A streamed level section. A rewind relocks its exit gate at every world step.
+#include "engine/core/Component.h"
+
+class Scene_activateObj : public tv::Behaviour {
+ public:
+  virtual void Lock_LevelEnd() {}
+};

@@ -1,0 +1,8 @@
+#pragma once
+// A zone's exit door. It registers itself with Input_script; a rewind clears its no-rewind flag.
+#include "engine/core/Component.h"
+
+class doorScript : public tv::Behaviour {
+ public:
+  bool noRewind = true;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// An on-screen stopwatch that rewinds with the avatar slider. It registers itself with the
+// input hub at its first frame.
+#include <string>
+
+#include "core/RewindHistory.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class Input_script;
+
+class introTimer : public tv::Behaviour, public RewindParticipant {
+ public:
+  float seconds = 0;
+  int pastFrames = 0;
+  RewindHistory<float> pastTimes;
+  bool recalling = false;
+  tv::Ref<Input_script> input;
+  std::string text;  // what the stopwatch shows
+
+  // Seconds and hundredths, "ss:hh"; whole minutes are not shown.
+  static std::string Format(float seconds);
+
+  void ResetPastFrames() override;
+  void InitiateRecall(int frameNumber) override;
+  void ExitRecall() override;
+
+  void start() override;
+  void update() override;
+  void fixedUpdate() override;
+};

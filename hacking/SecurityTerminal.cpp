@@ -1,0 +1,5 @@
+#include "hacking/SecurityTerminal.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(SecurityTerminal) {}

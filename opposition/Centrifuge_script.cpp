@@ -1,0 +1,5 @@
+#include "opposition/Centrifuge_script.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(Centrifuge_script) {}

@@ -1,0 +1,5 @@
+#include "opposition/HackableMonolith.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(HackableMonolith) { r.field("recalling", &HackableMonolith::recalling); }

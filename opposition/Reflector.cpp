@@ -1,0 +1,5 @@
+#include "opposition/Reflector.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(Reflector) {}

@@ -1,0 +1,11 @@
+#pragma once
+// A laser mirror: a rewind participant. Its behaviour and history come with the hazards themselves.
+#include "core/RewindHistory.h"
+#include "engine/core/Component.h"
+
+class Reflector : public tv::Behaviour, public RewindParticipant {
+ public:
+  void ResetPastFrames() override {}
+  void InitiateRecall(int) override {}
+  void ExitRecall() override {}
+};

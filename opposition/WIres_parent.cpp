@@ -1,0 +1,5 @@
+#include "opposition/WIres_parent.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(WIres_parent) {}

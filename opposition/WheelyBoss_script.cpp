@@ -1,0 +1,5 @@
+#include "opposition/WheelyBoss_script.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(WheelyBoss_script) {}

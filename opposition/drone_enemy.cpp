@@ -1,0 +1,5 @@
+#include "opposition/drone_enemy.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(drone_enemy) {}

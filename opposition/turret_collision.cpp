@@ -1,0 +1,5 @@
+#include "opposition/turret_collision.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(turret_collision) {}

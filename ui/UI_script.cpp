@@ -1,0 +1,14 @@
+#include "ui/UI_script.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(UI_script) { r.field("paused", &UI_script::paused); }
+
+void UI_script::EndLevel() {
+  if (endShown_) return;  // a panel already shown is left alone
+  endShown_ = true;
+  engine().log().info("level ended");
+}
+
+void UI_script::ChangeDotIndicator(int, int) {}
