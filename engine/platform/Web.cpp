@@ -23,8 +23,10 @@ std::string escape(const std::string& value) {
   std::string out;
   out.reserve(value.size() * 3);
   for (unsigned char c : value) {
+    // RFC 3986's unreserved set, less '~': the score post joins its values with '~', so a value
+    // must never carry one literally.
     bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                c == '_' || c == '~';
+                c == '_';
     if (keep) {
       out += static_cast<char>(c);
     } else {

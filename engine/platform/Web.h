@@ -13,8 +13,8 @@ namespace tv {
 class Engine;
 
 namespace web {
-// Percent-encoding for URL query values and form fields: RFC 3986's unreserved characters
-// (A-Z a-z 0-9 - . _ ~) stay, every other byte (UTF-8 included) becomes %XX.
+// Percent-encoding for URL query values and form fields: A-Z a-z 0-9 - . _ stay, every other
+// byte (UTF-8 included, and '~', the score post's field separator) becomes %XX.
 std::string escape(const std::string& value);
 // Joins fields as name=value&name=value, both escaped.
 std::string formEncode(const FormFields& fields);

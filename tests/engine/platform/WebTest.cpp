@@ -1,0 +1,287 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sndfile.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Web.h"
+#include "engine/render/Texture.h"
+
+using namespace tv;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A PNG and a WAV made on the spot, for the picture and sound replies.
+std::string pngBytes() {
+  Texture t(4, 2, Color::black());
+  t.setPixel(1, 0, Color(1, 0, 0, 1));
+  std::string path = (std::filesystem::temp_directory_path() / ("tovika-web-" + std::to_string(::getpid()) + ".png")).string();
+  EXPECT_TRUE(t.savePng(path));
+  std::string b = fileBytes(path);
+  std::filesystem::remove(path);
+  return b;
+}
+
+std::string wavBytes() {
+  std::string path = (std::filesystem::temp_directory_path() / ("tovika-web-" + std::to_string(::getpid()) + ".wav")).string();
+  SF_INFO info{};
+  info.samplerate = 8000;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  std::vector<float> s(800, 0.25f);
+  sf_writef_float(f, s.data(), 800);
+  sf_close(f);
+  std::string b = fileBytes(path);
+  std::filesystem::remove(path);
+  return b;
+}
+
+// The loopback test server, on a port the system picks.
+struct Server {
+  httplib::Server http;
+  std::thread thread;
+  int port = 0;
+  std::string png = pngBytes(), wav = wavBytes();
+  Server() {
+    http.Get("/hello", [](const httplib::Request& q, httplib::Response& r) {
+      r.set_content("hello " + q.get_param_value("name"), "text/plain");
+    });
+    http.Post("/form", [](const httplib::Request& q, httplib::Response& r) {
+      r.set_content(q.get_param_value("words") + "|" + q.get_param_value("name") + "|" + q.get_header_value("Content-Type"),
+                    "text/plain");
+    });
+    http.Get("/missing", [](const httplib::Request&, httplib::Response& r) {
+      r.status = 404;
+      r.set_content("no such page", "text/plain");
+    });
+    http.Get("/big", [](const httplib::Request&, httplib::Response& r) { r.set_content(std::string(100000, 'x'), "text/plain"); });
+    http.Get("/big-unsized", [](const httplib::Request&, httplib::Response& r) {
+      r.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+        std::string chunk(10000, 'y');
+        for (int i = 0; i < 10; ++i) sink.write(chunk.data(), chunk.size());
+        sink.done();
+        return true;
+      });
+    });
+    http.Get("/image", [this](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
+    http.Get("/sound", [this](const httplib::Request&, httplib::Response& r) { r.set_content(wav, "audio/wav"); });
+    http.Get("/moved", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/passwd"); });
+    port = http.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { http.listen_after_bind(); });
+  }
+  ~Server() {
+    http.stop();
+    thread.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+};
+
+struct World {
+  Engine engine;
+  Web* web = Web::install(engine);
+  // Frames until the request ends; the bound only keeps a broken build from hanging.
+  bool await(const std::shared_ptr<WebRequest>& r) {
+    for (int i = 0; i < 3000 && !r->isDone(); ++i) {
+      web->waitForActivity(10);
+      engine.frame(kDt);
+    }
+    return r->isDone();
+  }
+};
+
+// A listening socket that never answers: requests to it can only time out.
+struct SilentPort {
+  int fd = -1;
+  int port = 0;
+  SilentPort() {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 8);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~SilentPort() { ::close(fd); }
+};
+
+int closedPort() {
+  SilentPort p;
+  int port = p.port;
+  return port;  // closed when p goes: connecting is refused
+}
+
+}  // namespace
+
+TEST(Web, GetAndFormPostReturnTheirBodies) {
+  Server server;
+  World w;
+  auto get = WebRequest::get(server.url("/hello?name=" + web::escape("Zoë & co")));
+  auto post = WebRequest::post(server.url("/form"), {{"words", "keep going ~ & = # ünï"}, {"name", "A B"}});
+  EXPECT_FALSE(get->isDone()) << "requests never finish inside the call";
+  ASSERT_TRUE(w.await(get));
+  ASSERT_TRUE(w.await(post));
+  EXPECT_EQ(get->error, "");
+  EXPECT_EQ(get->status, 200);
+  EXPECT_EQ(get->text(), "hello Zoë & co");
+  EXPECT_TRUE(post->succeeded()) << post->error;
+  EXPECT_EQ(post->text(), "keep going ~ & = # ünï|A B|application/x-www-form-urlencoded; charset=utf-8");
+  EXPECT_EQ(w.web->activeCount(), 0u);
+}
+
+TEST(Web, HttpErrorsRefusalsAndTimeoutsEachGiveOneErrorText) {
+  Server server;
+  SilentPort silent;
+  World w;
+  auto missing = WebRequest::get(server.url("/missing"));
+  auto refused = WebRequest::get("http://127.0.0.1:" + std::to_string(closedPort()) + "/x");
+  auto slow = WebRequest::get("http://127.0.0.1:" + std::to_string(silent.port) + "/never");
+  slow->timeoutSeconds = 0.3f;
+  auto redirected = WebRequest::get(server.url("/moved"));
+  for (auto& r : {missing, refused, slow, redirected}) ASSERT_TRUE(w.await(r)) << r->url;
+
+  EXPECT_EQ(missing->error, "HTTP 404");
+  EXPECT_EQ(missing->status, 404);
+  EXPECT_EQ(missing->text(), "no such page") << "the error page is still readable";
+  EXPECT_FALSE(refused->error.empty());
+  EXPECT_EQ(refused->status, 0);
+  EXPECT_EQ(slow->error, "timed out after 0.3 s");
+  EXPECT_FALSE(redirected->succeeded()) << "a redirect may not leave http and https";
+  EXPECT_TRUE(w.engine.log().contains("web: GET " + server.url("/missing") + ": HTTP 404"));
+}
+
+TEST(Web, RepliesOverTheCapAreRefused) {
+  Server server;
+  World w;
+  auto sized = WebRequest::get(server.url("/big"));
+  auto unsized = WebRequest::get(server.url("/big-unsized"));
+  auto fits = WebRequest::get(server.url("/big"));
+  sized->maxBodyBytes = 1000;
+  unsized->maxBodyBytes = 1000;
+  fits->maxBodyBytes = 100000;
+  for (auto& r : {sized, unsized, fits}) ASSERT_TRUE(w.await(r));
+  for (auto& r : {sized, unsized}) {
+    EXPECT_EQ(r->error, "the reply is larger than the limit of 1000 bytes") << r->url;
+    EXPECT_TRUE(r->text().empty());
+  }
+  EXPECT_TRUE(fits->succeeded());
+  EXPECT_EQ(fits->text().size(), 100000u);
+}
+
+TEST(Web, OfflineAndForeignAddressesFailAtOnce) {
+  World w;
+  struct Case {
+    std::string url;
+    std::string error;
+  };
+  for (const auto& c : {Case{"", "offline: no server address is set"},
+                        Case{"/php/?info=yes", "offline: no server host is set"},
+                        Case{"http:///php/", "offline: no server host is set"},
+                        Case{"file:///etc/passwd", "only http and https addresses can be fetched"},
+                        Case{"ftp://127.0.0.1/x", "only http and https addresses can be fetched"},
+                        Case{"http://127.0.0.1/a b", "the address holds spaces or control characters"}}) {
+    auto r = WebRequest::get(c.url);
+    EXPECT_TRUE(r->isDone()) << c.url;
+    EXPECT_EQ(r->error, c.error) << c.url;
+  }
+  // No web server in the engine at all: still a clear failure.
+  Engine bare;
+  auto r = WebRequest::get("http://127.0.0.1/");
+  EXPECT_TRUE(r->isDone());
+  EXPECT_EQ(r->error, "no web server in this engine");
+}
+
+TEST(Web, PicturesAndSoundsDecodeFromReplies) {
+  Server server;
+  World w;
+  auto image = WebRequest::get(server.url("/image"));
+  auto sound = WebRequest::get(server.url("/sound"));
+  auto notImage = WebRequest::get(server.url("/hello"));
+  for (auto& r : {image, sound, notImage}) ASSERT_TRUE(w.await(r));
+  auto tex = image->texture();
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 4);
+  EXPECT_EQ(tex->height(), 2);
+  EXPECT_EQ(tex->getPixel(1, 0), Color(1, 0, 0, 1));
+  auto clip = sound->audioClip();
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->samples(), 800);
+  EXPECT_EQ(clip->frequency(), 8000);
+  // Not a picture: the 8x8 placeholder, as a missing flag expects; not a sound: no clip.
+  EXPECT_EQ(notImage->texture()->width(), 8);
+  EXPECT_FALSE(notImage->audioClip());
+}
+
+namespace {
+class Fetcher : public Behaviour {
+ public:
+  std::string url, got;
+  int resumed = 0;
+  uint64_t doneFrame = 0;
+  std::shared_ptr<WebRequest> req;
+  Routine fetch() {
+    auto r = WebRequest::get(url);
+    req = r;
+    co_await wait::done(r);
+    ++resumed;
+    got = r->succeeded() ? r->text() : r->error;
+    doneFrame = engine().time().frameCount();
+  }
+};
+}  // namespace
+
+TEST(Web, RoutinesAwaitRequestsAndADroppedRequestNeverCallsBack) {
+  Server server;
+  World w;
+  auto* f = w.engine.createObject("fetcher")->addComponent<Fetcher>();
+  f->url = server.url("/hello?name=routine");
+  f->startRoutine(f->fetch());
+  ASSERT_TRUE(w.await(f->req));
+  EXPECT_EQ(f->resumed, 1);
+  EXPECT_EQ(f->got, "hello routine");
+  EXPECT_EQ(f->doneFrame, w.engine.time().frameCount()) << "resumes in the frame the reply lands";
+
+  // A routine stopped while its request runs: the request is dropped, the routine never resumes.
+  SilentPort silent;
+  f->url = "http://127.0.0.1:" + std::to_string(silent.port) + "/wait";
+  f->req.reset();
+  RoutineHandle h = f->startRoutine(f->fetch());
+  w.engine.frame(kDt);
+  EXPECT_EQ(w.web->activeCount(), 1u);
+  f->stopRoutine(h);
+  f->req.reset();
+  w.engine.frame(kDt);
+  EXPECT_EQ(w.web->activeCount(), 0u);
+  EXPECT_EQ(f->resumed, 1);
+}
+
+TEST(Web, EscapeKeepsOnlyLettersDigitsAndDashDotUnderscore) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (auto c : {Case{"AZaz09-._", "AZaz09-._"}, Case{"a b", "a%20b"}, Case{"~", "%7E"}, Case{"&", "%26"},
+                 Case{"=", "%3D"}, Case{"#", "%23"}, Case{"+/?%", "%2B%2F%3F%25"}, Case{"é", "%C3%A9"},
+                 Case{"日", "%E6%97%A5"}, Case{"", ""}}) {
+    EXPECT_EQ(web::escape(c.in), c.out) << c.in;
+  }
+  EXPECT_EQ(web::formEncode({{"a b", "c&d"}, {"e", ""}}), "a%20b=c%26d&e=");
+}
