@@ -14,8 +14,10 @@
 #include "core/introTimer.h"
 #include "effects/CirclingTovikas_folder_script.h"
 #include "engine/core/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
@@ -107,6 +109,7 @@ void Input_script::start() {
 
   e.log().info("graphics level: " + std::to_string(PrefKeys::lowPowerMode.get(e.prefs())));
   autoSlowMo = PrefKeys::slowmo.get(e.prefs()) == 0;
+  if (tv::Application* app = e.service<tv::Application>()) app->targetFrameRate = app->isMobile() ? 30 : 60;
   e.time().setFixedDeltaTime(0.016666668f);
   lowPowerMode = false;
 
@@ -120,6 +123,7 @@ void Input_script::start() {
   }
   Set_Joystick_OR_Tap();
   RecheckGameplayButton();
+  SetAudioSources();
 
   tv::Scene* active = e.scenes().activeScene();
   const bool memory = active && tv::format::contains(active->name, "memory");
@@ -152,6 +156,7 @@ void Input_script::update() {
   steerFromKeysAndPad();
   if (levelEnded) t.setTimeScale(1);
 
+  glideAudioPitch();
   recallMeter = tv::math::clamp(recallMeter, 0, 1);
   recallMeterNumColor_LerpVal += t.deltaTime() * 0.125f;
 
@@ -159,9 +164,59 @@ void Input_script::update() {
   if (in && in->getButtonDown("Fire3")) Listen_RecallButton();
 }
 
-void Input_script::steerFromKeysAndPad() {}
+bool Input_script::isMobile() const {
+  tv::Application* app = engine().service<tv::Application>();
+  return app && app->isMobile();
+}
 
-void Input_script::lateUpdate() { chargeMeter(); }
+void Input_script::showMarker(bool on) {
+  if (targetGraphicObj && targetGraphicObj->activeSelf() != on) targetGraphicObj->setActive(on);
+}
+
+void Input_script::steerFromKeysAndPad() {
+  tv::Engine& e = engine();
+  tv::Input* in = e.service<tv::Input>();
+  if (!in || !(joystickConnected || !isMobile())) return;
+  const float h = in->getAxis("Horizontal");
+  const float v = in->getAxis("Vertical");
+  const bool keyDown = in->getKeyDown("up") || in->getKeyDown("down") || in->getKeyDown("left") ||
+                       in->getKeyDown("right") || in->getJoystickButtonDown(7);
+  if (keyDown || h != 0 || v != 0) {
+    // Keys or a pad take over until the control setting is applied again.
+    mouseMode = false;
+    showMarker(false);
+  }
+  if (!mouseMode) {
+    showMarker(false);
+    const tv::Vec3 d = controllerOffsetQ * tv::Vec3(h, 0, v) * 2.0f;
+    if (player) raycastPoint = player->transform().position() + tv::math::normalizeSafe(d);
+    if (CubeMover* avatar = player_script.get()) avatar->controllerMag = tv::math::magnitude(d);
+  }
+  if (in->getMouseButtonUp(0) && e.time().timeScale() > 0 && mouseMode) movePlayer = true;
+}
+
+void Input_script::lateUpdate() {
+  steerFromStick();
+  chargeMeter();
+}
+
+void Input_script::steerFromStick() {
+  CubeMover* avatar = player_script.get();
+  if (mobileJoystick) {
+    showMarker(false);
+    tv::Vec3 out = joystickOutput();
+    const tv::Vec3 d = controllerOffsetQ * tv::Vec3(-out.x, 0, out.y);
+    if (avatar) avatar->controllerMag = tv::math::magnitude(out);
+    if (player) raycastPoint = player->transform().position() + tv::math::normalizeSafe(d);
+    return;
+  }
+  // The marker belongs to tap control; keys and pads steer without it.
+  showMarker(mouseMode);
+  // Keys and pads move at the plain walking or running pace.
+  if (avatar) avatar->controllerMag = 1;
+}
+
+tv::Vec3 Input_script::joystickOutput() const { return tv::Vec3(0); }
 
 void Input_script::chargeMeter() {
   tv::Engine& e = engine();
@@ -443,5 +498,25 @@ void Input_script::PrevLevel() { stepLevel(engine(), -1); }
 
 void Input_script::Local_Global_string_localize() { engine().log().info("localizing"); }
 
-void Input_script::Reset_AudioSpeed() {}
-void Input_script::SetAudioSources() { engine().log().info("updating audiosources"); }
+void Input_script::Reset_AudioSpeed() {
+  for (tv::AudioSource* a : tv::alive(audiosources)) a->pitch = 1;
+}
+
+void Input_script::SetAudioSources() {
+  engine().log().info("updating audiosources");
+  audiosources = collectAll<tv::AudioSource>(engine());
+}
+
+void Input_script::glideAudioPitch() {
+  // Sounds slow down with slow motion and run backwards through a rewind.
+  const float target = recalling ? recall_audio_speed : engine().time().timeScale();
+  for (tv::AudioSource* a : tv::alive(audiosources)) {
+    if (tv::format::contains(a->gameObject()->name, "Boss")) continue;
+    a->pitch = tv::math::lerp(a->pitch, target, 0.3f);
+  }
+}
+
+void Input_script::SetAudioPitch(float pitch) {
+  for (tv::AudioSource* a : tv::alive(audiosources))
+    if (!tv::format::contains(a->gameObject()->name, "Boss")) a->pitch = pitch;
+}

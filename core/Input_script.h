@@ -34,6 +34,9 @@ class HackableMonolith;
 class introTimer;
 class CirclingTovikas_folder_script;
 class doorScript;
+namespace tv {
+class AudioSource;
+}
 
 class Input_script : public tv::Behaviour {
  public:
@@ -127,6 +130,7 @@ class Input_script : public tv::Behaviour {
   int numberOfGhostTrailDots = 90;
 
   // Slow motion and sounds.
+  std::vector<tv::Ref<tv::AudioSource>> audiosources;
   float recall_audio_speed = -2;
   std::string localGlobal_localBolded = "<b>LOCAL</b>\nGLOBAL";
   std::string localGlobal_globalBolded = "LOCAL\n<b>GLOBAL</b>";
@@ -165,6 +169,8 @@ class Input_script : public tv::Behaviour {
   void Local_Global_string_localize();
   void Reset_AudioSpeed();
   void SetAudioSources();
+  void SetAudioPitch(float pitch);
+  void Set_Recall_Audio_Speed(float speed) { recall_audio_speed = speed; }
 
   // The frame a slider value picks from the avatar's and the world's histories.
   int FrameForSlider(float v) const { return RewindFrameForSlider(pastFrames, v); }
@@ -183,6 +189,11 @@ class Input_script : public tv::Behaviour {
   tv::Routine recallRoutine();
   void initiateWorldRecall(int w);
   void steerFromKeysAndPad();
+  void glideAudioPitch();
+  void steerFromStick();
+  tv::Vec3 joystickOutput() const;
+  bool isMobile() const;
+  void showMarker(bool on);
 
   tv::RoutineHandle recallHandle_;
   int prevAvatarFrame_ = 0, prevWorldFrame_ = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/introTimer.h"
+#include "engine/audio/AudioSource.h"
 #include "effects/CirclingTovikas_folder_script.h"
 #include "hacking/SecurityTerminal.h"
 #include "opposition/drone_enemy.h"
@@ -285,4 +286,23 @@ TEST(Rewind, RingTurnsRecordsAndShowsItsPastWithTheWorld) {
   EXPECT_FALSE(ring->rewinding);
   w.frames(60);
   EXPECT_NEAR(tv::math::deltaAngle(shown, ringObj->transform().localEulerAngles().y), 10, 0.4f);
+}
+
+TEST(Rewind, SoundsRunBackwardsDuringARewindExceptTheBossAndComeBackAtTheEnd) {
+  World w;
+  auto* hum = w.make("Hum")->addComponent<tv::AudioSource>();
+  auto* boss = w.make("BossTheme")->addComponent<tv::AudioSource>();
+  w.build();
+  w.frames(2);
+  w.hub->Listen_RecallButton();
+  w.frames(40);
+  EXPECT_NEAR(hum->pitch, -2.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(boss->pitch, 1.0f);
+  w.hub->Listen_RecallButton();
+  EXPECT_FALSE(w.hub->recalling);
+  EXPECT_FLOAT_EQ(hum->pitch, 1.0f);
+  // A source destroyed since it was collected is skipped.
+  w.e().destroyImmediate(hum->gameObject());
+  w.hub->Listen_RecallButton();
+  w.frames(3);
 }
