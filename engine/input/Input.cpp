@@ -9,6 +9,7 @@
 #include "engine/core/Format.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/RenderService.h"
 
 namespace tv {
 
@@ -188,7 +189,11 @@ void Input::beginFrame(Engine& engine) {
   std::vector<InputEvent> events = std::move(carried_);
   carried_.clear();
   for (auto& e : script_.take(frame_)) events.push_back(std::move(e));
-  if (sdlReady_ && pumpsEvents) pumpSdl(engine, events);
+  if (sdlReady_ && pumpsEvents) {
+    // We read SDL's queue, so the renderer leaves it alone.
+    if (RenderService* r = RenderService::of(engine)) r->pumpEvents = false;
+    pumpSdl(engine, events);
+  }
   std::vector<InputEvent> carry;
   for (const auto& e : events) apply(e, carry);
   carried_ = std::move(carry);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/RenderService.h"
 #include "engine/scene/Resources.h"
 
 extern char** environ;
@@ -42,6 +43,16 @@ SDL_Window* currentWindow() {
 }
 }  // namespace
 
+int Application::screenWidth() const {
+  if (RenderService* r = RenderService::of(engine_)) return r->screenWidth();
+  return width_;
+}
+
+int Application::screenHeight() const {
+  if (RenderService* r = RenderService::of(engine_)) return r->screenHeight();
+  return height_;
+}
+
 void Application::setResolution(int width, int height, bool fullScreen) {
   if (width <= 0 || height <= 0) {
     engine_.log().warn(fmt::format("setResolution: {}x{} is not a size; ignored", width, height));
@@ -50,6 +61,7 @@ void Application::setResolution(int width, int height, bool fullScreen) {
   width_ = width;
   height_ = height;
   fullScreen_ = fullScreen;
+  if (RenderService* r = RenderService::of(engine_)) r->setScreenSize(width, height);
   if (SDL_Window* w = currentWindow()) {
     SDL_SetWindowFullscreen(w, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen) SDL_SetWindowSize(w, width, height);
@@ -64,6 +76,7 @@ void Application::screenResized(int width, int height) {
 }
 
 std::string Application::deviceModel() const {
+  if (deviceModelOverride) return *deviceModelOverride;
   auto read = [](const char* path) {
     auto t = Resources::readFile(path);
     return t ? format::trim(*t) : std::string();
@@ -75,12 +88,8 @@ std::string Application::deviceModel() const {
 }
 
 std::string Application::graphicsDeviceName() const {
-  if (!currentWindow() || !SDL_GL_GetCurrentContext()) return "Null Device";
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned int kRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kRenderer) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "Null Device";
+  if (RenderService* r = RenderService::of(engine_)) return r->graphicsDeviceName();
+  return "Null Device";
 }
 
 void Application::setQualityLevel(int level) {

@@ -26,8 +26,9 @@ class Application : public Service {
   // settings "app.version", else "1.0".
   std::string version() const;
 
-  int screenWidth() const { return width_; }
-  int screenHeight() const { return height_; }
+  // The renderer's drawable size when there is a renderer, else the size last set.
+  int screenWidth() const;
+  int screenHeight() const;
   bool fullScreen() const { return fullScreen_; }
   // Resizes the window when there is one; the size holds either way.
   void setResolution(int width, int height, bool fullScreen);
@@ -35,7 +36,9 @@ class Application : public Service {
   void screenResized(int width, int height);
 
   std::string deviceModel() const;
-  // The GL renderer's name once a context exists; "Null Device" without one.
+  // Tests fake a device (an "iPad...", say) by setting this.
+  std::optional<std::string> deviceModelOverride;
+  // The renderer's device name; "Null Device" without one (headless runs).
   std::string graphicsDeviceName() const;
 
   // -1: as fast as the loop runs. The launcher's loop may honour it.
