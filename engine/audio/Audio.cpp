@@ -39,7 +39,13 @@ bool FieldCodec<std::shared_ptr<AudioMixerGroup>>::read(const Json& j, std::shar
 
 Audio* Audio::install(Engine& engine, bool openDevice) {
   if (Audio* a = engine.service<Audio>()) return a;
-  return engine.addService(std::make_unique<Audio>(engine, openDevice));
+  Audio* a = engine.addService(std::make_unique<Audio>(engine, openDevice));
+  // Sources and listeners already switched on sign in now.
+  for (AudioSource* s : engine.findObjectsOfType<AudioSource>())
+    if (s->isActiveAndEnabled()) a->add(s);
+  for (AudioListener* l : engine.findObjectsOfType<AudioListener>())
+    if (l->isActiveAndEnabled()) a->add(l);
+  return a;
 }
 
 Audio::Audio(Engine& engine, bool openDevice) : engine_(engine) {

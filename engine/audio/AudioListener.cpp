@@ -5,6 +5,8 @@
 
 namespace tv {
 
+AudioListener::AudioListener() { setTypeName(*this, "AudioListener"); }
+
 void AudioListener::onEnable() {
   if (Audio* a = engine().service<Audio>()) a->add(this);
 }

@@ -7,6 +7,7 @@ namespace tv {
 
 class AudioListener : public Component {
  public:
+  AudioListener();
   float volume = 1;  // 0..1
   void onEnable() override;
   void onDisable() override;

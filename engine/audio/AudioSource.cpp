@@ -9,6 +9,8 @@
 
 namespace tv {
 
+AudioSource::AudioSource() { setTypeName(*this, "AudioSource"); }
+
 float AudioSource::clampedPitch() const { return std::isfinite(pitch) ? std::clamp(pitch, -3.0f, 3.0f) : 0.0f; }
 
 void AudioSource::play() {
@@ -130,24 +132,17 @@ void AudioSource::mixInto(float* stereo, int frames, int rate, float g) const {
 }
 
 void AudioSource::onEnable() {
-  if (Audio* a = engine().service<Audio>()) {
-    a->add(this);
-    registered_ = true;
-  }
+  if (Audio* a = engine().service<Audio>()) a->add(this);
   if (playOnAwake && clip) play();
 }
 
 void AudioSource::onDisable() {
   stop();
-  if (registered_)
-    if (Audio* a = engine().service<Audio>()) a->remove(this);
-  registered_ = false;
+  if (Audio* a = engine().service<Audio>()) a->remove(this);
 }
 
 void AudioSource::onDestroy() {
-  if (registered_)
-    if (Audio* a = engine().service<Audio>()) a->remove(this);
-  registered_ = false;
+  if (Audio* a = engine().service<Audio>()) a->remove(this);
 }
 
 TOVIKA_COMPONENT_NAMED(tv::AudioSource, AudioSource) {

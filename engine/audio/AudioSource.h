@@ -13,6 +13,7 @@ namespace tv {
 
 class AudioSource : public Component {
  public:
+  AudioSource();  // named even when added in code, so copies of its object keep it
   std::shared_ptr<AudioClip> clip;
   float volume = 1;     // 0..1
   float pitch = 1;      // -3..3; negative plays backwards, 0 holds the playhead
@@ -63,7 +64,6 @@ class AudioSource : public Component {
   bool playing_ = false;
   bool paused_ = false;
   bool seeked_ = false;  // time was set since the last play or stop
-  bool registered_ = false;
   std::vector<Voice> oneShots_;
 };
 

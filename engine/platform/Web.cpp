@@ -310,9 +310,16 @@ void Web::waitForActivity(int ms) {
 void Web::beginFrame(Engine&) { poll(); }
 
 void Web::shutdown(Engine&) {
+  // Whoever still holds a request sees it end; none of them may reach back into us afterwards.
   auto all = active_;
-  for (auto& r : all) r->abort();
+  for (auto& r : queued_) all.push_back(r);
+  for (auto& r : all) {
+    r->abort();
+    r->error = "aborted: the engine is shutting down";
+  }
+  for (auto& r : all) r->web_ = nullptr;
   queued_.clear();
+  active_.clear();
 }
 
 }  // namespace tv

@@ -216,6 +216,23 @@ TEST(Audio, ClipsDecodeFromFilesMemoryAndSceneFieldsAndBadDataGivesNoClip) {
   fs::remove_all(dir);
 }
 
+TEST(Audio, ACopyOfASpeakerKeepsItsSourceAndSettings) {
+  World w;
+  AudioSource* s = w.source(ramp());
+  s->volume = 0.3f;
+  s->loop = true;
+  GameObject* copy = w.engine.clone(s->gameObject());
+  ASSERT_TRUE(copy);
+  auto* c = copy->getComponent<AudioSource>();
+  ASSERT_TRUE(c) << "a source added in code is still copied";
+  EXPECT_EQ(c->clip, s->clip);
+  EXPECT_FLOAT_EQ(c->volume, 0.3f);
+  EXPECT_TRUE(c->loop);
+  c->play();
+  w.frames(3);
+  EXPECT_NEAR(c->time(), 3 * kDt, 1e-4f) << "the copy signs in with the mixer";
+}
+
 // The game's generated sounds are all there and all decode.
 TEST(Audio, TheGeneratedSoundsDecode) {
   namespace fs = std::filesystem;

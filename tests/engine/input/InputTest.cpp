@@ -125,9 +125,13 @@ TEST(Input, MouseAndFirstFingerStandInForEachOtherUnlessSwitchedOff) {
       EXPECT_EQ(w.input->touch(0).position, Vec2(300, 200));
     }
     w.runTo(3);
-    if (share) EXPECT_EQ(w.input->touch(0).deltaPosition, Vec2(10, 0));
+    if (share) {
+      EXPECT_EQ(w.input->touch(0).deltaPosition, Vec2(10, 0));
+    }
     w.runTo(4);
-    if (share) EXPECT_EQ(w.input->touch(0).phase, TouchPhase::Ended);
+    if (share) {
+      EXPECT_EQ(w.input->touch(0).phase, TouchPhase::Ended);
+    }
     w.runTo(5);
     EXPECT_EQ(w.input->touchCount(), 0);
 
@@ -138,7 +142,9 @@ TEST(Input, MouseAndFirstFingerStandInForEachOtherUnlessSwitchedOff) {
     EXPECT_EQ(w.input->getMouseButtonDown(0), share);
     EXPECT_EQ(w.input->getButtonDown("Fire1"), share);
     EXPECT_EQ(w.input->touchCount(), 1) << "the finger is not counted twice";
-    if (share) EXPECT_EQ(w.input->mousePosition(), Vec2(40, 30));
+    if (share) {
+      EXPECT_EQ(w.input->mousePosition(), Vec2(40, 30));
+    }
     w.runTo(7);
     EXPECT_EQ(w.input->getMouseButtonUp(0), share);
   }
@@ -285,15 +291,7 @@ TEST(InputReplay, TheGameReplaysAScriptTheSameWayTwice) {
   if (!fs::exists(exe)) GTEST_SKIP() << "the tovika program is not built";
   const fs::path dir = fs::temp_directory_path() / ("tovika-replay-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const fs::path script = dir / "walk.txt";
-  std::ofstream(script) << "# walk left, tap, press start\n"
-                           "2 key down left\n"
-                           "5 key up left\n"
-                           "6 touch 0 began 640 360\n"
-                           "8 touch 0 ended\n"
-                           "9 button 7 down\n"
-                           "10 button 7 up\n"
-                           "11 bogus line\n";
+  const fs::path script = fs::path(TOVIKA_FIXTURE_DIR) / "input" / "walk.txt";
   auto run = [&](int n) {
     fs::path out = dir / ("out" + std::to_string(n) + ".txt");
     fs::path data = dir / ("data" + std::to_string(n));
