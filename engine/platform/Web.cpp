@@ -276,16 +276,9 @@ void Web::finish(WebRequest& r, int code) {
 }
 
 void Web::poll() {
-  // A request nobody holds any more (its routine ended) is dropped unseen: it never calls back.
-  std::erase_if(queued_, [](const std::shared_ptr<WebRequest>& r) { return r.use_count() == 1 || r->isDone(); });
-  for (size_t i = 0; i < active_.size();) {
-    if (active_[i].use_count() == 1) {
-      auto r = active_[i];
-      release(*r);
-      continue;
-    }
-    ++i;
-  }
+  // A request nobody holds any more still runs to its end (a fire-and-forget post must arrive);
+  // with no routine waiting on it, nothing hears the answer.
+  std::erase_if(queued_, [](const std::shared_ptr<WebRequest>& r) { return r->isDone(); });
   auto starting = queued_;
   for (auto& r : starting) start(r);
   if (!multi_ || active_.empty()) return;

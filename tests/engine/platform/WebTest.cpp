@@ -248,7 +248,7 @@ class Fetcher : public Behaviour {
 };
 }  // namespace
 
-TEST(Web, RoutinesAwaitRequestsAndADroppedRequestNeverCallsBack) {
+TEST(Web, RoutinesAwaitRequestsAndAStoppedRoutineNeverResumes) {
   Server server;
   World w;
   auto* f = w.engine.createObject("fetcher")->addComponent<Fetcher>();
@@ -259,18 +259,22 @@ TEST(Web, RoutinesAwaitRequestsAndADroppedRequestNeverCallsBack) {
   EXPECT_EQ(f->got, "hello routine");
   EXPECT_EQ(f->doneFrame, w.engine.time().frameCount()) << "resumes in the frame the reply lands";
 
-  // A routine stopped while its request runs: the request is dropped, the routine never resumes.
-  SilentPort silent;
-  f->url = "http://127.0.0.1:" + std::to_string(silent.port) + "/wait";
+  // A routine stopped while its request runs never resumes; the request itself still completes
+  // (a post nobody waits for must arrive).
+  f->url = server.url("/hello?name=late");
   f->req.reset();
   RoutineHandle h = f->startRoutine(f->fetch());
-  w.engine.frame(kDt);
-  EXPECT_EQ(w.web->activeCount(), 1u);
+  std::weak_ptr<WebRequest> req = f->req;
   f->stopRoutine(h);
   f->req.reset();
-  w.engine.frame(kDt);
+  for (int i = 0; i < 3000 && w.web->activeCount() > 0; ++i) {
+    w.web->waitForActivity(10);
+    w.engine.frame(kDt);
+  }
   EXPECT_EQ(w.web->activeCount(), 0u);
+  EXPECT_TRUE(req.expired()) << "nothing keeps a finished, unheld request";
   EXPECT_EQ(f->resumed, 1);
+  EXPECT_EQ(f->got, "hello routine");
 }
 
 TEST(Web, EscapeKeepsOnlyLettersDigitsAndDashDotUnderscore) {
