@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -83,6 +85,15 @@ int runLoop(Engine& engine, const LaunchOptions& o) {
     }
     engine.frame(dt);
     ++n;
+    if (!fixedClock) {
+      // Honour the game's target frame rate (the window may also wait for vsync).
+      const Application* app = engine.service<Application>();
+      int fps = app ? app->targetFrameRate : -1;
+      if (fps > 0) {
+        auto due = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (clock::now() < due) std::this_thread::sleep_until(due);
+      }
+    }
   }
   return 0;
 }
