@@ -1,6 +1,7 @@
 #include "core/PrefKeys.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 
 namespace {
@@ -91,6 +92,11 @@ bool PrefKeys::WriteFirstRunDefaults(tv::Preferences& prefs, int screenWidth, in
   orthoSize.set(prefs, deviceModel.find("iPad") != std::string::npos ? 12.0f : 8.0f);
   AutoEnabled.set(prefs, 1);
   return true;
+}
+
+bool PrefKeys::WriteFirstRunDefaults(tv::Engine& engine) {
+  tv::Application* app = tv::Application::install(engine);
+  return WriteFirstRunDefaults(engine.prefs(), app->screenWidth(), app->screenHeight(), app->deviceModel());
 }
 
 void PrefKeys::WriteMenuCreationDefaults(tv::Preferences& prefs) {

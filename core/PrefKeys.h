@@ -10,6 +10,7 @@
 #include <utility>
 
 namespace tv {
+class Engine;
 class Preferences;
 }
 
@@ -107,6 +108,8 @@ class PrefKeys {
   // delete-all). True when they were written.
   static bool WriteFirstRunDefaults(tv::Preferences& prefs, int screenWidth, int screenHeight,
                                     const std::string& deviceModel);
+  // The same with the engine's screen size and device model.
+  static bool WriteFirstRunDefaults(tv::Engine& engine);
   // Written at every creation of the start menu: the language, then the hand-over flags.
   static void WriteMenuCreationDefaults(tv::Preferences& prefs);
   // Written when the start menu starts: the player name, and low graphics every time.

@@ -3,6 +3,7 @@
 #include "core/PlayerSkills.h"
 #include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 
 using namespace tv;
@@ -127,4 +128,19 @@ TEST(PrefKeys, UnlockAllAndDemoResetTouchOnlyTheirKeys) {
   EXPECT_EQ(p.getInt("combinedLoadPoint"), 0);
   EXPECT_EQ(p.getInt("SelectedLevel"), 3);
   EXPECT_EQ(p.getInt("loadPoint_high"), 100);
+}
+
+TEST(PrefKeys, FirstRunReadsTheScreenAndDeviceModelOfTheApplication) {
+  struct Case { const char* model; float ortho; };
+  for (Case c : {Case{"iPad13,4", 12.0f}, Case{"Apple iPad Pro", 12.0f}, Case{"iPhone14,2", 8.0f},
+                 Case{"ipad", 8.0f}, Case{"", 8.0f}}) {
+    Engine e;
+    Application* app = Application::install(e, 2048, 1536);
+    app->deviceModelOverride = c.model;
+    EXPECT_TRUE(PrefKeys::WriteFirstRunDefaults(e));
+    EXPECT_FLOAT_EQ(e.prefs().getFloat("orthoSize"), c.ortho) << c.model;
+    EXPECT_EQ(e.prefs().getInt("deviceWidth"), 2048);
+    EXPECT_EQ(e.prefs().getInt("deviceHeight"), 1536);
+    EXPECT_FALSE(PrefKeys::WriteFirstRunDefaults(e));
+  }
 }
