@@ -17,6 +17,19 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiService.h"
+#include "core/Joystick.h"
+#include "core/LocalizationJSONParser.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Registry.h"
@@ -41,6 +54,7 @@ TOVIKA_COMPONENT(Input_script) {
   r.field("recallColor_charging", &Input_script::recallColor_charging);
   r.field("recallColor_ready", &Input_script::recallColor_ready);
   r.field("numberOfGhostTrailDots", &Input_script::numberOfGhostTrailDots);
+  r.field("recallMeterThreshold", &Input_script::recallMeterThreshold);
 }
 
 namespace {
@@ -64,10 +78,20 @@ std::vector<tv::Ref<T>> collectAll(tv::Engine& e) {
 
 void Input_script::awake() {
   tv::Engine& e = engine();
+  if (!targetGraphic.empty()) {
+    targetGraphicObj = e.instantiate(targetGraphic, transform()->parent());
+    if (!targetGraphicObj) e.log().warn("Input_script: no target marker template \"" + targetGraphic + "\"");
+  }
   dreamMode = tv::format::contains(gameObject()->name, "Dream");
   if (tv::Scene* s = e.scenes().activeScene()) level = s->buildIndex - 1;
 
   if (tv::GameObject* ui = e.findWithTag("UI")) ui_script = ui->getComponent<UI_script>();
+  if (tv::GameObject* slow = e.find("Slowmo_timer")) slowmo_timer_img_comp = slow->getComponent<tv::Image>();
+  if (tv::GameObject* console = e.find("OnDeviceConsole")) {
+    onDeviceConsole_textComp = console->getComponent<tv::Text>();
+    console->setActive(false);
+  }
+  findHud();
   if (tv::GameObject* audio = e.findWithTag("AudioFolder")) {
     audio_script = audio->getComponent<AudioScript>();
     ambience_script = audio->getComponent<Ambience_B>();
@@ -81,6 +105,40 @@ void Input_script::awake() {
   if (hackButton_obj) hackButton_script = hackButton_obj->getComponent<hackButton>();
 
   collectParticipants();
+}
+
+namespace {
+tv::Image* imageOfChild(tv::GameObject* go, int i) {
+  if (!go || go->transform().childCount() <= i) return nullptr;
+  return go->transform().child(i)->gameObject()->getComponent<tv::Image>();
+}
+}  // namespace
+
+void Input_script::findHud() {
+  gameplayButtons.clear();
+  gameplay_UI_script_group.clear();
+  gameplayButtons_rect_group.clear();
+  for (tv::GameObject* b : engine().findAllWithTag("Button")) {
+    gameplay_UI_script_group.emplace_back(b->getComponent<Gameplay_UI_script>());
+    gameplayButtons_rect_group.emplace_back(b->getComponent<tv::RectTransform>());
+    const std::string& n = b->name;
+    if (tv::format::contains(n, "HushtimeButton")) {
+      Hushtime_obj = b;
+      HushtimeButton_comp = b->getComponent<tv::Button>();
+      HushtimeButton_img_comp = b->getComponent<tv::Image>();
+    } else if (tv::format::contains(n, "RewindButton")) {
+      Rewind_obj = b;
+      RewindButton_Comp = b->getComponent<tv::Button>();
+      RewindButton_img_comp = imageOfChild(b, 1);
+      rewindButton_backgroundImg_comp = imageOfChild(b, 0);
+      rewindButton_img_rects.clear();
+      for (tv::Image* img : {RewindButton_img_comp.get(), rewindButton_backgroundImg_comp.get()})
+        rewindButton_img_rects.emplace_back(img ? img->rectTransform() : nullptr);
+    } else if (tv::format::contains(n, "DecoyButton")) {
+      Decoy_obj = b;
+      DummyButton_Comp = b->getComponent<tv::Button>();
+    }
+  }
 }
 
 void Input_script::collectParticipants() {
@@ -102,16 +160,32 @@ void Input_script::start() {
   if (player) {
     player_script = player->getComponent<CubeMover>();
     skill_script = player->getComponent<PlayerSkills>();
+    player_col = player->getComponent<tv::CapsuleCollider>();
   } else {
     e.log().warn("Input_script: no object tagged Player");
   }
+  cam = getComponent<tv::Camera>();
   camControl = getComponent<CameraControl>();
+  lensAberr = getComponent<tv::LensAberrationEffect>();
+  noiseAndScratches = getComponent<tv::NoiseAndScratchesEffect>();
 
   e.log().info("graphics level: " + std::to_string(PrefKeys::lowPowerMode.get(e.prefs())));
   autoSlowMo = PrefKeys::slowmo.get(e.prefs()) == 0;
+  if (!autoSlowMo && slowmo_timer_img_comp) slowmo_timer_img_comp->setEnabled(false);
   if (tv::Application* app = e.service<tv::Application>()) app->targetFrameRate = app->isMobile() ? 30 : 60;
   e.time().setFixedDeltaTime(0.016666668f);
+
   lowPowerMode = false;
+  if (auto* vignette = getComponent<tv::VignetteEffect>()) vignette->setEnabled(false);
+  if (lensAberr) lensAberr->setEnabled(false);
+  if (isMobile())
+    if (auto* curves = getComponent<tv::ColorCurvesEffect>()) curves->setEnabled(false);
+
+  if (targetGraphicObj) {
+    if (player) targetGraphicObj->transform().setPosition(player->transform().position() - tv::Vec3(0, 0.57f, 0));
+    if (targetGraphicObj->transform().childCount() > 0)
+      targetGraphicImg = targetGraphicObj->transform().child(0)->gameObject();
+  }
 
   if (tv::Input* in = e.service<tv::Input>()) {
     auto pads = in->getJoystickNames();
@@ -121,7 +195,19 @@ void Input_script::start() {
       joystickConnected = true;
     }
   }
+  if (RewindButton_Comp) RewindButton_Comp->interactable = true;
   Set_Joystick_OR_Tap();
+
+  // The rewind and hack buttons sit in the bottom-right corner, one above the other.
+  auto corner = [](tv::GameObject* go, tv::Vec2 pos) {
+    if (auto* rt = go ? go->getComponent<tv::RectTransform>() : nullptr) {
+      rt->anchorMin = rt->anchorMax = tv::Vec2(1, 0);
+      rt->setAnchoredPosition(pos);
+    }
+  };
+  corner(Rewind_obj.get(), tv::Vec2(-88, 270));
+  corner(hackButton_obj.get(), tv::Vec2(-88, 90));
+
   RecheckGameplayButton();
   SetAudioSources();
 
@@ -129,7 +215,50 @@ void Input_script::start() {
   const bool memory = active && tv::format::contains(active->name, "memory");
   controllerOffsetQ = tv::math::euler(0, memory ? 0.0f : 45.0f, 0);
 
+  setupRewindDisplay();
   ResetPastFrames();
+  if (tv::GameObject* num = e.find("RecallMeterNum")) {
+    recallMeterNum_rectTrans = num->getComponent<tv::RectTransform>();
+    recallMeterNum_text = num->getComponent<tv::Text>();
+  }
+}
+
+void Input_script::setupRewindDisplay() {
+  tv::Engine& e = engine();
+  // The dotted line of the avatar's recorded path, shown while a rewind runs.
+  tv::GameObject* lineObj = e.createObject("pastLocLR_obj", gameObject()->scene());
+  pastLocLR = lineObj->addComponent<tv::LineRenderer>();
+  pastLocLR->setPositionCount(numberOfGhostTrailDots);
+  pastLocLR->setWidth(0.1f, 0.1f);
+  pastLocLR->castShadows = false;
+  pastLocLR->receiveShadows = false;
+  pastLocLR->useWorldSpace = true;
+  dottedLineMaterial = tv::Material::load(e.resources(), "materials/Custom_DottedLine3");
+  pastLocLR->materials = {dottedLineMaterial};
+  pastLocLR->setEnabled(false);
+
+  if (tv::GameObject* s1 = e.findWithTag("RecallSlider")) recallSlider = s1->getComponent<tv::Slider>();
+  if (tv::GameObject* s2 = e.findWithTag("RecallSlider2")) recallSlider2 = s2->getComponent<tv::Slider>();
+  if (recallSlider)
+    recallSlider->onValueChanged.addListener(
+        [this](float) {
+          if (camControl) camControl->Change_FollowPlayer(true);
+        },
+        this);
+  if (recallSlider2)
+    recallSlider2->onValueChanged.addListener(
+        [this](float) {
+          if (camControl) camControl->Change_FollowPlayer(false);
+        },
+        this);
+  recallSetting_global_bool = true;
+  ChangeRecallSetting();
+  showSliders(false);
+}
+
+void Input_script::showSliders(bool on) {
+  for (tv::Slider* s : {recallSlider.get(), recallSlider2.get()})
+    if (s) s->gameObject()->setActive(on);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,20 +274,17 @@ void Input_script::update() {
   touching = false;
 
   tv::Input* in = e.service<tv::Input>();
-  if (t.timeScale() > 0 && in) {
+  if (t.timeScale() > 0) {
     UIhovering = false;
-    for (const tv::Touch& touch : in->touches()) {
-      ++touchCount;
-      (void)touch;
-    }
+    scanTouches();
   }
 
   steerFromKeysAndPad();
   if (levelEnded) t.setTimeScale(1);
-
+  spinMarker();
+  showGhosts();
   glideAudioPitch();
-  recallMeter = tv::math::clamp(recallMeter, 0, 1);
-  recallMeterNumColor_LerpVal += t.deltaTime() * 0.125f;
+  showMeter();
 
   // The rewind key starts a rewind, or ends one.
   if (in && in->getButtonDown("Fire3")) Listen_RecallButton();
@@ -171,6 +297,113 @@ bool Input_script::isMobile() const {
 
 void Input_script::showMarker(bool on) {
   if (targetGraphicObj && targetGraphicObj->activeSelf() != on) targetGraphicObj->setActive(on);
+}
+
+void Input_script::scanTouches() {
+  tv::Input* in = engine().service<tv::Input>();
+  if (!in) return;
+  auto onButton = [this](tv::Vec2 p) {
+    for (tv::RectTransform* rt : tv::alive(gameplayButtons_rect_group))
+      if (rt->gameObject()->activeInHierarchy() && rt->containsScreenPoint(p)) return true;
+    return false;
+  };
+  for (const tv::Touch& touch : in->touches()) {
+    if (touch.phase == tv::TouchPhase::Began || touch.phase == tv::TouchPhase::Moved ||
+        touch.phase == tv::TouchPhase::Stationary) {
+      UIhovering = onButton(touch.position);
+      if (!UIhovering) {
+        touchPoint = touch.position;
+        touching = true;
+      }
+    }
+    if (touch.phase == tv::TouchPhase::Ended) {
+      endUIHovering = onButton(touch.position);
+      if (!endUIHovering) movePlayer = true;
+    }
+    ++touchCount;
+  }
+}
+
+bool Input_script::playerAgentMoving() const { return false; }
+
+void Input_script::spinMarker() {
+  const bool moving = playerAgentMoving();
+  targetGraphicSpinRate = moving ? -3.0f : tv::math::lerp(targetGraphicSpinRate, 0.0f, 0.3f);
+  if (targetGraphicImg) targetGraphicImg->transform().rotate(tv::Vec3(0, 0, targetGraphicSpinRate));
+}
+
+void Input_script::showGhosts() {
+  tv::Engine& e = engine();
+  const int L = playerPastPositions.length();
+  if (showPastGhost && L > 1) {
+    auto at02 = [](tv::Vec3 p) { return tv::Vec3(p.x, 0.2f, p.z); };
+    for (auto* g : {rewind_ghost_obj.get(), rewind_ghost_obj_2.get()})
+      if (g) g->setActive(true);
+    if (rewind_ghost_obj) rewind_ghost_obj->transform().setPosition(at02(playerPastPositions.oldest()));
+    if (rewind_ghost_obj_2) rewind_ghost_obj_2->transform().setPosition(at02(playerPastPositions.newest()));
+    if (pastLocLR) {
+      pastLocLR->setEnabled(true);
+      pastLocLR->setColors(tv::Color::white(), tv::Color::white());
+      const int n = std::max(numberOfGhostTrailDots, 1);
+      pastLocLR->setPositionCount(n);
+      // Point 0 is the newest step, the last point about 1/90 of the way from the oldest.
+      const float stride = static_cast<float>(L) / static_cast<float>(n);
+      for (int i = 0; i < n; ++i) {
+        const float f = tv::math::clamp(static_cast<float>(L) - stride * static_cast<float>(i), 0, static_cast<float>(L - 2));
+        pastLocLR->setPosition(i, at02(playerPastPositions[static_cast<int>(f)]));
+      }
+      if (dottedLineMaterial)
+        dottedLineMaterial->setFloat("_UnscaledTime", static_cast<float>(std::fmod(e.time().realtimeSinceStartup(), 400.0)));
+    }
+    return;
+  }
+  for (auto* g : {rewind_ghost_obj.get(), rewind_ghost_obj_2.get()})
+    if (g && g->activeSelf()) g->setActive(false);
+  if (pastLocLR) {
+    pastLocLR->setColors(tv::Color::clear(), tv::Color::clear());
+    pastLocLR->setEnabled(false);
+  }
+}
+
+void Input_script::showMeter() {
+  tv::Engine& e = engine();
+  const tv::Time& t = e.time();
+  const float realDt = t.unscaledDeltaTime();
+  if (!recalling) {
+    if (tv::Image* fill = RewindButton_img_comp.get()) {
+      fill->fillAmount = recallMeter;
+      if (recallMeter <= recallMeterThreshold)
+        fill->color = recallColor_charging;
+      else
+        fill->color = tv::math::lerp(fill->color, recallColor_ready, t.deltaTime() * 15);
+    }
+  } else {
+    if (tv::Image* fill = RewindButton_img_comp.get()) {
+      fill->color = tv::Color::white();
+      fill->fillAmount = 1;
+    }
+    // A pad scrubs both sliders, and can press the button to end the rewind.
+    if (tv::Input* in = e.service<tv::Input>()) {
+      const float h = in->getAxisRaw("Horizontal"), h2 = in->getAxisRaw("Horiz_2");
+      if (h != 0) SetAvatarSliderValue(AvatarSliderValue() + h * realDt * 0.5f);
+      if (h2 != 0) SetWorldSliderValue(WorldSliderValue() + h2 * realDt * 0.5f);
+    }
+    if (tv::UiService* ui = tv::UiService::of(e))
+      if (Rewind_obj && ui->selectedGameObject() != Rewind_obj.get()) ui->setSelectedGameObject(Rewind_obj.get());
+  }
+
+  // The "+ 1/2" pulse of a hack reward fades over 8 s of game time; the button pulses with it.
+  recallMeterNumColor_LerpVal += t.deltaTime() * 0.125f;
+  if (tv::RectTransform* num = recallMeterNum_rectTrans.get()) {
+    tv::Vec3 sc = tv::math::lerp(num->transform()->localScale(), tv::Vec3(1), realDt * 1.5f);
+    num->transform()->setLocalScale(sc);
+    for (tv::RectTransform* img : tv::alive(rewindButton_img_rects))
+      img->transform()->setLocalScale(tv::math::lerp(sc, tv::Vec3(1), 2 * realDt));
+  }
+  if (recallMeterNum_text)
+    recallMeterNum_text->color = tv::math::lerp(tv::Color::white(), tv::Color(1, 1, 1, 0), recallMeterNumColor_LerpVal);
+
+  recallMeter = tv::math::clamp(recallMeter, 0, 1);
 }
 
 void Input_script::steerFromKeysAndPad() {
@@ -196,6 +429,8 @@ void Input_script::steerFromKeysAndPad() {
 }
 
 void Input_script::lateUpdate() {
+  // A finger held on the floor keeps re-targeting, so dragging steers.
+  if (touching && !mobileJoystick && !UIhovering) CalcRay(tv::Vec3(touchPoint.x, touchPoint.y, 0), movePlayer);
   steerFromStick();
   chargeMeter();
 }
@@ -216,7 +451,7 @@ void Input_script::steerFromStick() {
   if (avatar) avatar->controllerMag = 1;
 }
 
-tv::Vec3 Input_script::joystickOutput() const { return tv::Vec3(0); }
+tv::Vec3 Input_script::joystickOutput() const { return joystick_comp ? joystick_comp->controllerOutput : tv::Vec3(0); }
 
 void Input_script::chargeMeter() {
   tv::Engine& e = engine();
@@ -249,18 +484,53 @@ void Input_script::Set_Joystick_OR_Tap() {
   const int j = PrefKeys::joystick.get(e.prefs());
   mouseMode = (j != 1);
   mobileJoystick = (j == 1);
+  auto destroySticks = [&e] {
+    for (tv::GameObject* go : e.findAllWithTag("MobileJoystick")) e.destroy(go);
+  };
+  if (joystickConnected) {
+    // A game pad steers directly; no on-screen stick.
+    mobileJoystick = false;
+    destroySticks();
+  } else if (j == 1) {
+    if (!e.findWithTag("MobileJoystick")) {
+      tv::GameObject* canvas = e.instantiate("MobileSingleStickControl", transform()->parent());
+      if (!canvas) {
+        // Without the stick the level still plays by taps.
+        e.log().error("joystick canvas: the resource MobileSingleStickControl is missing; using tap control");
+        mouseMode = true;
+        mobileJoystick = false;
+        return;
+      }
+      joystickCanvas = canvas;
+      if (tv::GameObject* stick = e.findWithTag("Joystick")) joystick_comp = stick->getComponent<Joystick>();
+      e.log().info("joystick canvas: " + canvas->name);
+    }
+  } else {
+    destroySticks();
+  }
 }
 
-void Input_script::SetActiveMobileJoystick(bool) {}
+void Input_script::SetActiveMobileJoystick(bool on) {
+  if (!joystickCanvas || !mobileJoystick) return;
+  for (tv::Image* img : joystickCanvas->getComponentsInChildren<tv::Image>(true)) img->setEnabled(on);
+  if (tv::GameObject* stick = engine().findWithTag("Joystick"))
+    if (auto* j = stick->getComponent<Joystick>()) j->ResetPos();
+}
 
 void Input_script::RecheckGameplayButton() {
   gameplayButtons.clear();
   gameplay_UI_script_group.clear();
+  gameplayButtons_rect_group.clear();
   for (tv::GameObject* b : engine().findAllWithTag("Button")) {
     gameplayButtons.emplace_back(b);
     gameplay_UI_script_group.emplace_back(b->getComponent<Gameplay_UI_script>());
+    gameplayButtons_rect_group.emplace_back(b->getComponent<tv::RectTransform>());
   }
-  if (hackButton_obj) gameplayButtons.push_back(hackButton_obj);
+  // The hack button comes last.
+  if (hackButton_obj) {
+    gameplayButtons.push_back(hackButton_obj);
+    gameplayButtons_rect_group.emplace_back(hackButton_obj->getComponent<tv::RectTransform>());
+  }
 }
 
 void Input_script::IgnoreClick() {
@@ -274,8 +544,25 @@ void Input_script::ResetPositionToCurrentPos() {
   if (targetGraphicObj) targetGraphicObj->transform().setPosition(raycastPoint + tv::Vec3(0, 0.04f, 0));
 }
 
-void Input_script::CalcRay(tv::Vec3, bool) {
+void Input_script::CalcRay(tv::Vec3 screenPos, bool movePlayer_arg) {
   if (levelEnded) return;
+  tv::Engine& e = engine();
+  tv::Camera* camera = cam ? cam.get() : tv::Camera::main(e);
+  tv::Physics* physics = e.service<tv::Physics>();
+  if (!camera || !physics) return;
+  tv::RaycastHit hit;
+  const tv::Ray ray = camera->screenPointToRay(tv::Vec2(screenPos.x, screenPos.y));
+  if (!physics->raycast(ray, 1000, static_cast<uint32_t>(layerMask), hit)) return;
+  if (!hit.gameObject || hit.gameObject->compareTag("UnwalkablePlane")) return;
+  if (movePlayer_arg)
+    raycastPoint = hit.point;
+  else
+    dummyPoint = hit.point;
+  if (targetGraphicObj) {
+    // The marker follows the move target, lying on the floor it hit.
+    targetGraphicObj->transform().setPosition(tv::Vec3(raycastPoint.x, raycastPoint.y + 0.04f, raycastPoint.z));
+    targetGraphicObj->transform().setEulerAngles(hit.gameObject->transform().eulerAngles() + targetGraphicOffset);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,10 +606,16 @@ void Input_script::UpdateObjectArrays() {
   for (Reflector* p : tv::alive(reflector_scripts)) p->ResetPastFrames();
 }
 
-float Input_script::AvatarSliderValue() const { return avatarSliderValue_; }
-float Input_script::WorldSliderValue() const { return worldSliderValue_; }
-void Input_script::SetAvatarSliderValue(float v) { avatarSliderValue_ = tv::math::clamp01(v); }
-void Input_script::SetWorldSliderValue(float v) { worldSliderValue_ = tv::math::clamp01(v); }
+float Input_script::AvatarSliderValue() const { return recallSlider ? recallSlider->value() : avatarSliderValue_; }
+float Input_script::WorldSliderValue() const { return recallSlider2 ? recallSlider2->value() : worldSliderValue_; }
+void Input_script::SetAvatarSliderValue(float v) {
+  avatarSliderValue_ = tv::math::clamp01(v);
+  if (recallSlider) recallSlider->setValue(v);
+}
+void Input_script::SetWorldSliderValue(float v) {
+  worldSliderValue_ = tv::math::clamp01(v);
+  if (recallSlider2) recallSlider2->setValue(v);
+}
 
 void Input_script::Listen_RecallButton() {
   tv::Engine& e = engine();
@@ -348,15 +641,23 @@ tv::Routine Input_script::recallRoutine() {
   Local_Global_string_localize();
   if (doorScript_component) doorScript_component->noRewind = false;
   if (ambience_script) ambience_script->StopAmbience();
+  if (RewindButton_img_comp) {
+    RewindButton_img_comp->color = tv::Color::white();
+    RewindButton_img_comp->fillAmount = 1;
+  }
+  setRewindIcons(play_sprite);
   recallMeter = 0;
   SetActiveMobileJoystick(false);
+  showSliders(true);
   SetAvatarSliderValue(1);
   SetWorldSliderValue(1);
   local_recallVal = global_recallVal = 1;
   recalling = true;
   e.time().setTimeScale(0);
   showPastGhost = true;
+  if (player_col) player_col->setEnabled(false);
   if (CubeMover* avatar = player_script.get()) avatar->setEnabled(false);
+  if (!lowPowerMode) setScreenEffects(true);
   for (enemySc* p : tv::alive(enemy_scripts)) p->InitiateRecall(pastFrames - 1);
   prevAvatarFrame_ = prevWorldFrame_ = FrameForSlider(1);
 
@@ -402,8 +703,11 @@ void Input_script::ExitRecall(bool recallButton_exit) {
     recallHandle_ = {};
   }
   if (ambience_script) ambience_script->StartAmbience();
+  setRewindIcons(rewind_sprite);
   SetActiveMobileJoystick(true);
 
+  setScreenEffects(false);
+  if (player_col) player_col->setEnabled(true);
   CubeMover* avatar = player_script.get();
   if (avatar) avatar->setEnabled(true);
   if (player) raycastPoint = player->transform().position();
@@ -414,6 +718,7 @@ void Input_script::ExitRecall(bool recallButton_exit) {
   showPastGhost = false;
   e.time().setTimeScale(1);
   if (player) raycastPoint = player->transform().position();
+  showSliders(false);
 
   if (recallButton_exit) {
     // A rewind that moved nothing costs nothing.
@@ -439,6 +744,20 @@ void Input_script::ExitRecall(bool recallButton_exit) {
   recallButtonTimer = 0;
 }
 
+void Input_script::setRewindIcons(const std::shared_ptr<tv::Sprite>& sprite) {
+  if (!sprite) return;
+  for (tv::Image* img : {RewindButton_img_comp.get(), rewindButton_backgroundImg_comp.get()})
+    if (img) img->sprite = sprite;
+}
+
+void Input_script::setScreenEffects(bool on) {
+  if (lensAberr) {
+    lensAberr->setEnabled(on);
+    if (on) lensAberr->chromaticAmount = -50;
+  }
+  if (noiseAndScratches) noiseAndScratches->setEnabled(on);
+}
+
 void Input_script::Change_RewindValues(tv::Vec3 playerStartVal, tv::Vec3 playerDestVal) {
   const int L = playerPastPositions.length();
   for (int i = 0; i < L; ++i)
@@ -459,7 +778,12 @@ void Input_script::ChangeRecallSetting() {
 
 void Input_script::RechargeRecallMeter_Hacked() {
   engine().log().info("recall hacked");
+  if (recallMeterNum_rectTrans) recallMeterNum_rectTrans->transform()->setLocalScale(tv::Vec3(1.2f));
   recallMeter += chargeAmount;
+  if (recallMeterNum_text) {
+    recallMeterNum_text->text = "+ 1/2";
+    recallMeterNum_text->color = tv::Color::white();
+  }
   recallMeterNumColor_LerpVal = 0;
 }
 

@@ -3,6 +3,7 @@
 // keys or a game pad into the avatar's move target (raycastPoint), records the avatar's past,
 // charges the rewind meter and runs the rewind: time stops and two sliders pick a past frame for
 // the avatar and for the world.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,19 @@ class CirclingTovikas_folder_script;
 class doorScript;
 namespace tv {
 class AudioSource;
-}
+class Button;
+class Camera;
+class CapsuleCollider;
+class Image;
+class LensAberrationEffect;
+class LineRenderer;
+class Material;
+class NoiseAndScratchesEffect;
+class RectTransform;
+class Slider;
+class Text;
+struct Sprite;
+}  // namespace tv
 
 class Input_script : public tv::Behaviour {
  public:
@@ -76,7 +89,13 @@ class Input_script : public tv::Behaviour {
   // HUD.
   std::vector<tv::Ref<tv::GameObject>> gameplayButtons;
   std::vector<tv::Ref<Gameplay_UI_script>> gameplay_UI_script_group;
+  std::vector<tv::Ref<tv::RectTransform>> gameplayButtons_rect_group;
   tv::Ref<tv::GameObject> Rewind_obj, Hushtime_obj, Decoy_obj;
+  tv::Ref<tv::Button> RewindButton_Comp, HushtimeButton_comp, DummyButton_Comp;
+  tv::Ref<tv::Image> RewindButton_img_comp, rewindButton_backgroundImg_comp, HushtimeButton_img_comp;
+  std::vector<tv::Ref<tv::RectTransform>> rewindButton_img_rects;
+  tv::Ref<tv::Text> onDeviceConsole_textComp;
+  tv::Ref<tv::Image> slowmo_timer_img_comp;
   tv::Ref<tv::GameObject> hackButton_obj;
   tv::Ref<hackButton> hackButton_script;
 
@@ -84,7 +103,11 @@ class Input_script : public tv::Behaviour {
   tv::Ref<tv::GameObject> player;
   tv::Ref<CubeMover> player_script;
   tv::Ref<PlayerSkills> skill_script;
+  tv::Ref<tv::CapsuleCollider> player_col;
+  tv::Ref<tv::Camera> cam;
   tv::Ref<CameraControl> camControl;
+  tv::Ref<tv::LensAberrationEffect> lensAberr;
+  tv::Ref<tv::NoiseAndScratchesEffect> noiseAndScratches;
   tv::Ref<UI_script> ui_script;
   tv::Ref<AudioScript> audio_script;
   tv::Ref<Ambience_B> ambience_script;
@@ -104,6 +127,8 @@ class Input_script : public tv::Behaviour {
   bool recallSetting_global_bool = true;
   bool showPastGhost = false;
   bool robotDanceBool = false;
+  tv::Ref<tv::Slider> recallSlider, recallSlider2;
+  std::shared_ptr<tv::Sprite> rewind_sprite, play_sprite;
 
   std::vector<tv::Ref<enemySc>> enemy_scripts;
   std::vector<tv::Ref<drone_enemy>> drone_scripts;
@@ -126,8 +151,12 @@ class Input_script : public tv::Behaviour {
   tv::Color recallColor_charging{0.85f, 0, 0, 1};
   tv::Color recallColor_ready{1, 1, 1, 1};
   float recallMeterNumColor_LerpVal = 1;
+  tv::Ref<tv::RectTransform> recallMeterNum_rectTrans;
+  tv::Ref<tv::Text> recallMeterNum_text;
   tv::Ref<tv::GameObject> rewind_ghost_obj, rewind_ghost_obj_2;
   int numberOfGhostTrailDots = 90;
+  tv::Ref<tv::LineRenderer> pastLocLR;
+  std::shared_ptr<tv::Material> dottedLineMaterial;
 
   // Slow motion and sounds.
   std::vector<tv::Ref<tv::AudioSource>> audiosources;
@@ -197,7 +226,18 @@ class Input_script : public tv::Behaviour {
 
   tv::RoutineHandle recallHandle_;
   int prevAvatarFrame_ = 0, prevWorldFrame_ = 0;
-  // The slider values while no slider widgets exist (headless worlds without a HUD).
+  void findHud();
+  void scanTouches();
+  void spinMarker();
+  bool playerAgentMoving() const;
+  void showGhosts();
+  void showMeter();
+  void setupRewindDisplay();
+  void setRewindIcons(const std::shared_ptr<tv::Sprite>& sprite);
+  void showSliders(bool on);
+  void setScreenEffects(bool on);
+
+  // The slider values while no slider widgets exist (a level without a HUD).
   float avatarSliderValue_ = 1, worldSliderValue_ = 1;
 
  public:
