@@ -1,11 +1,12 @@
+#include <memory>
+
+#include "engine/anim/AnimationService.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Launcher.h"
 
 namespace tv::app {
 
-void installAnimation(Engine& engine, const LaunchOptions& options) {
-  (void)engine;
-  (void)options;
-}
+// Animators run headless too: play depends on their poses and timings.
+void installAnimation(Engine& engine, const LaunchOptions&) { engine.addService(std::make_unique<AnimationService>()); }
 
 }  // namespace tv::app

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
 namespace tv {
@@ -72,6 +73,34 @@ bool Texture::savePng(const std::string& fullPath) const {
   if (empty()) return false;
   stbi_flip_vertically_on_write(1);
   return stbi_write_png(fullPath.c_str(), width_, height_, 4, rgba_.data(), width_ * 4) != 0;
+}
+
+std::shared_ptr<Texture> Texture::load(Resources& res, const std::string& path) {
+  return res.cached<Texture>(path, [&res](const std::string& p) -> std::shared_ptr<Texture> {
+    std::string full = res.resolve(p, {".png", ".jpg", ".jpeg", ".PNG", ".JPG"});
+    if (full.empty()) {
+      logger().warn("texture \"" + p + "\" not found");
+      return nullptr;
+    }
+    auto t = fromFile(full);
+    if (!t) {
+      logger().warn("texture \"" + p + "\" could not be decoded");
+      return nullptr;
+    }
+    t->name = p;
+    t->repeat = true;  // material textures tile and scroll
+    return t;
+  });
+}
+
+std::shared_ptr<Sprite> Sprite::load(Resources& res, const std::string& path) {
+  return res.cached<Sprite>(path, [&res](const std::string& p) -> std::shared_ptr<Sprite> {
+    auto t = Texture::load(res, p);
+    if (!t) return nullptr;
+    auto s = whole(t);
+    s->name = p;
+    return s;
+  });
 }
 
 std::shared_ptr<Sprite> Sprite::whole(std::shared_ptr<Texture> t) {

@@ -6,13 +6,19 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/GpuHandle.h"
 
 namespace tv {
+
+class Resources;
 
 class Texture {
  public:
   Texture() = default;
   Texture(int width, int height, Color fill = Color::clear());
+  Texture(const Texture&) = default;
+  Texture& operator=(const Texture&) = default;
+  virtual ~Texture() = default;
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -31,13 +37,20 @@ class Texture {
   bool loadImage(const std::string& bytes);
   static std::shared_ptr<Texture> fromFile(const std::string& fullPath);
   bool savePng(const std::string& fullPath) const;
+  // A texture resource ("textures/wall" finds .png, .jpg or .jpeg), loaded once per path.
+  // Missing or undecodable files log a line and give null.
+  static std::shared_ptr<Texture> load(Resources& res, const std::string& path);
+  // Drawn into by cameras rather than filled from pixels (see RenderTexture).
+  virtual bool isRenderTarget() const { return false; }
 
   std::string name;
   bool filterPoint = false;
   bool repeat = false;
-  // Backend state (the GL texture), owned by the renderer.
-  uint32_t gpuId = 0;
-  uint64_t gpuVersion = 0;
+  // Backend state (the GL texture), owned by the renderer. gpuId and gpuVersion mirror the
+  // handle for readers; the handle frees the GL object when the texture dies.
+  mutable uint32_t gpuId = 0;
+  mutable uint64_t gpuVersion = 0;
+  mutable GpuHandle gpu;
 
  private:
   int width_ = 0, height_ = 0;
@@ -51,7 +64,10 @@ struct Sprite {
   float x = 0, y = 0, w = 0, h = 0;
   Vec2 pivot{0.5f, 0.5f};
   std::string name;
+  float pixelsPerUnit = 100;  // world size of a sprite renderer's quad = pixels / this
   static std::shared_ptr<Sprite> whole(std::shared_ptr<Texture> t);
+  // The whole of a texture resource as a sprite; null (and a log line) when it is missing.
+  static std::shared_ptr<Sprite> load(Resources& res, const std::string& path);
 };
 
 }  // namespace tv

@@ -1,0 +1,15 @@
+// The bright parts of the picture, at half size; a soft knee eases in around the threshold.
+@include fullscreen
+uniform float u_Threshold;
+uniform float u_Knee;
+void main() {
+  vec2 o = _MainTex_TexelSize.xy * 0.5;
+  vec3 c = (texture(_MainTex, v_UV + vec2(-o.x, -o.y)).rgb + texture(_MainTex, v_UV + vec2(o.x, -o.y)).rgb +
+            texture(_MainTex, v_UV + vec2(-o.x, o.y)).rgb + texture(_MainTex, v_UV + vec2(o.x, o.y)).rgb) * 0.25;
+  float b = max(c.r, max(c.g, c.b));
+  float knee = max(u_Knee, 1e-4);
+  float soft = clamp(b - u_Threshold + knee, 0.0, 2.0 * knee);
+  soft = soft * soft / (4.0 * knee);
+  float k = max(soft, b - u_Threshold) / max(b, 1e-4);
+  o_Color = vec4(c * k, 1.0);
+}

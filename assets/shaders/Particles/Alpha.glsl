@@ -1,0 +1,5 @@
+// Particles blended over the scene.
+@blend alpha
+@zwrite off
+@cull off
+@include unlit

@@ -1,0 +1,2 @@
+// Colour (and texture) without light.
+@include unlit

@@ -1,0 +1,13 @@
+// Shared by every scene shader: what the renderer sets for each camera pass.
+#ifdef VERTEX
+#define VARY out
+#else
+#define VARY in
+#endif
+uniform mat4 u_ViewProj;
+uniform vec4 u_CameraPos;      // xyz position, w = 1 for orthographic cameras
+uniform vec4 u_CameraForward;
+uniform vec4 u_Time;           // seconds, sin, cos, frame time
+uniform vec4 u_RealTime;       // real seconds since start
+uniform vec4 u_ScreenSize;     // width, height, 1/width, 1/height
+uniform float u_AlphaCutoff = -1.0;

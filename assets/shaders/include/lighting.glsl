@@ -1,0 +1,78 @@
+// Lighting of the sealed rooms: a sky/ground ambient, up to four directional lights (the first
+// may cast shadows), up to eight point or spot lights, a hint of shine and an edge light.
+uniform int u_DirCount;
+uniform vec4 u_DirDir[4];
+uniform vec4 u_DirColor[4];
+uniform int u_PointCount;
+uniform vec4 u_PointPos[8];    // xyz position, w range
+uniform vec4 u_PointColor[8];
+uniform vec4 u_PointSpot[8];   // xyz direction, w cosine of the half angle (-2 for a point light)
+uniform vec4 u_AmbientSky;
+uniform vec4 u_AmbientGround;
+uniform vec4 u_Fog;            // start, end, on
+uniform vec4 u_FogColor;
+uniform mat4 u_ShadowMatrix;
+uniform vec4 u_ShadowParams;   // strength, depth bias, texel size, soft
+uniform sampler2DShadow u_ShadowMap;
+uniform float u_ReceiveShadows = 1.0;
+
+float tv_shadow(vec3 world, vec3 n, vec3 l) {
+  if (u_ShadowParams.x <= 0.0 || u_ReceiveShadows < 0.5) return 1.0;
+  // Pushing the lookup along the normal keeps lit faces free of self-shadow speckle.
+  float slope = clamp(1.0 - dot(n, l), 0.0, 1.0);
+  vec4 sc = u_ShadowMatrix * vec4(world + n * (0.03 + 0.08 * slope), 1.0);
+  vec3 p = sc.xyz / sc.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float z = p.z - u_ShadowParams.y;
+  float s = 0.0;
+  if (u_ShadowParams.w > 0.5) {
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) s += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * u_ShadowParams.z * 1.25, z));
+    s /= 9.0;
+  } else {
+    s = texture(u_ShadowMap, vec3(p.xy, z));
+  }
+  return mix(1.0, s, u_ShadowParams.x);
+}
+
+vec3 tv_viewDir(vec3 world) {
+  return u_CameraPos.w > 0.5 ? -u_CameraForward.xyz : normalize(u_CameraPos.xyz - world);
+}
+
+vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
+  vec3 v = tv_viewDir(world);
+  vec3 c = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5) * albedo;
+  float shininess = mix(8.0, 96.0, clamp(gloss, 0.0, 1.0));
+  for (int i = 0; i < u_DirCount; ++i) {
+    vec3 l = -u_DirDir[i].xyz;
+    float ndl = dot(n, l);
+    float diff = max(ndl, 0.0);
+    float sh = i == 0 ? tv_shadow(world, n, l) : 1.0;
+    float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 0.6 : 0.0;
+    c += (albedo * diff + vec3(spec)) * u_DirColor[i].rgb * sh;
+  }
+  for (int i = 0; i < u_PointCount; ++i) {
+    vec3 d = u_PointPos[i].xyz - world;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    float k = clamp(1.0 - (dist * dist) / (u_PointPos[i].w * u_PointPos[i].w), 0.0, 1.0);
+    float att = k * k;
+    if (u_PointSpot[i].w > -1.5) {
+      float cd = dot(-l, u_PointSpot[i].xyz);
+      att *= smoothstep(u_PointSpot[i].w, mix(u_PointSpot[i].w, 1.0, 0.2), cd);
+    }
+    float ndl = max(dot(n, l), 0.0);
+    float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 0.6 : 0.0;
+    c += (albedo * ndl + vec3(spec)) * u_PointColor[i].rgb * att;
+  }
+  // A faint edge light keeps dark shapes apart from dark rooms.
+  float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+  c += rim * 0.12 * u_AmbientSky.rgb;
+  return c;
+}
+
+vec3 tv_fog(vec3 c, vec3 world) {
+  if (u_Fog.z < 0.5) return c;
+  float d = length(world - u_CameraPos.xyz);
+  return mix(c, u_FogColor.rgb, clamp((d - u_Fog.x) / max(u_Fog.y - u_Fog.x, 1e-3), 0.0, 1.0));
+}

@@ -1,0 +1,30 @@
+// The vertex stage of meshes, strips and quads: world position, normal, texture coordinate
+// and colour handed on. Instanced meshes bring their model matrix per instance.
+@vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in mat4 a_Model;
+uniform vec4 _MainTex_ST = vec4(1.0, 1.0, 0.0, 0.0);
+out vec3 v_World;
+out vec3 v_Normal;
+out vec2 v_UV;
+out vec2 v_RawUV;
+out vec4 v_Color;
+void main() {
+  vec4 world = a_Model * vec4(a_Position, 1.0);
+  v_World = world.xyz;
+  v_Normal = transpose(inverse(mat3(a_Model))) * a_Normal;
+  v_RawUV = a_UV;
+  v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_Color = a_Color;
+  gl_Position = u_ViewProj * world;
+}
+@fragment
+in vec3 v_World;
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec2 v_RawUV;
+in vec4 v_Color;
+out vec4 o_Color;

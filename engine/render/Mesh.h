@@ -1,0 +1,97 @@
+#pragma once
+// Triangle meshes: the primitives the levels are built from and meshes made or bent at run time.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/GpuHandle.h"
+
+namespace tv {
+
+class Resources;
+
+// An axis-aligned box.
+struct BoundingBox {
+  Vec3 center{0};
+  Vec3 extents{0};  // half the size
+
+  BoundingBox() = default;
+  BoundingBox(const Vec3& c, const Vec3& size) : center(c), extents(size * 0.5f) {}
+  static BoundingBox fromMinMax(const Vec3& lo, const Vec3& hi) { return BoundingBox((lo + hi) * 0.5f, hi - lo); }
+  Vec3 min() const { return center - extents; }
+  Vec3 max() const { return center + extents; }
+  Vec3 size() const { return extents * 2.0f; }
+  void encapsulate(const Vec3& p);
+  void encapsulate(const BoundingBox& b);
+  bool contains(const Vec3& p) const;
+  bool intersects(const BoundingBox& b) const;
+  // The box around this box carried through a matrix.
+  BoundingBox transformed(const Mat4& m) const;
+};
+
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+class Mesh {
+ public:
+  Mesh() = default;
+  Mesh(const Mesh&) = default;  // the copy has no GPU objects of its own
+  Mesh& operator=(const Mesh&) = default;
+
+  std::string name;
+
+  int vertexCount() const { return static_cast<int>(vertices_.size()); }
+  const std::vector<Vec3>& vertices() const { return vertices_; }
+  const std::vector<Vec3>& normals() const { return normals_; }
+  const std::vector<Vec2>& uv() const { return uv_; }
+  const std::vector<Color>& colors() const { return colors_; }
+  // Setting vertices also refits the bounds; normals stay until recalculated or set.
+  void setVertices(std::vector<Vec3> v);
+  void setNormals(std::vector<Vec3> n);
+  void setUVs(std::vector<Vec2> uv);
+  void setColors(std::vector<Color> c);
+
+  int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+  void setSubMeshCount(int n);
+  const std::vector<uint32_t>& triangles(int subMesh = 0) const;
+  void setTriangles(std::vector<uint32_t> indices, int subMesh = 0);
+  // Every submesh's indices, in order.
+  std::vector<uint32_t> allTriangles() const;
+  int triangleCount() const;
+
+  // Area-weighted smooth normals over shared vertices (split vertices keep hard edges).
+  void recalculateNormals();
+  void recalculateBounds();
+  const BoundingBox& bounds() const { return bounds_; }
+  void setBounds(const BoundingBox& b) { bounds_ = b; }
+  void clear();
+
+  // Bumped on every change, so the renderer uploads again.
+  uint64_t version() const { return version_; }
+  void markModified() { ++version_; }
+
+  mutable GpuHandle gpu;  // the renderer's upload of this mesh
+
+  // A new mesh of a primitive, one unit across (the plane is 10 by 10, as level floors expect).
+  static std::shared_ptr<Mesh> createPrimitive(PrimitiveType type);
+  // The engine-wide shared copy of a primitive (do not bend it: take a copy first).
+  static std::shared_ptr<Mesh> primitive(Resources& res, PrimitiveType type);
+  // "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad" (any case).
+  static bool parsePrimitive(const std::string& name, PrimitiveType& out);
+  // A primitive name, or a mesh file under assets/ ("meshes/stairs": a JSON with "vertices",
+  // "triangles" and optionally "normals", "uv", "colors", "submeshes"). Null and a log line
+  // when it cannot be read.
+  static std::shared_ptr<Mesh> load(Resources& res, const std::string& path);
+
+ private:
+  std::vector<Vec3> vertices_;
+  std::vector<Vec3> normals_;
+  std::vector<Vec2> uv_;
+  std::vector<Color> colors_;
+  std::vector<std::vector<uint32_t>> subMeshes_ = {{}};
+  BoundingBox bounds_;
+  uint64_t version_ = 1;
+};
+
+}  // namespace tv

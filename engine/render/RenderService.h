@@ -1,0 +1,106 @@
+#pragma once
+// The rendering server: keeps the cameras, lights and renderers of the world, advances what
+// draws by itself over time (particles, trails) and hands each frame to a drawing backend.
+// Without a backend (headless runs, most tests) everything is still there as data.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Service.h"
+
+namespace tv {
+
+class Engine;
+class Camera;
+class Light;
+class Renderer;
+class Texture;
+class RenderTexture;
+class RenderService;
+
+struct RenderStats {
+  int drawCalls = 0;   // GL draw commands issued in the last frame
+  int triangles = 0;
+  int cameras = 0;     // cameras that drew
+  int instances = 0;   // mesh instances drawn (batched ones counted singly)
+};
+
+// What a backend does for the service; engine/render/gl has the OpenGL one.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  // Window events, when nobody else reads them.
+  virtual void pumpEvents(Engine&) {}
+  virtual void drawFrame(Engine& engine, RenderService& service) = 0;
+  // The last drawn frame, row 0 at the bottom.
+  virtual bool readPixels(Texture& out) = 0;
+  virtual bool readPixels(RenderTexture& rt, Texture& out) = 0;
+  virtual int drawableWidth() const = 0;
+  virtual int drawableHeight() const = 0;
+  virtual std::string deviceName() const = 0;
+  virtual RenderStats stats() const = 0;
+  virtual void shutdown() {}
+};
+
+class RenderService : public Service {
+ public:
+  explicit RenderService(int width = 1280, int height = 720);
+  ~RenderService() override;
+
+  static RenderService* of(Engine& engine);
+
+  // Events: the input server reads SDL's event queue when it runs and then sets this false.
+  bool pumpEvents = true;
+  // Saved after the frame with this number (counted by this service from 1) is drawn; with
+  // 0, when the run ends.
+  std::string screenshotPath;
+  long screenshotFrame = 0;
+
+  // The screen in pixels: the window's drawable size, else the size asked for.
+  int screenWidth() const;
+  int screenHeight() const;
+  void setScreenSize(int width, int height);
+
+  bool drawing() const { return backend_ != nullptr; }
+  RenderBackend* backend() const { return backend_.get(); }
+  void setBackend(std::unique_ptr<RenderBackend> backend);
+  std::string graphicsDeviceName() const;
+
+  uint64_t frameCount() const { return frames_; }
+  RenderStats stats() const;
+  bool readPixels(Texture& out);
+  bool readPixels(RenderTexture& rt, Texture& out);
+  bool saveScreenshot(const std::string& path);
+
+  void beginFrame(Engine& engine) override;
+  void render(Engine& engine) override;
+  void shutdown(Engine& engine) override;
+
+  // Registration, from the components' enable and disable hooks.
+  void add(Camera* c);
+  void remove(Camera* c);
+  void add(Light* l);
+  void remove(Light* l);
+  void add(Renderer* r);
+  void remove(Renderer* r);
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  // Picks up components enabled before this service was added (runs once by itself).
+  void adoptExisting(Engine& engine);
+
+  // Advances particle systems and trails by this frame's time (render() does it each frame).
+  void simulate(Engine& engine);
+
+ private:
+  std::unique_ptr<RenderBackend> backend_;
+  int width_, height_;
+  uint64_t frames_ = 0;
+  bool adopted_ = false;
+  bool shotTaken_ = false;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<Renderer*> renderers_;
+};
+
+}  // namespace tv

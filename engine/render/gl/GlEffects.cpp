@@ -1,0 +1,371 @@
+// Image effects: each enabled effect on a camera is one or more full-screen passes over the
+// camera's picture, in the order the effects were added.
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace tv::gl {
+
+namespace {
+const UniformInfo* findUniform(const Program& p, const char* name) {
+  for (auto& u : p.uniforms)
+    if (u.name == name) return &u;
+  return nullptr;
+}
+void setF(const Program& p, const char* n, float v) {
+  if (auto* u = findUniform(p, n)) glUniform1f(u->location, v);
+}
+void setV(const Program& p, const char* n, const Vec4& v) {
+  if (auto* u = findUniform(p, n)) {
+    if (u->type == GL_FLOAT_VEC2) glUniform2fv(u->location, 1, glm::value_ptr(v));
+    else if (u->type == GL_FLOAT_VEC3) glUniform3fv(u->location, 1, glm::value_ptr(v));
+    else glUniform4fv(u->location, 1, glm::value_ptr(v));
+  }
+}
+void setTex(const Program& p, const char* n, GLuint tex) {
+  if (auto* u = findUniform(p, n); u && u->unit >= 0) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u->unit));
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glActiveTexture(GL_TEXTURE0);
+  }
+}
+Vec4 v4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+uint64_t curveHash(const ColorCurvesEffect& e) {
+  uint64_t h = 1469598103934665603ull;
+  for (const auto* c : {&e.redChannel, &e.greenChannel, &e.blueChannel}) {
+    for (const Vec2& p : *c) {
+      uint32_t bits[2];
+      std::memcpy(bits, &p, sizeof(bits));
+      for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+    }
+    h = (h ^ 0xABCDu) * 1099511628211ull;
+  }
+  return h;
+}
+}  // namespace
+
+void GlRenderer::runPass(Program& p, GLuint src, int w, int h, Target& dst, const Material* mat) {
+  glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+  glViewport(0, 0, dst.w, dst.h);
+  glUseProgram(p.id);
+  if (mat) setMaterialUniforms(p, *mat, nullptr);
+  setTex(p, "_MainTex", src);
+  setV(p, "_MainTex_TexelSize", Vec4(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)));
+  float t = static_cast<float>(engine_.time().time());
+  setV(p, "u_Time", Vec4(t, std::sin(t), std::cos(t), engine_.time().deltaTime()));
+  setV(p, "u_RealTime", Vec4(static_cast<float>(engine_.time().realtimeSinceStartup()), 0, 0, 0));
+  setV(p, "u_ScreenSize", Vec4(static_cast<float>(dst.w), static_cast<float>(dst.h), 1.0f / static_cast<float>(dst.w), 1.0f / static_cast<float>(dst.h)));
+}
+
+void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effects, Target& target, const Vec4& vp) {
+  const int x = static_cast<int>(vp.x), y = static_cast<int>(vp.y), w = static_cast<int>(vp.z), h = static_cast<int>(vp.w);
+  if (w <= 0 || h <= 0) return;
+  // Forget the history of effects that are gone.
+  for (auto it = histories_.begin(); it != histories_.end();) {
+    if (!it->second.owner) {
+      glDeleteFramebuffers(1, &it->second.target.fbo);
+      glDeleteTextures(1, &it->second.target.color);
+      it = histories_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = luts_.begin(); it != luts_.end();) {
+    if (!it->second.owner) {
+      glDeleteTextures(1, &it->second.tex);
+      it = luts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ensureTarget(fxA_, w, h, false);
+  ensureTarget(fxB_, w, h, false);
+  const int hw = std::max(1, w / 2), hh = std::max(1, h / 2), qw = std::max(1, w / 4), qh = std::max(1, h / 4);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fxA_.fbo);
+  glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  Target* src = &fxA_;
+  Target* dst = &fxB_;
+  auto get = [&](const char* n) { return shaders_->get(n); };
+  auto blurPass = [&](Target& a, Target& b, float spread, int iterations) {
+    Program* blur = get("ImageEffects/Blur");
+    for (int k = 0; k < iterations; ++k) {
+      float s = spread * (1.0f + static_cast<float>(k) * 0.5f);
+      runPass(*blur, a.color, a.w, a.h, b);
+      setV(*blur, "u_Direction", Vec4(s, 0, 0, 0));
+      drawFullscreen();
+      runPass(*blur, b.color, b.w, b.h, a);
+      setV(*blur, "u_Direction", Vec4(0, s, 0, 0));
+      drawFullscreen();
+    }
+  };
+
+  for (ImageEffect* e : effects) {
+    if (!e->isActiveAndEnabled()) continue;
+    e->onRenderImage(cam);
+    if (!e->isActiveAndEnabled()) continue;
+    bool wrote = true;
+    switch (e->effectKind()) {
+      case ImageEffectKind::Material: {
+        auto* me = static_cast<MaterialEffect*>(e);
+        if (!me->material) {
+          wrote = false;
+          break;
+        }
+        Program* p = get(me->material->shader.c_str());
+        glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
+        glViewport(0, 0, w, h);
+        glUseProgram(p->id);
+        setMaterialUniforms(*p, *me->material, nullptr);
+        setTex(*p, "_MainTex", src->color);
+        setV(*p, "_MainTex_TexelSize", Vec4(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)));
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::Glitch: {
+        auto* g = static_cast<GlitchPass*>(e);
+        Program* p = get("ImageEffects/Glitch");
+        runPass(*p, src->color, w, h, *dst);
+        setF(*p, "_Intensity", g->intensity);
+        setF(*p, "filterRadius", g->filterRadius);
+        setF(*p, "flip_up", g->flipUp);
+        setF(*p, "flip_down", g->flipDown);
+        setF(*p, "displace", g->displace);
+        setF(*p, "scale", g->scale);
+        setTex(*p, "_DispTex", g->displacementMap ? textureId(g->displacementMap.get()) : noiseTex_);
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::Grayscale: {
+        auto* g = static_cast<GrayscaleEffect*>(e);
+        Program* p = get("ImageEffects/Grayscale");
+        runPass(*p, src->color, w, h, *dst);
+        setTex(*p, "_RampTex", g->textureRamp ? textureId(g->textureRamp.get()) : whiteTex_);
+        setF(*p, "u_HasRamp", g->textureRamp ? 1.0f : 0.0f);
+        setF(*p, "_RampOffset", g->rampOffset);
+        setF(*p, "u_Amount", math::clamp01(g->effectAmount));
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::Bloom:
+      case ImageEffectKind::CinematicBloom: {
+        bool cine = e->effectKind() == ImageEffectKind::CinematicBloom;
+        float threshold, intensity, spread, knee, flare = 0, stretch = 0;
+        int iterations;
+        if (cine) {
+          auto* b = static_cast<CinematicBloomEffect*>(e);
+          threshold = b->threshold;
+          intensity = b->intensity;
+          spread = std::max(0.5f, b->radius);
+          knee = math::clamp01(b->softKnee);
+          iterations = 2;
+        } else {
+          auto* b = static_cast<BloomEffect*>(e);
+          threshold = b->threshold;
+          intensity = b->intensity;
+          spread = std::max(0.25f, b->blurSize);
+          knee = 0.05f;
+          iterations = std::clamp(b->blurIterations, 1, 6);
+          flare = b->lensFlareIntensity;
+          stretch = b->flareStretchWidth;
+        }
+        if (intensity <= 0 && flare <= 0) {
+          wrote = false;
+          break;
+        }
+        ensureTarget(fxHalfA_, hw, hh, false);
+        ensureTarget(fxHalfB_, hw, hh, false);
+        ensureTarget(fxQuarterA_, qw, qh, false);
+        ensureTarget(fxQuarterB_, qw, qh, false);
+        Program* pre = get("ImageEffects/BloomPrefilter");
+        runPass(*pre, src->color, w, h, fxHalfA_);
+        setF(*pre, "u_Threshold", threshold);
+        setF(*pre, "u_Knee", knee);
+        drawFullscreen();
+        blurPass(fxHalfA_, fxHalfB_, spread, iterations);
+        // A second, wider level: the cinematic glow, or the streak of highlights.
+        Program* copy = get("ImageEffects/Copy");
+        runPass(*copy, fxHalfA_.color, hw, hh, fxQuarterA_);
+        drawFullscreen();
+        float second = 0;
+        if (cine) {
+          blurPass(fxQuarterA_, fxQuarterB_, spread, 2);
+          second = intensity;
+        } else if (flare > 0) {
+          Program* streak = get("ImageEffects/Streak");
+          runPass(*streak, fxQuarterA_.color, qw, qh, fxQuarterB_);
+          setF(*streak, "u_Stretch", std::max(0.5f, stretch));
+          drawFullscreen();
+          runPass(*copy, fxQuarterB_.color, qw, qh, fxQuarterA_);
+          drawFullscreen();
+          second = flare;
+        }
+        Program* comp = get("ImageEffects/BloomComposite");
+        runPass(*comp, src->color, w, h, *dst);
+        setTex(*comp, "_BloomTex", fxHalfA_.color);
+        setTex(*comp, "_BloomTex2", fxQuarterA_.color);
+        setV(*comp, "u_Weights", Vec4(intensity, second, 0, 0));
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::Vignette: {
+        auto* v = static_cast<VignetteEffect*>(e);
+        Program* p = get("ImageEffects/Vignette");
+        runPass(*p, src->color, w, h, *dst);
+        setF(*p, "u_Intensity", v->intensity);
+        setF(*p, "u_Chromatic", v->chromaticAberration);
+        setF(*p, "u_Blur", math::clamp01(v->blur));
+        setF(*p, "u_BlurSpread", v->blurSpread);
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::LensAberration: {
+        auto* l = static_cast<LensAberrationEffect*>(e);
+        Program* p = get("ImageEffects/LensAberration");
+        runPass(*p, src->color, w, h, *dst);
+        setF(*p, "u_Chromatic", l->chromaticAmount);
+        setF(*p, "u_Distortion", math::clamp(l->distortion, -1.0f, 1.0f));
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::NoiseAndScratches: {
+        auto* n = static_cast<NoiseAndScratchesEffect*>(e);
+        Program* p = get("ImageEffects/NoiseAndScratches");
+        runPass(*p, src->color, w, h, *dst);
+        setV(*p, "u_Grain", Vec4(n->grainIntensityMin, n->grainIntensityMax, std::max(0.5f, n->grainSize), n->monochrome ? 1.0f : 0.0f));
+        // Scratches jump a few times a second, the same on every run of the fixed clock.
+        float fps = std::max(0.1f, n->scratchFPS);
+        float step = std::floor(static_cast<float>(engine_.time().time()) * fps);
+        setV(*p, "u_Scratch", Vec4(n->scratchIntensityMin, n->scratchIntensityMax, step, 0));
+        setTex(*p, "u_NoiseTex", noiseTex_);
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::Blur: {
+        auto* b = static_cast<BlurEffect*>(e);
+        if (b->iterations <= 0) {
+          wrote = false;
+          break;
+        }
+        ensureTarget(fxHalfA_, hw, hh, false);
+        ensureTarget(fxHalfB_, hw, hh, false);
+        Program* copy = get("ImageEffects/Copy");
+        runPass(*copy, src->color, w, h, fxHalfA_);
+        drawFullscreen();
+        blurPass(fxHalfA_, fxHalfB_, std::max(0.0f, b->blurSpread) * 2.0f, std::min(b->iterations, 10));
+        runPass(*copy, fxHalfA_.color, hw, hh, *dst);
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::Fisheye: {
+        auto* f = static_cast<FisheyeEffect*>(e);
+        Program* p = get("ImageEffects/Fisheye");
+        runPass(*p, src->color, w, h, *dst);
+        setV(*p, "u_Strength", Vec4(f->strengthX, f->strengthY, 0, 0));
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::MotionBlur: {
+        auto* m = static_cast<MotionBlurEffect*>(e);
+        History& hist = histories_[e];
+        hist.owner = Ref<Component>(e);
+        bool fresh = hist.target.w != w || hist.target.h != h;
+        ensureTarget(hist.target, w, h, false);
+        Program* copy = get("ImageEffects/Copy");
+        if (fresh) {
+          runPass(*copy, src->color, w, h, hist.target);
+          drawFullscreen();
+        }
+        Program* p = get("ImageEffects/MotionBlur");
+        runPass(*p, src->color, w, h, *dst);
+        setTex(*p, "_HistoryTex", hist.target.color);
+        setF(*p, "u_Amount", math::clamp(m->blurAmount, 0.0f, 0.92f));
+        setF(*p, "u_Extra", m->extraBlur ? 1.0f : 0.0f);
+        drawFullscreen();
+        runPass(*copy, dst->color, w, h, hist.target);
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::ColorCurves: {
+        auto* c = static_cast<ColorCurvesEffect*>(e);
+        Lut& lut = luts_[e];
+        lut.owner = Ref<Component>(e);
+        uint64_t hash = curveHash(*c);
+        if (!lut.tex || lut.hash != hash) {
+          uint8_t px[256 * 4];
+          for (int i = 0; i < 256; ++i) {
+            float xv = static_cast<float>(i) / 255.0f;
+            px[i * 4 + 0] = static_cast<uint8_t>(math::clamp01(ColorCurvesEffect::evaluate(c->redChannel, xv)) * 255 + 0.5f);
+            px[i * 4 + 1] = static_cast<uint8_t>(math::clamp01(ColorCurvesEffect::evaluate(c->greenChannel, xv)) * 255 + 0.5f);
+            px[i * 4 + 2] = static_cast<uint8_t>(math::clamp01(ColorCurvesEffect::evaluate(c->blueChannel, xv)) * 255 + 0.5f);
+            px[i * 4 + 3] = 255;
+          }
+          if (!lut.tex) glGenTextures(1, &lut.tex);
+          glBindTexture(GL_TEXTURE_2D, lut.tex);
+          glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+          lut.hash = hash;
+        }
+        Program* p = get("ImageEffects/ColorCurves");
+        runPass(*p, src->color, w, h, *dst);
+        setTex(*p, "_LutTex", lut.tex);
+        setF(*p, "u_Saturation", std::max(0.0f, c->saturation));
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::Ascii: {
+        auto* a = static_cast<AsciiEffect*>(e);
+        Program* p = get("ImageEffects/Ascii");
+        runPass(*p, src->color, w, h, *dst);
+        setTex(*p, "_GlyphTex", textureId(asciiGlyphs_.get()));
+        setF(*p, "u_Cell", std::max(2.0f, a->cellSize));
+        setF(*p, "u_Blend", math::clamp01(a->blend));
+        setF(*p, "u_Colored", a->colored ? 1.0f : 0.0f);
+        setV(*p, "u_Tint", v4(a->tint));
+        drawFullscreen();
+        break;
+      }
+      case ImageEffectKind::EdgeDetection: {
+        auto* ed = static_cast<EdgeDetectionEffect*>(e);
+        Program* p = get("ImageEffects/EdgeDetection");
+        runPass(*p, src->color, w, h, *dst);
+        setTex(*p, "u_DepthTexture", target.depth ? target.depth : whiteTex_);
+        setV(*p, "u_DepthRect", Vec4(static_cast<float>(x) / static_cast<float>(target.w), static_cast<float>(y) / static_cast<float>(target.h),
+                                     static_cast<float>(w) / static_cast<float>(target.w), static_cast<float>(h) / static_cast<float>(target.h)));
+        setV(*p, "u_Clip", Vec4(cam.nearClip, cam.farClip, cam.orthographic ? 1.0f : 0.0f, target.depth ? 1.0f : 0.0f));
+        setV(*p, "u_Sensitivity", Vec4(ed->sensitivityDepth, ed->sensitivityNormals, std::max(0.5f, ed->sampleDistance), math::clamp01(ed->edgesOnly)));
+        setV(*p, "u_BgColor", v4(ed->edgesOnlyBgColor));
+        setV(*p, "u_EdgeColor", v4(ed->edgeColor));
+        drawFullscreen();
+        break;
+      }
+    }
+    if (wrote) std::swap(src, dst);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+  glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace tv::gl

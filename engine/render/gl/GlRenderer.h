@@ -1,0 +1,175 @@
+#pragma once
+// Inside the GL backend: the renderer and the pieces its passes share.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/GpuHandle.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace tv {
+class Component;
+class Camera;
+class Light;
+class ImageEffect;
+class RenderTexture;
+class Renderer;
+}  // namespace tv
+
+namespace tv::gl {
+
+// One vertex of everything the backend streams (lines, particles, sprites, text, UI) and of
+// uploaded meshes: position, normal, texture coordinate, colour.
+struct Vertex {
+  Vec3 p;
+  Vec3 n;
+  Vec2 uv;
+  Vec4 c;
+};
+
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;  // depth is a texture, so passes can read it
+  int w = 0, h = 0;
+};
+
+// The lights and settings a camera pass draws with.
+struct LightSetup {
+  int dirCount = 0;
+  Vec4 dirDir[4], dirColor[4];
+  int pointCount = 0;
+  Vec4 pointPos[8], pointColor[8], pointSpot[8];
+  Vec4 ambientSky, ambientGround;
+  Vec4 fog{0}, fogColor{0};
+  bool shadows = false;
+  Mat4 shadowMatrix{1};
+  Vec4 shadowParams{0};  // strength, bias, texel size, soft
+  const Light* shadowLight = nullptr;
+};
+
+struct MeshGpu {
+  std::vector<std::pair<GLsizei, GLsizei>> ranges;  // per submesh: first index, index count
+  GLsizei indexCount = 0;
+};
+
+class GlRenderer : public RenderBackend {
+ public:
+  GlRenderer(Engine& engine, SDL_Window* window, SDL_GLContext context, bool offscreen);
+  ~GlRenderer() override;
+  bool init();
+
+  void pumpEvents(Engine& engine) override;
+  void drawFrame(Engine& engine, RenderService& service) override;
+  bool readPixels(Texture& out) override;
+  bool readPixels(RenderTexture& rt, Texture& out) override;
+  int drawableWidth() const override { return drawW_; }
+  int drawableHeight() const override { return drawH_; }
+  std::string deviceName() const override { return device_; }
+  RenderStats stats() const override { return stats_; }
+  void shutdown() override;
+
+  // ---- shared by the passes (GlRenderer.cpp, GlEffects.cpp, GlGeometry.cpp)
+  struct DrawState {
+    const Program* program = nullptr;
+    BlendMode blend = BlendMode::Opaque;
+    bool zwrite = true, ztest = true, cull = true;
+    bool cullFront = false;
+  };
+  void applyState(const Program& p, const Material* m);
+  void bindProgramForPass(Program& p);
+  void setMaterialUniforms(Program& p, const Material& m, const Texture* mainOverride);
+  GLuint textureId(const Texture* t);
+  bool ensureMesh(Mesh& m, MeshGpu*& info);
+  bool ensureTarget(Target& t, int w, int h, bool withDepth);
+  bool ensureRenderTexture(RenderTexture& rt, Target& out);
+  void drawStream(const std::vector<Vertex>& verts, GLenum mode);
+  void drawFullscreen();
+  void releaseQueued();
+
+  // Image effects (GlEffects.cpp): the camera's picture in `target`, viewport `vp`.
+  void applyEffects(Camera& cam, const std::vector<ImageEffect*>& effects, Target& target, const Vec4& vp);
+  // Binds a full-screen pass reading `src` (w x h) into `dst`; the caller sets its own
+  // uniforms and draws.
+  void runPass(Program& p, GLuint src, int w, int h, Target& dst, const Material* mat = nullptr);
+
+  Engine& engine_;
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  bool offscreen_;
+  uint64_t ctx_ = 0;
+  std::string device_;
+  std::unique_ptr<ShaderLibrary> shaders_;
+  RenderStats stats_;
+  int drawW_ = 0, drawH_ = 0;
+  uint64_t pass_ = 0;  // bumps per camera pass, for per-pass uniforms
+
+  Target screen_;
+  GLuint emptyVao_ = 0;
+  GLuint streamVao_ = 0, streamVbo_ = 0;
+  size_t streamCapacity_ = 0;
+  GLuint instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  GLuint whiteTex_ = 0, blackTex_ = 0, noiseTex_ = 0;
+  std::shared_ptr<Texture> softDisc_;   // default particle look
+  std::shared_ptr<Texture> asciiGlyphs_;
+  Target shadowTarget_;
+  int shadowSize_ = 0;
+
+  // Per camera pass.
+  Mat4 view_{1}, proj_{1}, viewProj_{1};
+  Vec3 camPos_{0}, camForward_{0, 0, 1}, camRight_{1, 0, 0}, camUp_{0, 1, 0};
+  bool camOrtho_ = false;
+  Vec4 screenSize_{1};
+  LightSetup lights_;
+  GLuint currentDepthTex_ = 0;
+
+  std::unordered_map<const Mesh*, MeshGpu> meshInfo_;
+  // Effect scratch and history, kept between frames.
+  Target fxA_, fxB_, fxHalfA_, fxHalfB_, fxQuarterA_, fxQuarterB_;
+  struct History {
+    Ref<Component> owner;
+    Target target;
+  };
+  std::unordered_map<const void*, History> histories_;
+  struct Lut {
+    Ref<Component> owner;
+    GLuint tex = 0;
+    uint64_t hash = 0;
+  };
+  std::unordered_map<const void*, Lut> luts_;
+  struct Released {
+    uint32_t kind;
+    uint32_t ids[4];
+  };
+  std::vector<Released> releaseQueue_;
+  GLuint noShadowTex_ = 0;
+
+  std::shared_ptr<Material> lineMat_, spriteMat_, particleMat_, textMat_;
+  std::vector<Vertex> scratch_;
+  int warnedBadMesh_ = 0;
+
+ private:
+  struct Item;
+  void renderCamera(Camera& cam, RenderService& service, bool toScreen);
+  void setupLights(RenderService& service, Camera& cam);
+  void renderShadows(RenderService& service, Camera& cam);
+  void drawScene(RenderService& service, Camera& cam);
+  void drawOverlay(Engine& engine);
+  void drawBackground(const Color& c);
+};
+
+// Geometry builders (GlGeometry.cpp): camera-facing strips and quads in world space.
+void buildStrip(const std::vector<Vec3>& pts, const std::vector<float>& widths, const std::vector<Color>& colors,
+                bool loop, bool tile, const Vec3& camPos, const Vec3& camForward, bool ortho, std::vector<Vertex>& out);
+void addQuad(std::vector<Vertex>& out, const Vec3 c[4], const Vec2 uv[4], const Vec4& color);
+
+}  // namespace tv::gl

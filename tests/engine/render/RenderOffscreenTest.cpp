@@ -1,0 +1,78 @@
+// What a player sees: a fixture scene drawn offscreen, saved as PNG, checked where each thing
+// must appear.
+#include "RenderWorld.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+
+using rendertest::at;
+
+namespace {
+
+tv::Vec3 screenOf(tv::Engine& e, const char* name, tv::Vec3 offset = tv::Vec3(0)) {
+  tv::Camera* cam = tv::Camera::main(e);
+  return cam->worldToScreenPoint(e.find(name)->transform().position() + offset);
+}
+
+TEST(RenderOffscreen, LitCubeLineAndSpriteAppearWhereTheyStand) {
+  auto w = rendertest::makeWorld(true, 320, 240);
+  REQUIRE_GL(w);
+  ASSERT_TRUE(w.load("lit_frame"));
+  w.frames(3);
+  tv::Texture shot;
+  ASSERT_TRUE(w.render->readPixels(shot));
+  ASSERT_EQ(shot.width(), 320);
+  ASSERT_EQ(shot.height(), 240);
+  EXPECT_TRUE(shot.savePng(rendertest::outPath("render_lit_frame.png")));
+
+  tv::Vec3 cube = screenOf(*w.engine, "Cube");
+  tv::Vec3 line = screenOf(*w.engine, "Line", tv::Vec3(1, 0, 0));
+  tv::Vec3 badge = screenOf(*w.engine, "Badge");
+  tv::Color c = at(shot, cube.x, cube.y), l = at(shot, line.x, line.y), b = at(shot, badge.x, badge.y);
+  // The cube: red and lit well above its ambient share.
+  EXPECT_GT(c.r, 0.45f);
+  EXPECT_GT(c.r, 3 * c.g);
+  // The line: its green, full strength across its width.
+  EXPECT_GT(l.g, 0.8f);
+  EXPECT_LT(l.r, 0.3f);
+  // The sprite: its blue middle; its white rim a little off the centre.
+  EXPECT_GT(b.b, 0.9f);
+  EXPECT_LT(b.r, 0.3f);
+  // The background elsewhere: the camera's solid colour.
+  tv::Color bg = at(shot, 160, 228);
+  EXPECT_NEAR(bg.r, 0.08f, 0.02f);
+  EXPECT_NEAR(bg.b, 0.12f, 0.02f);
+
+  // Switching the light off leaves the cube to the ambient alone: much darker.
+  w.engine->find("Sun")->getComponent<tv::Light>()->setEnabled(false);
+  w.frames(1);
+  tv::Texture dark;
+  ASSERT_TRUE(w.render->readPixels(dark));
+  EXPECT_LT(at(dark, cube.x, cube.y).r, c.r * 0.6f);
+  EXPECT_GT(w.render->stats().drawCalls, 0);
+}
+
+TEST(RenderOffscreen, BrokenAssetsLogAndTheFrameStillDraws) {
+  auto w = rendertest::makeWorld(true, 160, 120);
+  REQUIRE_GL(w);
+  ASSERT_TRUE(w.load("broken_assets"));
+  w.frames(2);
+  tv::Log& log = w.engine->log();
+  EXPECT_TRUE(log.contains("materials/nowhere"));
+  EXPECT_TRUE(log.contains("Custom/DoesNotExist"));
+  EXPECT_TRUE(log.contains("textures/broken"));
+  EXPECT_TRUE(log.contains("meshes/missing"));
+  tv::Texture shot;
+  ASSERT_TRUE(w.render->readPixels(shot));
+  // The cube with a missing material draws in the default grey; the sphere with a missing
+  // shader in the error colour.
+  tv::Vec3 grey = screenOf(*w.engine, "NoMaterial"), pink = screenOf(*w.engine, "NoShader");
+  tv::Color g = at(shot, grey.x, grey.y), p = at(shot, pink.x, pink.y);
+  EXPECT_GT(g.r, 0.2f);
+  EXPECT_NEAR(g.r, g.g, 0.08f);
+  EXPECT_GT(p.r, 0.9f);
+  EXPECT_GT(p.b, 0.9f);
+  EXPECT_LT(p.g, 0.1f);
+}
+
+}  // namespace
