@@ -1,11 +1,12 @@
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Launcher.h"
 
 namespace tv::app {
 
 void installPhysics(Engine& engine, const LaunchOptions& options) {
-  (void)engine;
   (void)options;
+  Physics::install(engine);
 }
 
 }  // namespace tv::app

@@ -1,0 +1,189 @@
+#pragma once
+// Bullet side of the physics server. Two worlds share the shapes: a query world with one object
+// per collider (rays, overlaps, and the contacts the engine reports, kinematic pairs included),
+// and a simulation world where dynamic bodies move against the solid colliders.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Contact.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+
+namespace tv {
+
+class Engine;
+
+struct PhysicsBodyEntry;
+
+struct PhysicsEntry {
+  Collider* col = nullptr;
+  uint32_t id = 0;
+  size_t index = 0;  // in PhysicsImpl::entries
+  PhysicsBodyEntry* body = nullptr;
+  const Transform* parentSeen = nullptr;
+  int layer = 0;
+  bool trigger = false;
+  bool detect = true;
+  bool warned = false;
+  ShapeParams params;
+  Vec3 scale{1};
+  // Shape in world units (scale baked in), centred on the collider's pose.
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionShape> hull;  // a non-convex mesh's hull, for dynamic bodies
+  std::unique_ptr<btTriangleMesh> meshData;
+  // Analytic ray data for primitives.
+  Vec3 half{0};       // box
+  float radius = 0;   // sphere, capsule
+  float halfLen = 0;  // capsule segment
+  int axis = 1;
+  // Pose of the collider (its object's pose with the centre applied).
+  Vec3 pos{0};
+  Quat rot{1, 0, 0, 0};
+  bool posed = false;
+
+  btCollisionObject query;
+  bool inQuery = false;
+  std::unique_ptr<btRigidBody> sim;  // a static or kinematic solid in the simulation world
+  std::unique_ptr<btDefaultMotionState> simMotion;
+  bool simKinematic = false;
+};
+
+struct PhysicsBodyEntry {
+  RigidBody* rb = nullptr;
+  size_t index = 0;
+  std::vector<PhysicsEntry*> colliders;
+  bool dynamic = false;
+  bool dirty = true;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // a body with no solid collider
+  std::unique_ptr<btRigidBody> dyn;
+  bool shapeless = false;
+  int layer = 0;
+  bool detect = true;
+  Vec3 com{0};  // centre of mass in the object's frame (world units, unrotated)
+  float massSet = -1;
+  int constraintsSet = -1;
+  bool gravitySet = true;
+  Vec3 lastPos{0};
+  Quat lastRot{1, 0, 0, 0};
+  bool placed = false;
+};
+
+struct ContactRecord {
+  uint64_t key = 0;
+  PhysicsEntry* a = nullptr;  // lower id
+  PhysicsEntry* b = nullptr;
+  bool trigger = false;
+  std::vector<ContactPoint> points;  // normals point from b toward a
+};
+
+struct PhysicsImpl;
+
+class QueryDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  // The overlap filter already decided; sleeping and kinematic pairs still count here.
+  bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
+  bool needsResponse(const btCollisionObject*, const btCollisionObject*) override { return false; }
+};
+
+struct QueryPairFilter : btOverlapFilterCallback {
+  PhysicsImpl* impl = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct SimPairFilter : btOverlapFilterCallback {
+  PhysicsImpl* impl = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsImpl {
+  PhysicsImpl(Engine& e, Physics& p);
+  ~PhysicsImpl();
+
+  Engine& engine;
+  Physics& owner;
+
+  btDefaultCollisionConfiguration qConfig;
+  QueryDispatcher qDispatcher{&qConfig};
+  btDbvtBroadphase qBroadphase;
+  btCollisionWorld qWorld{&qDispatcher, &qBroadphase, &qConfig};
+  QueryPairFilter qFilter;
+
+  btDefaultCollisionConfiguration sConfig;
+  btCollisionDispatcher sDispatcher{&sConfig};
+  btDbvtBroadphase sBroadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld sWorld{&sDispatcher, &sBroadphase, &solver, &sConfig};
+  SimPairFilter sFilter;
+
+  std::vector<std::unique_ptr<PhysicsEntry>> entries;
+  std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
+  uint32_t nextId = 1;
+  uint32_t ignore[32] = {};  // bit b of row a: layers a and b do not meet
+  bool matrixDirty = false;
+  bool attachDirty = false;
+  uint64_t syncedFrame = ~0ull, syncedStep = ~0ull;
+  std::vector<ContactRecord> contacts;  // sorted by key
+  std::vector<ColliderListener*> listeners;
+  size_t dynamicCount = 0;
+
+  // Registration.
+  void add(Collider* c);
+  void remove(Collider* c);
+  void addBody(RigidBody* rb);
+  void removeBody(RigidBody* rb);
+  void clearAll();
+
+  // Sync.
+  void ensureSynced();
+  void sync(bool step, float dt);
+  void syncEntry(PhysicsEntry& e);
+  bool poseEntry(PhysicsEntry& e);  // true when the pose changed
+  void syncBody(PhysicsBodyEntry& b, bool step, float dt);
+  void refreshAttachments();
+  void attach(PhysicsEntry& e, PhysicsBodyEntry* b);
+  PhysicsBodyEntry* findBody(const Collider& c) const;
+  void buildShape(PhysicsEntry& e, const ShapeParams& p, const Vec3& lossyScale);
+  int layerOf(const GameObject& go, bool& warned) const;
+  void readdQuery(PhysicsEntry& e);
+  void updateSimRep(PhysicsEntry& e);
+  void removeSimRep(PhysicsEntry& e);
+  void rebuildBody(PhysicsBodyEntry& b);
+  void teardownBody(PhysicsBodyEntry& b);
+  btTransform bodyFrame(const PhysicsBodyEntry& b, const Vec3& pos, const Quat& rot) const;
+
+  // Step and contacts.
+  void step(float dt);
+  void gatherContacts(std::vector<ContactRecord>& out);
+  void dispatchContacts();
+  void dropContactsOf(PhysicsEntry* e);
+
+  // Filters.
+  bool layersMeet(int a, int b) const { return !(ignore[a & 31] >> (b & 31) & 1u); }
+  bool contactAllowed(const PhysicsEntry& a, const PhysicsEntry& b) const;
+  bool hitsTriggers(QueryTriggers q) const {
+    return q == QueryTriggers::Collide || (q == QueryTriggers::UseGlobal && owner.queriesHitTriggers);
+  }
+
+  // Queries.
+  bool rayEntry(const PhysicsEntry& e, const Vec3& o, const Vec3& d, float maxDist, float& t, Vec3& n) const;
+  void fillHit(const PhysicsEntry& e, const Vec3& o, const Vec3& d, float t, const Vec3& n, RaycastHit& hit) const;
+  std::vector<PhysicsEntry*> overlapping(const Vec3& center, float radius, uint32_t mask, bool triggers);
+
+  void notifyAdded(Collider& c);
+  void notifyRemoved(Collider& c);
+  void notifyChanged(Collider& c);
+};
+
+inline btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 tv3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat tvq(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+}  // namespace tv

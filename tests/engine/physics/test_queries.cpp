@@ -1,0 +1,183 @@
+#include <cmath>
+
+#include "PhysicsFixture.h"
+
+using namespace tv;
+using namespace phystest;
+
+namespace {
+constexpr uint32_t kSightMask = 2108416u;  // layers 10, 11, 13, 21
+}
+
+TEST(PhysicsQueries, SightMaskSeesTheAvatarAndStopsAtWalls) {
+  EXPECT_EQ(kSightMask, Physics::layerMask({10, 11, 13, 21}));
+  Engine e;
+  Physics* physics = Physics::install(e);
+  box(e, "Floor", {0, -0.5f, 0}, {40, 1, 40}, 8);
+  GameObject* avatar = e.createObject("Avatar");
+  avatar->layer = 11;
+  avatar->transform().setPosition({0, 0.5f, 7.4f + 0.3f});
+  auto* cap = avatar->addComponent<CapsuleCollider>();
+  cap->radius = 0.3f;
+  cap->height = 1;
+  avatar->addComponent<RigidBody>()->isKinematic = true;
+  GameObject* wall = box(e, "Wall", {3, 1, 3}, {1, 2, 1}, 13);
+  box(e, "Prop", {-3, 1, 3}, {1, 2, 1}, 0);  // not on the mask: sight passes it
+
+  struct Case {
+    Vec3 origin, target;
+    float reach;
+    const char* expect;  // nullptr: no hit
+  };
+  Vec3 a = avatar->transform().position();
+  const Case cases[] = {
+      {{0, 0.5f, 0}, a, 7.5f, "Avatar"},                   // surface 7.4 away, within reach
+      {{0, 0.5f, -0.2f}, a, 7.5f, nullptr},                // surface 7.6 away: out of reach
+      {{6, 0.5f, 6}, {0, 0.5f, 0}, 20, "Wall"},            // the wall hides what lies behind it
+      {{-6, 0.5f, 6}, {0, 0.5f, 0}, 20, nullptr},          // the prop's layer is not on the mask
+      {{0, 5, 0}, {0, -5, 0}, 20, nullptr},                // the floor (layer 8) is not either
+      {{3, 1, 0}, {3, 1, 3}, 20, "Wall"},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    bool got = physics->raycast(c.origin, c.target - c.origin, c.reach, kSightMask, hit);
+    if (!c.expect) {
+      EXPECT_FALSE(got) << "from " << c.origin.x << "," << c.origin.z << " hit " << (got ? hit.gameObject->name : "");
+    } else {
+      ASSERT_TRUE(got) << c.expect;
+      EXPECT_EQ(hit.gameObject->name, c.expect);
+    }
+  }
+  // The tap ray sees only the floor.
+  RaycastHit floorHit;
+  ASSERT_TRUE(physics->raycast({3, 10, 3.2f}, {0, -1, 0}, 100, 256u, floorHit));
+  EXPECT_EQ(floorHit.gameObject->name, "Floor");
+  EXPECT_NEAR(floorHit.point.y, 0, 1e-4f);
+  EXPECT_TRUE(math::approxEqual(floorHit.normal, Vec3(0, 1, 0)));
+  // Taking the wall away clears the line.
+  e.destroyImmediate(wall);
+  RaycastHit hit;
+  EXPECT_FALSE(physics->raycast({6, 0.5f, 6}, Vec3(0, 0.5f, 0) - Vec3(6, 0.5f, 6), 20, kSightMask, hit));
+}
+
+TEST(PhysicsQueries, RaysFromInsideAColliderPassItAndHitTheNext) {
+  Engine e;
+  Physics* physics = Physics::install(e);
+  box(e, "Box", {0, 0, 0}, {2, 2, 2});
+  GameObject* s = e.createObject("Sphere");
+  s->transform().setPosition({0, 0, 10});
+  s->addComponent<SphereCollider>()->radius = 1;
+  GameObject* c = e.createObject("Capsule");
+  c->transform().setPosition({0, 0, 20});
+  c->addComponent<CapsuleCollider>()->direction = 2;  // lying along z
+  GameObject* m = e.createObject("Mesh");
+  m->transform().setPosition({0, 0, 30});
+  auto* mesh = m->addComponent<MeshCollider>();
+  // A closed box of triangles facing outward.
+  std::vector<Vec3> v;
+  for (int i = 0; i < 8; ++i) v.push_back({(i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f});
+  mesh->setMesh(v, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7});
+  box(e, "End", {0, 0, 40}, {2, 2, 2});
+
+  struct Case {
+    float z;
+    const char* first;
+    float distance;
+  };
+  for (Case k : {Case{0, "Sphere", 9}, Case{10, "Capsule", 9}, Case{20, "Mesh", 9}, Case{30, "End", 9}}) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics->raycast({0, 0, k.z}, {0, 0, 1}, 100, Physics::kAllLayers, hit)) << k.first;
+    EXPECT_EQ(hit.gameObject->name, k.first);
+    EXPECT_NEAR(hit.distance, k.distance, 1e-3f) << k.first;
+    EXPECT_TRUE(math::approxEqual(hit.normal, Vec3(0, 0, -1))) << k.first;
+  }
+  // From outside, the front face of the mesh is hit.
+  RaycastHit hit;
+  ASSERT_TRUE(physics->raycast({0, 0, 25}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+  EXPECT_EQ(hit.gameObject->name, "Mesh");
+  EXPECT_NEAR(hit.point.z, 29, 1e-3f);
+}
+
+TEST(PhysicsQueries, RaycastAllListsEveryColliderNearestFirstWithItsBody) {
+  Engine e;
+  Physics* physics = Physics::install(e);
+  GameObject* robot = e.createObject("Robot");
+  robot->transform().setPosition({0, 0, 5});
+  kinematic(robot);
+  GameObject* cone = box(e, "Cone", {0, 0, 8}, {2, 2, 2}, 0, true);
+  cone->transform().setParent(&robot->transform());
+  box(e, "Near", {0, 0, 2}, {1, 1, 1});
+  box(e, "Far", {0, 0, 12}, {1, 1, 1});
+
+  auto hits = physics->raycastAll({0, 0, 0}, {0, 0, 1}, 50);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].gameObject->name, "Near");
+  EXPECT_EQ(hits[1].gameObject->name, "Cone");
+  EXPECT_EQ(hits[2].gameObject->name, "Far");
+  EXPECT_NEAR(hits[1].distance, 7, 1e-4f);
+  EXPECT_EQ(hits[1].rigidbodyObject, robot);
+  EXPECT_EQ(hits[1].transform(), &robot->transform());
+  EXPECT_EQ(hits[0].rigidbody, nullptr);
+  // Triggers can be left out per query or for all queries.
+  EXPECT_EQ(physics->raycastAll({0, 0, 0}, {0, 0, 1}, 50, Physics::kAllLayers, QueryTriggers::Ignore).size(), 2u);
+  physics->queriesHitTriggers = false;
+  EXPECT_EQ(physics->raycastAll({0, 0, 0}, {0, 0, 1}, 50).size(), 2u);
+}
+
+TEST(PhysicsQueries, SpheresOverlapAndSweepByLayer) {
+  Engine e;
+  Physics* physics = Physics::install(e);
+  box(e, "Wall", {0, 0, 0}, {1, 2, 1}, 13);
+  box(e, "Crate", {3, 0, 0}, {1, 1, 1}, 0);
+  EXPECT_TRUE(physics->checkSphere({1.2f, 0, 0}, 0.8f, 1u << 13));
+  EXPECT_FALSE(physics->checkSphere({1.2f, 0, 0}, 0.8f, 1u << 0));
+  EXPECT_FALSE(physics->checkSphere({1.2f, 0, 0}, 0.6f, Physics::kAllLayers));
+  auto both = physics->overlapSphere({1.5f, 0, 0}, 1.2f);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0]->gameObject()->name, "Wall");
+
+  // A sweep starting inside the wall passes it and meets the crate.
+  RaycastHit hit;
+  ASSERT_TRUE(physics->sphereCast({0, 0, 0}, 0.25f, {1, 0, 0}, 10, Physics::kAllLayers, hit));
+  EXPECT_EQ(hit.gameObject->name, "Crate");
+  EXPECT_NEAR(hit.distance, 2.25f, 0.02f);
+}
+
+TEST(PhysicsQueries, BadQueriesFindNothing) {
+  Engine e;
+  Physics* physics = Physics::install(e);
+  box(e, "Box", {0, 0, 5}, {1, 1, 1});
+  RaycastHit hit;
+  float nan = std::nanf("");
+  EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 0}, 10, Physics::kAllLayers, hit));
+  EXPECT_FALSE(physics->raycast({0, 0, 0}, {nan, 0, 1}, 10, Physics::kAllLayers, hit));
+  EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}, -1, Physics::kAllLayers, hit));
+  EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}, nan, Physics::kAllLayers, hit));
+  EXPECT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers, hit));
+  EXPECT_FALSE(physics->checkSphere({0, 0, 5}, -1));
+  EXPECT_FALSE(physics->sphereCast({0, 0, 0}, 0, {0, 0, 1}, 10, Physics::kAllLayers, hit));
+  // A collider with an unusable size still takes part, at the smallest size, and says so.
+  GameObject* odd = box(e, "Odd", {0, 0, -5}, {nan, 1, 1});
+  (void)odd;
+  physics->syncTransforms();
+  EXPECT_TRUE(e.log().contains("size that is not usable"));
+  GameObject* far = box(e, "Far", {0, 0, 0}, {1, 1, 1}, 40);
+  (void)far;
+  EXPECT_TRUE(e.log().contains("outside 0..31"));
+}
+
+TEST(PhysicsQueries, MovesShowAtTheNextStepOrOnSync) {
+  Engine e;
+  Physics* physics = Physics::install(e);
+  GameObject* b = box(e, "Box", {0, 0, 5}, {1, 1, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::kAllLayers, hit));
+  b->transform().setPosition({0, 0, 8});
+  b->getComponent<BoxCollider>()->size = {1, 1, 3};
+  physics->syncTransforms();
+  ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+  b->transform().setPosition({0, 0, 20});
+  step(e);
+  EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::kAllLayers, hit));
+}
