@@ -14,6 +14,11 @@
 class Input_script;
 class CubeMover;
 class AudioScript;
+namespace tv {
+class AsciiEffect;
+class Camera;
+class Text;
+}  // namespace tv
 
 class CameraControl : public tv::Behaviour {
  public:
@@ -43,9 +48,13 @@ class CameraControl : public tv::Behaviour {
   tv::Ref<tv::GameObject> player_floor;
   tv::Ref<Input_script> input_script;
   tv::Ref<AudioScript> audioScript;
+  tv::Ref<tv::Camera> cam;
+  tv::Ref<tv::AsciiEffect> asciiEffect;
 
   // Overview picture pieces, made at the rig's creation.
-  tv::Ref<tv::GameObject> overviewCam_obj, overviewCube_obj, overviewCanvas_obj, overviewText_obj;
+  tv::Ref<tv::GameObject> overviewCam_obj, overviewCube_obj, overviewCanvas_obj;
+  tv::Ref<tv::Camera> overviewCamera;
+  tv::Ref<tv::Text> overviewText;
 
   // The camera size the player chose, from the saved "orthoSize" (never below 8).
   static float ChosenSize(float savedOrthoSize);
@@ -69,4 +78,5 @@ class CameraControl : public tv::Behaviour {
   void setupOverview();
   tv::Vec3 avatarPosition() const;
   tv::GameObject* avatarFloor() const;
+  tv::Vec3 worldViewCentre() const;
 };

@@ -4,6 +4,7 @@
 // or running speed, polls the robots' sight and times the level. It owns the avatar's life: the
 // kill entry points, the dying sequence that restarts the level 2.5 s later, and the win at an
 // open goal.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ class Player_Animator;
 class baby_tovika_animation;
 class UI_script;
 class enemySc;
+namespace tv {
+class AudioSource;
+class CapsuleCollider;
+class LineRenderer;
+class Material;
+class NavMeshAgent;
+class ParticleSystem;
+class Renderer;
+class RigidBody;
+class TrailRenderer;
+}  // namespace tv
 
 class CubeMover : public tv::Behaviour {
  public:
@@ -57,13 +69,24 @@ class CubeMover : public tv::Behaviour {
   std::vector<tv::Ref<tv::GameObject>> enemies;
   std::vector<tv::Ref<enemySc>> enemy_scripts;
 
+  tv::Ref<tv::NavMeshAgent> agent;
   std::vector<tv::Vec3> pathCorners;
+  tv::Ref<tv::LineRenderer> cornerLines;
   tv::Color lineColor_normal{1, 1, 1, 0.2f};
   tv::Color lineColor_slow{1, 1, 1, 0.5f};
 
+  tv::Ref<tv::RigidBody> rbd;
+  tv::Ref<tv::CapsuleCollider> col;
   tv::Ref<tv::GameObject> model;
+  tv::Ref<tv::Renderer> smr;
+  // [0] covered (the usual look), [1] normal (from death on), [2] electrocuted.
+  std::vector<std::shared_ptr<tv::Material>> materials;
+  std::vector<std::shared_ptr<tv::Material>> coveredMats, normalMats, electroMats;
   tv::Ref<Player_Animator> player_anim;
   tv::Ref<baby_tovika_animation> baby_tovika_anim;
+  tv::Ref<tv::ParticleSystem> particleSys;
+  tv::Ref<tv::AudioSource> Appear_asource;
+  tv::Ref<tv::TrailRenderer> trailRenderer_comp;
   tv::Ref<tv::GameObject> angelRing;
   tv::Ref<tv::GameObject> blobShadowProjector_obj;
   tv::Ref<tv::GameObject> offscreenEndCubeObj;
@@ -90,6 +113,8 @@ class CubeMover : public tv::Behaviour {
   void SetBossLevel() { atBossLevel = true; }
   void PlayIdleAnim();
   baby_tovika_animation* Return_PlayerAnim() const { return baby_tovika_anim.get(); }
+  // The agent is on and moving (the marker spins then).
+  bool AgentMoving() const;
 
   // The yaw (degrees, in (0, 360]) that turns the model's front (its local +x) along dir.
   static float TargetYaw(const tv::Vec3& dir);
@@ -106,4 +131,7 @@ class CubeMover : public tv::Behaviour {
   void dyingStep(float dt);
   void pollSight();
   void reachGoal(tv::GameObject* goal);
+  void setAgentOn(bool on);
+  void showPathLine();
+  void applyMaterials(const std::vector<std::shared_ptr<tv::Material>>& list);
 };

@@ -324,7 +324,7 @@ void Input_script::scanTouches() {
   }
 }
 
-bool Input_script::playerAgentMoving() const { return false; }
+bool Input_script::playerAgentMoving() const { return player_script && player_script->AgentMoving(); }
 
 void Input_script::spinMarker() {
   const bool moving = playerAgentMoving();
