@@ -95,18 +95,20 @@ Vec4 spriteUv(const Sprite* s) {
   return {s->x / tw, s->y / th, (s->x + w) / tw, (s->y + h) / th};
 }
 
-Vec2 boundary(const Vec2& c, float deg) {
+Vec2 boundary(const Vec2& c, float deg, const Vec2& box) {
   float a = deg * kDeg2Rad;
   Vec2 d(std::cos(a), std::sin(a));
   const float inf = 1e30f;
-  float tx = d.x > 1e-7f ? (1 - c.x) / d.x : (d.x < -1e-7f ? -c.x / d.x : inf);
-  float ty = d.y > 1e-7f ? (1 - c.y) / d.y : (d.y < -1e-7f ? -c.y / d.y : inf);
+  float tx = d.x > 1e-7f ? (box.x - c.x) / d.x : (d.x < -1e-7f ? -c.x / d.x : inf);
+  float ty = d.y > 1e-7f ? (box.y - c.y) / d.y : (d.y < -1e-7f ? -c.y / d.y : inf);
   Vec2 p = c + d * std::min(tx, ty);
-  return glm::clamp(p, Vec2(0), Vec2(1));
+  return glm::clamp(p, Vec2(0), box);
 }
 
-// The part of the unit square a radial fill covers, as a fan of triangles around its centre.
-std::vector<std::array<Vec2, 3>> radialFan(const Vec2& c, float start, float sweep) {
+// The part of a box a radial fill covers, as a fan of triangles around its centre, in unit
+// coordinates. The box is shaped so that every quarter of the turn sweeps a square: angles
+// then mean the same share of a meter whatever the image's aspect.
+std::vector<std::array<Vec2, 3>> radialFan(const Vec2& c, float start, float sweep, const Vec2& box) {
   std::vector<std::array<Vec2, 3>> tris;
   if (std::abs(sweep) < 1e-4f) return tris;
   struct Pt {
@@ -115,8 +117,8 @@ std::vector<std::array<Vec2, 3>> radialFan(const Vec2& c, float start, float swe
   };
   std::vector<Pt> pts;
   float dir = sweep < 0 ? -1.0f : 1.0f, span = std::abs(sweep);
-  pts.push_back({0, boundary(c, start)});
-  const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  pts.push_back({0, boundary(c, start, box)});
+  const Vec2 corners[4] = {{0, 0}, {box.x, 0}, box, {0, box.y}};
   for (const Vec2& k : corners) {
     Vec2 d = k - c;
     if (glm::length(d) < 1e-6f) continue;
@@ -125,9 +127,9 @@ std::vector<std::array<Vec2, 3>> radialFan(const Vec2& c, float start, float swe
     if (rel < 0) rel += 360.0f;
     if (rel > 1e-4f && rel < span - 1e-4f) pts.push_back({rel, k});
   }
-  pts.push_back({span, boundary(c, start + sweep)});
+  pts.push_back({span, boundary(c, start + sweep, box)});
   std::sort(pts.begin() + 1, pts.end() - 1, [](const Pt& a, const Pt& b) { return a.rel < b.rel; });
-  for (size_t i = 0; i + 1 < pts.size(); ++i) tris.push_back({c, pts[i].p, pts[i + 1].p});
+  for (size_t i = 0; i + 1 < pts.size(); ++i) tris.push_back({c / box, pts[i].p / box, pts[i + 1].p / box});
   return tris;
 }
 
@@ -220,16 +222,18 @@ std::vector<Image::Piece> Image::geometry(const Rect& rIn) const {
     default:
       break;
   }
-  Vec2 c(0.5f);
+  Vec2 c(0.5f), box(1);
   float start = 0, total = 360;
   int o = std::clamp(fillOrigin, 0, 3);
   if (fillMethod == FillMethod::Radial360) {
     const float dirs[4] = {-90, 0, 90, 180};  // bottom, right, top, left
     start = dirs[o];
   } else if (fillMethod == FillMethod::Radial180) {
-    const Vec2 centers[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};  // bottom, left, top, right
+    const Vec2 centers[4] = {{1, 0}, {0, 1}, {1, 1}, {1, 1}};  // bottom, left, top, right
+    const Vec2 boxes[4] = {{2, 1}, {1, 2}, {2, 1}, {1, 2}};
     const float inward[4] = {90, 0, -90, 180};
     c = centers[o];
+    box = boxes[o];
     total = 180;
     start = inward[o] + (fillClockwise ? 90.0f : -90.0f);
   } else {
@@ -240,7 +244,7 @@ std::vector<Image::Piece> Image::geometry(const Rect& rIn) const {
     start = inward[o] + (fillClockwise ? 45.0f : -45.0f);
   }
   float sweep = amount * total * (fillClockwise ? -1.0f : 1.0f);
-  for (const auto& tri : radialFan(c, start, sweep)) {
+  for (const auto& tri : radialFan(c, start, sweep, box)) {
     Piece p;
     Vec2 n[4] = {tri[0], tri[1], tri[2], tri[2]};
     for (int i = 0; i < 4; ++i) {

@@ -19,8 +19,10 @@
 namespace uitest {
 
 struct World {
-  std::unique_ptr<tv::Engine> engine = std::make_unique<tv::Engine>();
-  tv::UiService* ui = tv::UiService::install(*engine, 1280, 720);
+  explicit World(tv::EngineOptions options = {})
+      : engine(std::make_unique<tv::Engine>(options)), ui(tv::UiService::install(*engine, 1280, 720)) {}
+  std::unique_ptr<tv::Engine> engine;
+  tv::UiService* ui;
 
   void frames(int n, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < n; ++i) engine->frame(dt);
