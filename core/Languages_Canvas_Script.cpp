@@ -5,6 +5,7 @@
 #include "core/UI_text_localization.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Selectable.h"
 #include "ui/joystick_tap_setting.h"
 
 TOVIKA_COMPONENT(Languages_Canvas_Script) {
@@ -12,6 +13,13 @@ TOVIKA_COMPONENT(Languages_Canvas_Script) {
   r.field("languageCanvas", &Languages_Canvas_Script::languageCanvas);
   r.field("languageNameScript", &Languages_Canvas_Script::languageNameScript);
   r.field("joystick_script", &Languages_Canvas_Script::joystick_script);
+  r.field("settingPageButton", &Languages_Canvas_Script::settingPageButton);
+  r.field("languagePageButton", &Languages_Canvas_Script::languagePageButton);
+}
+
+void Languages_Canvas_Script::awake() {
+  if (tv::Button* b = settingPageButton.get()) b->onClick.addListener([this] { SwitchCanvas("setting"); }, this);
+  if (tv::Button* b = languagePageButton.get()) b->onClick.addListener([this] { SwitchCanvas("language"); }, this);
 }
 
 void Languages_Canvas_Script::SelectLanguage(const std::string& language) {

@@ -22,3 +22,5 @@ void joystick_tap_setting::SetProperText() {
   const int row = PrefKeys::joystick.get(prefs) == 1 ? 5 : 4;
   t->text = LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, row, PrefKeys::language.get(prefs));
 }
+
+void joystick_tap_setting::start() { SetProperText(); }

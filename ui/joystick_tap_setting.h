@@ -16,4 +16,5 @@ class joystick_tap_setting : public tv::Behaviour {
   void SetProperText();
 
   void awake() override;
+  void start() override;
 };

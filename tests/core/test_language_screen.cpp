@@ -3,9 +3,11 @@
 #include "core/Langauge_Buttons.h"
 #include "core/Language_Name.h"
 #include "core/Languages_Canvas_Script.h"
+#include "core/LocalizationJSONParser.h"
 #include "core/UI_text_localization.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -86,6 +88,10 @@ struct SettingsWorld {
     pages->languageCanvas = languagePage;
     pages->languageNameScript = current;
     pages->joystick_script = control;
+    GameObject* open = uiObject("openLanguages", settingPage);
+    pages->languagePageButton = open->addComponent<Button>();
+    GameObject* back = uiObject("back", languagePage);
+    pages->settingPageButton = back->addComponent<Button>();
     buttons = canvas->addComponent<Langauge_Buttons>();
     for (int i = 0; i < buttonCount; ++i) {
       GameObject* b = uiObject("button" + std::to_string(i), languagePage);
@@ -135,6 +141,7 @@ TEST(LanguageScreen, ChoosingALanguageRelabelsEveryTextOfTheScene) {
   EXPECT_EQ(w.textOf(w.title)->text, "STRASSE");
   EXPECT_EQ(w.textOf(w.current)->text, "ENGLISH");
   EXPECT_EQ(w.textOf(w.locked)->text, "- - - -");
+  EXPECT_EQ(w.control->textComp->text, "TAP TO MOVE");
 
   w.pages->SelectLanguage("TR");
   EXPECT_EQ(w.e.prefs().getString("language"), "TR");
@@ -194,6 +201,12 @@ TEST(LanguageScreen, SwitchCanvasShowsOnePageAndRelabels) {
   w.pages->SwitchCanvas("setting");
   EXPECT_TRUE(w.settingPage->activeSelf());
   EXPECT_FALSE(w.languagePage->activeSelf());
+  // The page buttons do the same.
+  w.pages->languagePageButton->press();
+  EXPECT_TRUE(w.languagePage->activeSelf());
+  w.pages->settingPageButton->press();
+  EXPECT_TRUE(w.settingPage->activeSelf());
+  EXPECT_FALSE(w.languagePage->activeSelf());
   w.pages->SwitchCanvas("credits");
   EXPECT_TRUE(w.settingPage->activeSelf());
   EXPECT_FALSE(w.languagePage->activeSelf());
@@ -212,4 +225,39 @@ TEST(LanguageScreen, ALabelBeforeItsStartShowsNothing) {
   e.frame(1.0f / 60.0f);
   EXPECT_TRUE(l->initialized);
   EXPECT_EQ(t->text, "ENGLISH");
+}
+
+TEST(LanguageScreen, TheShippedPageOffersEveryLanguageAndRelabelsItsScene) {
+  Engine e;
+  UiService::install(e);
+  e.prefs().setString("language", "EN");
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  e.scenes().loadScene("languageScreen");
+  e.frame(1.0f / 60.0f);
+  EXPECT_FALSE(e.log().contains("scene languageScreen")) << "the scene binds cleanly";
+
+  auto* buttons = e.findObjectOfType<Langauge_Buttons>();
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_EQ(buttons->languageButtons_obj.size(), buttons->language_codes.size());
+  for (auto& b : buttons->languageButtons_obj) EXPECT_TRUE(b->activeSelf()) << b->name;
+
+  auto* pages = e.findObjectOfType<Languages_Canvas_Script>();
+  ASSERT_NE(pages, nullptr);
+  for (const std::string& code : buttons->language_codes) {
+    e.find("LanguageSettings/LanguagePage/Buttons/" + code + "_button")->getComponent<Button>()->press();
+    EXPECT_EQ(e.prefs().getString("language"), code);
+    pages->settingPageButton->press();  // back to the settings page, which starts its labels once
+    e.frame(1.0f / 60.0f);
+    for (UI_text_localization* l : e.findObjectsOfType<UI_text_localization>(true)) {
+      if (!l->initialized) continue;
+      const std::string want =
+          l->unlockables ? "- - - -"
+                         : LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, l->manualNumberRow, code);
+      EXPECT_EQ(l->textComp->text, want) << code << " " << l->gameObject()->name;
+    }
+    EXPECT_EQ(pages->languageNameScript->textComp->text,
+              LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, 0, code));
+    pages->languagePageButton->press();
+    e.frame(1.0f / 60.0f);
+  }
 }

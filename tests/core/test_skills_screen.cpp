@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -215,4 +216,25 @@ TEST(SkillsScreen, RefreshShowsPointsAndFixedTuningWhileTimeIsStopped) {
   s.run(0.1f);
   EXPECT_EQ(s.screen->availablePoints_text->text, "แต้มที่ใช้ได้: 1");
   EXPECT_FLOAT_EQ(s.screen->skill_script->hackLevel, 3.0f);  // levels re-read from the store
+}
+
+TEST(SkillsScreen, TheShippedSceneIsWiredToItsButtonsTextsAndSounds) {
+  Engine e;
+  UiService::install(e);
+  e.prefs().setString("language", "EN");
+  e.prefs().setInt("surveyPoints", 2);
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  e.scenes().loadScene("skillManager", LoadMode::Additive);
+  e.frame(1.0f / 60.0f);
+  EXPECT_FALSE(e.log().contains("scene skillManager")) << "the scene binds cleanly";
+  auto* screen = e.findObjectOfType<SkillManager_script>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->skillButtons.size(), 6u);
+  for (auto& sources : screen->skill_sounds_array) EXPECT_EQ(sources.size(), 3u);
+  screen->skillButtons[4]->press();  // rewind up
+  EXPECT_FLOAT_EQ(e.prefs().getFloat("rewindLevel"), 2.0f);
+  EXPECT_TRUE(screen->skill_sounds_array[4][1]->isPlaying());
+  for (int i = 0; i < 3; ++i) e.frame(1.0f / 60.0f);  // the next refresh, 0.02 s on
+  EXPECT_EQ(screen->availablePoints_text->text, "Available points: 1");
+  EXPECT_EQ(screen->hackText->text, "Hack speed\n35.0 GHz");
 }
