@@ -1,11 +1,12 @@
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Launcher.h"
 
 namespace tv::app {
 
 void installNavigation(Engine& engine, const LaunchOptions& options) {
-  (void)engine;
   (void)options;
+  NavMesh::install(engine);
 }
 
 }  // namespace tv::app

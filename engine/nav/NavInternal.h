@@ -1,0 +1,126 @@
+#pragma once
+// Recast/Detour side of the navigation server.
+#include <DetourLocalBoundary.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+#include <DetourPathCorridor.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
+namespace tv {
+
+class Engine;
+
+enum class NavRole { None, Floor, Wall };
+
+// A collider or obstacle as last baked: its triangles in world space.
+struct NavSource {
+  Ref<Component> owner;
+  NavRole role = NavRole::None;
+  bool dirty = true;
+  bool baked = false;
+  bool moving = false;
+  double movedAt = 0;
+  Bounds bounds;  // of the baked triangles
+  std::vector<float> verts;
+  std::vector<int> tris;
+  bool twoSided = false;  // mesh floors may face either way
+  // Obstacles only: where and how it was carved, and where it was last seen.
+  Vec3 carvedAt{0};
+  Vec3 lastSeen{0};
+  bool fresh = true;
+  std::vector<float> shapeKey;
+};
+
+struct NavAgentState {
+  NavMeshAgent* agent = nullptr;
+  size_t index = 0;
+  dtPathCorridor corridor;
+  dtLocalBoundary boundary;
+  bool placed = false;
+  bool warnedOff = false;
+  Vec3 pos{0};          // on the mesh
+  Vec3 lastWritten{0};  // where this agent last put its object (mesh spot plus base offset)
+  bool wrote = false;
+  Vec3 vel{0}, dvel{0};
+  bool hasPath = false;
+  Vec3 dest{0};
+  NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+  uint64_t meshVersion = 0;
+  float topologyTimer = 0;
+  // Path and distance, worked out when asked and kept until the agent moves or replans.
+  mutable bool cacheValid = false;
+  mutable NavMeshPath pathCache;
+  mutable float remainingCache = 0;
+  Vec3 steer{0};
+  bool arrived = false;
+  Ref<RigidBody> body;  // the body this agent leads while it moves the object
+  bool driving = false;
+};
+
+struct NavImpl {
+  NavImpl(Engine& e, NavMesh& o);
+  ~NavImpl();
+
+  Engine& engine;
+  NavMesh& owner;
+  NavBuildSettings s;
+
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtObstacleAvoidanceQuery* avoid = nullptr;
+  dtQueryFilter filter;
+  float tileWidth = 0;
+  uint64_t version = 1;
+
+  std::unordered_map<const Collider*, NavSource> colliders;
+  std::unordered_map<const NavMeshObstacle*, NavSource> obstacles;
+  std::set<std::pair<int, int>> dirtyTiles;
+  std::set<std::pair<int, int>> tiles;  // present in the mesh
+  bool anyDirty = false;
+  bool flushing = false;
+
+  std::vector<std::unique_ptr<NavAgentState>> agents;
+
+  void reset(const NavBuildSettings& settings);
+  void flush();
+  NavRole classify(const Collider& c) const;
+  void refreshSource(NavSource& src, NavRole role, bool fromCollider);
+  void dirtyBounds(const Bounds& b);
+  void buildTile(int tx, int tz);
+  void checkObstacles(double now);
+
+  // Queries.
+  dtPolyRef nearest(const Vec3& p, Vec3& onMesh, const float* ext = nullptr) const;
+  bool calculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
+  float floorHeightAt(const Vec3& p, bool& found) const;
+  Vec3 onFloor(const Vec3& p) const;  // the same point on the floor's own face, when there is one
+
+  // Agents.
+  NavAgentState* add(NavMeshAgent* a);
+  void remove(NavMeshAgent* a);
+  bool place(NavAgentState& st, const Vec3& at);
+  bool plan(NavAgentState& st, const Vec3& target);
+  void replanAll();
+  void moveTo(NavAgentState& st, const Vec3& p);
+  void updateAgents(float dt);
+  void steer(NavAgentState& st, float dt);
+  void writeBack(NavAgentState& st, float dt);
+  void fillPath(const NavAgentState& st) const;
+  bool setDestination(NavAgentState& st, const Vec3& target);
+  void lead(NavAgentState& st);
+};
+
+inline const float* fv(const Vec3& v) { return &v.x; }
+
+}  // namespace tv

@@ -1,0 +1,604 @@
+#include "engine/nav/NavMesh.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavInternal.h"
+#include "engine/physics/RigidBody.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kMaxTiles = 4096;
+constexpr int kMaxPolysPerTile = 1024;  // 12 + 10 bits of a 32-bit poly ref
+constexpr int kMaxPath = 1024;
+constexpr float kSettleSeconds = 0.5f;
+
+Bounds boundsOf(const std::vector<float>& v) {
+  Bounds b;
+  if (v.empty()) return b;
+  b.min = b.max = Vec3(v[0], v[1], v[2]);
+  for (size_t i = 0; i + 2 < v.size(); i += 3) {
+    Vec3 p(v[i], v[i + 1], v[i + 2]);
+    b.min = glm::min(b.min, p);
+    b.max = glm::max(b.max, p);
+  }
+  return b;
+}
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Vec3 vertexAt(const std::vector<float>& v, int i) { return {v[i * 3], v[i * 3 + 1], v[i * 3 + 2]}; }
+
+void appendBox(const Vec3& pos, const Quat& rot, const Vec3& h, std::vector<float>& verts, std::vector<int>& tris) {
+  int base = static_cast<int>(verts.size() / 3);
+  for (int i = 0; i < 8; ++i) {
+    Vec3 c((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    Vec3 w = pos + rot * c;
+    verts.insert(verts.end(), {w.x, w.y, w.z});
+  }
+  static const int kTris[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 4, 2, 2, 4, 6,
+                                1, 3, 5, 3, 7, 5, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7};
+  for (int i : kTris) tris.push_back(base + i);
+}
+
+void obstacleTriangles(const NavMeshObstacle& o, std::vector<float>& v, std::vector<int>& t) {
+  const Transform& tr = *o.transform();
+  Vec3 s = tr.lossyScale();
+  s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  Vec3 pos = tr.transformPoint(o.center);
+  if (o.shape == NavMeshObstacleShape::Box) {
+    appendBox(pos, tr.rotation(), glm::abs(o.size) * s * 0.5f, v, t);
+  } else {
+    float r = std::fabs(o.radius) * std::max(s.x, s.z);
+    appendBox(pos, Quat(1, 0, 0, 0), Vec3(r, std::fabs(o.height) * s.y * 0.5f, r), v, t);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+NavImpl::NavImpl(Engine& e, NavMesh& o) : engine(e), owner(o) {
+  filter.setIncludeFlags(1);
+  filter.setExcludeFlags(0);
+  avoid = dtAllocObstacleAvoidanceQuery();
+  avoid->init(8, 16);
+  reset(o.settings());
+}
+
+NavImpl::~NavImpl() {
+  for (auto& st : agents) st->agent->state_ = nullptr;
+  dtFreeObstacleAvoidanceQuery(avoid);
+  dtFreeNavMeshQuery(query);
+  dtFreeNavMesh(mesh);
+}
+
+void NavImpl::reset(const NavBuildSettings& settings) {
+  s = settings;
+  auto fix = [&](float& v, float lo, float fallback, const char* what) {
+    if (!(v >= lo) || !std::isfinite(v)) {
+      engine.log().warnf("navigation: setting {} = {} is not usable; using {}", what, v, fallback);
+      v = fallback;
+    }
+  };
+  NavBuildSettings d;
+  fix(s.cellSize, 0.01f, d.cellSize, "cellSize");
+  fix(s.cellHeight, 0.01f, d.cellHeight, "cellHeight");
+  fix(s.agentRadius, 0.0f, d.agentRadius, "agentRadius");
+  fix(s.agentHeight, 0.05f, d.agentHeight, "agentHeight");
+  fix(s.agentMaxClimb, 0.0f, d.agentMaxClimb, "agentMaxClimb");
+  fix(s.agentMaxSlope, 0.0f, d.agentMaxSlope, "agentMaxSlope");
+  fix(s.minRegionArea, 0.0f, d.minRegionArea, "minRegionArea");
+  if (s.tileSize < 16 || s.tileSize > 512) {
+    engine.log().warnf("navigation: tileSize {} is not usable; using {}", s.tileSize, d.tileSize);
+    s.tileSize = d.tileSize;
+  }
+  dtFreeNavMeshQuery(query);
+  dtFreeNavMesh(mesh);
+  mesh = dtAllocNavMesh();
+  tileWidth = s.tileSize * s.cellSize;
+  dtNavMeshParams p{};
+  p.orig[0] = p.orig[1] = p.orig[2] = 0;
+  p.tileWidth = p.tileHeight = tileWidth;
+  p.maxTiles = kMaxTiles;
+  p.maxPolys = kMaxPolysPerTile;
+  mesh->init(&p);
+  query = dtAllocNavMeshQuery();
+  query->init(mesh, 8192);
+  tiles.clear();
+  dirtyTiles.clear();
+  for (auto& [k, src] : colliders) {
+    src.baked = false;
+    src.dirty = true;
+  }
+  for (auto& [k, src] : obstacles) src.baked = false;
+  anyDirty = true;
+  ++version;
+  for (auto& st : agents) st->placed = false;
+}
+
+// ---------------------------------------------------------------- what shapes the mesh
+
+NavRole NavImpl::classify(const Collider& c) const {
+  if (!c.isActiveAndEnabled() || c.isTrigger) return NavRole::None;
+  // Anything that moves (bodies, agents) or carves by itself stays out.
+  if (c.attachedRigidbody()) return NavRole::None;
+  const GameObject* go = c.gameObject();
+  if (go->getComponentInParent<NavMeshAgent>() || go->getComponent<NavMeshObstacle>()) return NavRole::None;
+  if (go->layer == s.floorLayer) return NavRole::Floor;
+  bool wallLayer = go->layer >= 0 && go->layer < 32 && ((s.wallLayers >> go->layer) & 1u);
+  if (wallLayer || (!s.wallTag.empty() && go->tag == s.wallTag)) return NavRole::Wall;
+  return NavRole::None;
+}
+
+void NavImpl::dirtyBounds(const Bounds& b) {
+  float margin = (std::ceil(s.agentRadius / s.cellSize) + 3) * s.cellSize;
+  if (!finite(b.min) || !finite(b.max)) return;
+  int x0 = static_cast<int>(std::floor((b.min.x - margin) / tileWidth));
+  int x1 = static_cast<int>(std::floor((b.max.x + margin) / tileWidth));
+  int z0 = static_cast<int>(std::floor((b.min.z - margin) / tileWidth));
+  int z1 = static_cast<int>(std::floor((b.max.z + margin) / tileWidth));
+  long count = long(x1 - x0 + 1) * long(z1 - z0 + 1);
+  if (count > kMaxTiles) {
+    engine.log().warnf("navigation: a floor {:.0f} by {:.0f} m needs more than {} tiles; only its middle is baked "
+                       "(raise cellSize for big scenes)",
+                       b.max.x - b.min.x, b.max.z - b.min.z, kMaxTiles);
+    int side = static_cast<int>(std::sqrt(double(kMaxTiles))) / 2;
+    int cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
+    x0 = std::max(x0, cx - side);
+    x1 = std::min(x1, cx + side - 1);
+    z0 = std::max(z0, cz - side);
+    z1 = std::min(z1, cz + side - 1);
+  }
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) dirtyTiles.insert({x, z});
+}
+
+void NavImpl::refreshSource(NavSource& src, NavRole role, bool fromCollider) {
+  double now = engine.time().realtimeSinceStartup();
+  if (role == NavRole::None) {
+    if (src.baked) dirtyBounds(src.bounds);
+    src.baked = false;
+    src.moving = false;
+    src.role = role;
+    src.verts.clear();
+    src.tris.clear();
+    return;
+  }
+  std::vector<float> v;
+  std::vector<int> t;
+  if (fromCollider) static_cast<Collider*>(src.owner.get())->worldTriangles(v, t);
+  else obstacleTriangles(*static_cast<NavMeshObstacle*>(src.owner.get()), v, t);
+  for (float f : v)
+    if (!std::isfinite(f)) return;  // an object with a broken pose does not shape the mesh
+  if (src.baked && src.role == role && v == src.verts) return;  // nothing the bake sees changed
+  if (fromCollider && src.moving) {
+    src.movedAt = now;
+    return;
+  }
+  if (fromCollider && src.baked && src.role == role && role == NavRole::Wall) {
+    // A wall on the move leaves the mesh until it has settled.
+    src.moving = true;
+    src.movedAt = now;
+    dirtyBounds(src.bounds);
+    src.baked = false;
+    src.verts.clear();
+    src.tris.clear();
+    return;
+  }
+  if (src.baked) dirtyBounds(src.bounds);
+  src.verts = std::move(v);
+  src.tris = std::move(t);
+  src.bounds = boundsOf(src.verts);
+  src.role = role;
+  src.baked = !src.verts.empty();
+  if (src.baked) dirtyBounds(src.bounds);
+}
+
+void NavImpl::checkObstacles(double now) {
+  for (auto& [key, src] : obstacles) {
+    auto* o = static_cast<NavMeshObstacle*>(src.owner.get());
+    if (!o) continue;
+    const Transform& t = *o->transform();
+    Vec3 p = t.position();
+    if (!finite(p)) continue;
+    if (src.fresh) {
+      // Placed right after it was made: that is where it starts, not a move.
+      src.fresh = false;
+      src.lastSeen = p;
+    }
+    // The stillness clock restarts whenever the obstacle moves.
+    if (glm::distance(p, src.lastSeen) > 1e-4f) {
+      src.lastSeen = p;
+      src.movedAt = now;
+    }
+    bool still = now - src.movedAt >= std::max(0.0f, o->timeToStationary);
+    bool want = o->carving && (!o->carveOnlyStationary || still);
+    if (!want) {
+      if (src.baked) refreshSource(src, NavRole::None, false);
+      continue;
+    }
+    Quat r = t.rotation();
+    Vec3 sc = t.lossyScale();
+    std::vector<float> shapeKey = {float(o->shape), o->center.x, o->center.y, o->center.z, o->size.x, o->size.y,
+                                   o->size.z, o->radius, o->height, sc.x, sc.y, sc.z, r.x, r.y, r.z, r.w};
+    if (src.baked && glm::distance(p, src.carvedAt) <= o->moveThreshold && shapeKey == src.shapeKey) continue;
+    src.shapeKey = std::move(shapeKey);
+    src.carvedAt = p;
+    refreshSource(src, NavRole::Wall, false);
+  }
+}
+
+// ---------------------------------------------------------------- baking
+
+void NavImpl::flush() {
+  if (flushing) return;
+  flushing = true;
+  double now = engine.time().realtimeSinceStartup();
+  for (auto& [k, src] : colliders)
+    if (src.moving && now - src.movedAt >= kSettleSeconds) {
+      src.moving = false;
+      src.dirty = true;
+      anyDirty = true;
+    }
+  checkObstacles(now);
+  if (anyDirty) {
+    anyDirty = false;
+    for (auto& [k, src] : colliders) {
+      if (!src.dirty) continue;
+      src.dirty = false;
+      auto* col = static_cast<Collider*>(src.owner.get());
+      if (!col) continue;
+      refreshSource(src, classify(*col), true);
+    }
+  }
+  if (!dirtyTiles.empty()) {
+    auto todo = std::move(dirtyTiles);
+    dirtyTiles.clear();
+    for (auto [tx, tz] : todo) buildTile(tx, tz);
+    ++version;
+    replanAll();
+  }
+  flushing = false;
+}
+
+void NavImpl::buildTile(int tx, int tz) {
+  if (tiles.count({tx, tz})) {
+    dtTileRef ref = mesh->getTileRefAt(tx, tz, 0);
+    if (ref) mesh->removeTile(ref, nullptr, nullptr);
+    tiles.erase({tx, tz});
+  }
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = 400;
+  cfg.maxVertsPerPoly = 6;
+  cfg.tileSize = s.tileSize;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  cfg.detailSampleDist = cfg.cs * 6;
+  cfg.detailSampleMaxError = cfg.ch;
+  float margin = cfg.borderSize * cfg.cs;
+  cfg.bmin[0] = tx * tileWidth - margin;
+  cfg.bmin[2] = tz * tileWidth - margin;
+  cfg.bmax[0] = (tx + 1) * tileWidth + margin;
+  cfg.bmax[2] = (tz + 1) * tileWidth + margin;
+
+  std::vector<float> verts;
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  float ymin = 1e30f, ymax = -1e30f;
+  bool anyFloor = false;
+  float walkableCos = std::cos(s.agentMaxSlope * kDeg2Rad);
+  auto take = [&](const NavSource& src) {
+    if (!src.baked || src.bounds.max.x < cfg.bmin[0] || src.bounds.min.x > cfg.bmax[0] ||
+        src.bounds.max.z < cfg.bmin[2] || src.bounds.min.z > cfg.bmax[2])
+      return;
+    int base = static_cast<int>(verts.size() / 3);
+    verts.insert(verts.end(), src.verts.begin(), src.verts.end());
+    ymin = std::min(ymin, src.bounds.min.y);
+    ymax = std::max(ymax, src.bounds.max.y);
+    for (size_t i = 0; i + 2 < src.tris.size(); i += 3) {
+      int a = src.tris[i], b = src.tris[i + 1], c = src.tris[i + 2];
+      tris.insert(tris.end(), {base + a, base + b, base + c});
+      unsigned char area = RC_NULL_AREA;
+      if (src.role == NavRole::Floor) {
+        Vec3 va = vertexAt(src.verts, a), vb = vertexAt(src.verts, b), vc = vertexAt(src.verts, c);
+        Vec3 n = glm::cross(vb - va, vc - va);
+        float len = glm::length(n);
+        float up = len > 0 ? n.y / len : 0;
+        // Boxes face outward, so only their tops count; a mesh floor may be wound either way.
+        if (up >= walkableCos || (src.twoSided && -up >= walkableCos)) {
+          area = RC_WALKABLE_AREA;
+          anyFloor = true;
+        }
+      }
+      areas.push_back(area);
+    }
+  };
+  for (auto& [k, src] : colliders) take(src);
+  for (auto& [k, src] : obstacles) take(src);
+  if (!anyFloor) return;
+  cfg.bmin[1] = ymin - 1.0f;
+  cfg.bmax[1] = ymax + 1.0f;
+
+  rcContext ctx(false);
+  rcHeightfield* hf = rcAllocHeightfield();
+  rcCompactHeightfield* chf = nullptr;
+  rcContourSet* cset = nullptr;
+  rcPolyMesh* pmesh = nullptr;
+  rcPolyMeshDetail* dmesh = nullptr;
+  unsigned char* data = nullptr;
+  int size = 0;
+  auto cleanup = [&] {
+    rcFreeHeightField(hf);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+  };
+  bool ok = rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+            rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
+                                 static_cast<int>(tris.size() / 3), *hf, cfg.walkableClimb);
+  if (ok) {
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    chf = rcAllocCompactHeightfield();
+    ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
+         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
+         rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+  }
+  if (ok) {
+    cset = rcAllocContourSet();
+    ok = rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) && cset->nconts > 0;
+  }
+  if (ok) {
+    pmesh = rcAllocPolyMesh();
+    dmesh = rcAllocPolyMeshDetail();
+    ok = rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) && pmesh->npolys > 0 &&
+         rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+  }
+  if (ok && pmesh->npolys > kMaxPolysPerTile) {
+    engine.log().warnf("navigation: tile {},{} has {} polygons, more than {}; it is left out", tx, tz, pmesh->npolys,
+                       kMaxPolysPerTile);
+    ok = false;
+  }
+  if (ok) {
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    dtNavMeshCreateParams p{};
+    p.verts = pmesh->verts;
+    p.vertCount = pmesh->nverts;
+    p.polys = pmesh->polys;
+    p.polyAreas = pmesh->areas;
+    p.polyFlags = pmesh->flags;
+    p.polyCount = pmesh->npolys;
+    p.nvp = pmesh->nvp;
+    p.detailMeshes = dmesh->meshes;
+    p.detailVerts = dmesh->verts;
+    p.detailVertsCount = dmesh->nverts;
+    p.detailTris = dmesh->tris;
+    p.detailTriCount = dmesh->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.agentMaxClimb;
+    p.tileX = tx;
+    p.tileY = tz;
+    p.tileLayer = 0;
+    rcVcopy(p.bmin, pmesh->bmin);
+    rcVcopy(p.bmax, pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    ok = dtCreateNavMeshData(&p, &data, &size);
+    if (!ok) engine.log().warnf("navigation: tile {},{} could not be packed; it is left out", tx, tz);
+  }
+  cleanup();
+  if (!ok) return;
+  if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(data);
+    engine.log().warnf("navigation: tile {},{} could not join the mesh (at most {} tiles)", tx, tz, kMaxTiles);
+    return;
+  }
+  tiles.insert({tx, tz});
+}
+
+// ---------------------------------------------------------------- queries
+
+dtPolyRef NavImpl::nearest(const Vec3& p, Vec3& onMesh, const float* ext) const {
+  static const float kExtents[3] = {2, 4, 2};
+  dtPolyRef ref = 0;
+  float pt[3];
+  if (!finite(p)) return 0;
+  if (dtStatusFailed(query->findNearestPoly(fv(p), ext ? ext : kExtents, &filter, &ref, pt)) || !ref) return 0;
+  onMesh = Vec3(pt[0], pt[1], pt[2]);
+  return ref;
+}
+
+bool NavImpl::calculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) {
+  path.clearCorners();
+  Vec3 a, b;
+  dtPolyRef ra = nearest(from, a), rb = nearest(to, b);
+  if (!ra || !rb) return false;
+  std::vector<dtPolyRef> polys(kMaxPath);
+  int n = 0;
+  dtStatus st = query->findPath(ra, rb, fv(a), fv(b), &filter, polys.data(), &n, kMaxPath);
+  if (dtStatusFailed(st) || n == 0) return false;
+  bool complete = polys[n - 1] == rb && !dtStatusDetail(st, DT_PARTIAL_RESULT);
+  Vec3 end = b;
+  if (!complete) query->closestPointOnPoly(polys[n - 1], fv(b), &end.x, nullptr);
+  std::vector<float> straight(kMaxPath * 3);
+  std::vector<unsigned char> flags(kMaxPath);
+  std::vector<dtPolyRef> refs(kMaxPath);
+  int ns = 0;
+  query->findStraightPath(fv(a), fv(end), polys.data(), n, straight.data(), flags.data(), refs.data(), &ns, kMaxPath, 0);
+  for (int i = 0; i < ns; ++i) path.corners.push_back(onFloor(Vec3(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2])));
+  path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+  return ns > 0;
+}
+
+Vec3 NavImpl::onFloor(const Vec3& p) const {
+  bool found = false;
+  float y = floorHeightAt(p, found);
+  return found ? Vec3(p.x, y, p.z) : p;
+}
+
+float NavImpl::floorHeightAt(const Vec3& p, bool& found) const {
+  // The mesh lies up to a voxel above the floor; agents stand on the floor's own faces.
+  found = false;
+  float best = p.y, bestGap = s.agentMaxClimb + s.cellHeight * 2;
+  for (auto& [k, src] : colliders) {
+    if (!src.baked || src.role != NavRole::Floor) continue;
+    if (p.x < src.bounds.min.x || p.x > src.bounds.max.x || p.z < src.bounds.min.z || p.z > src.bounds.max.z) continue;
+    for (size_t i = 0; i + 2 < src.tris.size(); i += 3) {
+      Vec3 a = vertexAt(src.verts, src.tris[i]), b = vertexAt(src.verts, src.tris[i + 1]), c = vertexAt(src.verts, src.tris[i + 2]);
+      Vec3 n = glm::cross(b - a, c - a);
+      if (!(n.y > 1e-8f || (src.twoSided && n.y < -1e-8f))) continue;  // upward faces only
+      // Barycentric test in the ground plane.
+      float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+      if (std::fabs(d) < 1e-12f) continue;
+      float w0 = ((b.z - c.z) * (p.x - c.x) + (c.x - b.x) * (p.z - c.z)) / d;
+      float w1 = ((c.z - a.z) * (p.x - c.x) + (a.x - c.x) * (p.z - c.z)) / d;
+      float w2 = 1 - w0 - w1;
+      if (w0 < -1e-5f || w1 < -1e-5f || w2 < -1e-5f) continue;
+      float y = w0 * a.y + w1 * b.y + w2 * c.y;
+      float gap = std::fabs(y - p.y);
+      if (gap < bestGap) {
+        bestGap = gap;
+        best = y;
+        found = true;
+      }
+    }
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------- the server
+
+NavMesh* NavMesh::install(Engine& engine) {
+  if (auto* n = engine.service<NavMesh>()) return n;
+  Physics* physics = Physics::install(engine);
+  NavMesh* nav = engine.addService(std::make_unique<NavMesh>(engine, *physics));
+  for (Collider* c : physics->colliders()) nav->colliderAdded(*c);
+  engine.forEachObject([&](GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    for (auto& c : go->components()) {
+      if (auto* a = dynamic_cast<NavMeshAgent*>(c.get()); a && a->enabled()) nav->addAgent(a);
+      if (auto* o = dynamic_cast<NavMeshObstacle*>(c.get()); o && o->enabled()) nav->addObstacle(o);
+    }
+  });
+  return nav;
+}
+
+NavMesh::NavMesh(Engine& engine, Physics& physics) : engine_(engine), physics_(&physics) {
+  impl_ = std::make_unique<NavImpl>(engine, *this);
+  physics.addListener(this);
+}
+
+NavMesh::~NavMesh() {
+  if (physics_) physics_->removeListener(this);
+}
+
+void NavMesh::setSettings(const NavBuildSettings& s) {
+  settings_ = s;
+  impl_->reset(s);
+  settings_ = impl_->s;
+}
+
+bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) {
+  impl_->flush();
+  return impl_->calculatePath(from, to, path);
+}
+
+bool NavMesh::samplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance) {
+  hit = NavMeshHit{};
+  if (!(maxDistance > 0) || !finite(point)) return false;
+  impl_->flush();
+  float ext[3] = {maxDistance, maxDistance, maxDistance};
+  Vec3 on;
+  if (!impl_->nearest(point, on, ext)) return false;
+  float d = glm::distance(on, point);
+  if (d > maxDistance) return false;
+  hit.position = on;
+  hit.distance = d;
+  hit.hit = true;
+  return true;
+}
+
+void NavMesh::flush() { impl_->flush(); }
+int NavMesh::tileCount() const { return static_cast<int>(impl_->tiles.size()); }
+uint64_t NavMesh::version() const { return impl_->version; }
+
+void NavMesh::afterUpdate(Engine&, float dt) {
+  impl_->flush();
+  impl_->updateAgents(dt);
+}
+
+void NavMesh::sceneLoaded(Engine&, Scene&) { impl_->flush(); }
+
+void NavMesh::shutdown(Engine&) {
+  if (physics_) physics_->removeListener(this);
+  physics_ = nullptr;
+}
+
+void NavMesh::colliderAdded(Collider& c) {
+  NavSource& src = impl_->colliders[&c];
+  src.owner = Ref<Component>(&c);
+  src.twoSided = dynamic_cast<MeshCollider*>(&c) != nullptr;
+  src.dirty = true;
+  impl_->anyDirty = true;
+}
+
+void NavMesh::colliderRemoved(Collider& c) {
+  auto it = impl_->colliders.find(&c);
+  if (it == impl_->colliders.end()) return;
+  if (it->second.baked) impl_->dirtyBounds(it->second.bounds);
+  impl_->colliders.erase(it);
+}
+
+void NavMesh::colliderChanged(Collider& c) {
+  auto it = impl_->colliders.find(&c);
+  if (it == impl_->colliders.end()) return;
+  it->second.dirty = true;
+  impl_->anyDirty = true;
+}
+
+void NavMesh::addObstacle(NavMeshObstacle* o) {
+  NavSource& src = impl_->obstacles[o];
+  src.owner = Ref<Component>(o);
+  src.baked = false;
+  src.moving = false;
+  src.fresh = true;
+  src.movedAt = -1e9;  // a new obstacle counts as settled
+}
+
+void NavMesh::removeObstacle(NavMeshObstacle* o) {
+  auto it = impl_->obstacles.find(o);
+  if (it == impl_->obstacles.end()) return;
+  if (it->second.baked) impl_->dirtyBounds(it->second.bounds);
+  impl_->obstacles.erase(it);
+}
+
+void NavMeshObstacle::onEnable() {
+  if (auto* n = engine().service<NavMesh>()) n->addObstacle(this);
+}
+
+void NavMeshObstacle::onDisable() {
+  if (auto* n = engine().service<NavMesh>()) n->removeObstacle(this);
+}
+
+}  // namespace tv

@@ -1,0 +1,101 @@
+#pragma once
+// The navigation server: a tiled nav mesh baked from the colliders of the loaded scenes, kept up
+// to date as colliders and carving obstacles come and go, path queries, and the agents.
+//
+//   tv::NavMesh* nav = tv::NavMesh::install(engine);   // tests: one line (adds physics too)
+//   tv::NavMeshPath path;
+//   nav->calculatePath(from, to, path);                 // complete, partial or invalid
+//
+// What shapes the mesh. Only colliders that nothing moves count (no rigid body, no agent):
+// - floors: non-trigger colliders on the floor layer (8); their upward faces are walkable;
+// - walls: non-trigger colliders on a wall layer (13) or tagged "Wall", and carving obstacles;
+//   they cut the floor wherever they leave less than an agent's height of headroom, widened by
+//   the agent radius.
+// Everything else (terminals, goals, props, triggers) leaves the floor whole, so agents walk up
+// to it and touch it; give a prop a carving NavMeshObstacle when it must block the way. A wall
+// that moves stops shaping the mesh until it has stood still for half a second.
+// Changes are baked at the next frame's agent update, or at once by the next query.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Service.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
+
+namespace tv {
+
+struct NavImpl;
+
+struct NavBuildSettings {
+  float agentRadius = 0.4f;
+  float agentHeight = 1.8f;
+  float agentMaxClimb = 0.4f;
+  float agentMaxSlope = 45;  // degrees
+  float cellSize = 0.15f;
+  float cellHeight = 0.1f;
+  int tileSize = 64;  // cells along a tile's side
+  int floorLayer = 8;
+  uint32_t wallLayers = 1u << 13;
+  std::string wallTag = "Wall";
+  float minRegionArea = 1.0f;  // square metres; smaller islands are dropped
+};
+
+struct NavMeshHit {
+  Vec3 position{0};
+  float distance = 0;
+  bool hit = false;
+};
+
+class NavMesh : public Service, public ColliderListener {
+ public:
+  // Adds the server (and physics, which it reads colliders from) unless it is there.
+  static NavMesh* install(Engine& engine);
+
+  NavMesh(Engine& engine, Physics& physics);
+  ~NavMesh() override;
+
+  const NavBuildSettings& settings() const { return settings_; }
+  // New settings re-bake the whole mesh.
+  void setSettings(const NavBuildSettings& s);
+
+  // A path between two points near the mesh. True for a complete or a partial path (to the
+  // reachable point nearest the target); false, with an invalid empty path, when either end is
+  // off the mesh.
+  bool calculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
+  // The nearest point of the mesh within maxDistance.
+  bool samplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance);
+
+  // Bakes what is pending now.
+  void flush();
+  int tileCount() const;
+  // Bumped each time tiles are rebuilt.
+  uint64_t version() const;
+
+  // Service hooks.
+  void afterUpdate(Engine& engine, float dt) override;
+  void sceneLoaded(Engine& engine, Scene& scene) override;
+  void shutdown(Engine& engine) override;
+
+  // Collider changes from the physics server.
+  void colliderAdded(Collider& c) override;
+  void colliderRemoved(Collider& c) override;
+  void colliderChanged(Collider& c) override;
+
+  // Called by the components.
+  void addAgent(NavMeshAgent* a);
+  void removeAgent(NavMeshAgent* a);
+  void addObstacle(NavMeshObstacle* o);
+  void removeObstacle(NavMeshObstacle* o);
+
+  NavImpl& impl() { return *impl_; }
+
+ private:
+  Engine& engine_;
+  Physics* physics_;
+  NavBuildSettings settings_;
+  std::unique_ptr<NavImpl> impl_;
+};
+
+}  // namespace tv

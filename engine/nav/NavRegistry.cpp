@@ -1,0 +1,31 @@
+// Scene names and fields of the navigation components.
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT_NAMED(tv::NavMeshAgent, NavMeshAgent) {
+  r.field("speed", &tv::NavMeshAgent::speed);
+  r.field("angularSpeed", &tv::NavMeshAgent::angularSpeed);
+  r.field("acceleration", &tv::NavMeshAgent::acceleration);
+  r.field("stoppingDistance", &tv::NavMeshAgent::stoppingDistance);
+  r.field("autoBraking", &tv::NavMeshAgent::autoBraking);
+  r.field("radius", &tv::NavMeshAgent::radius);
+  r.field("height", &tv::NavMeshAgent::height);
+  r.field("baseOffset", &tv::NavMeshAgent::baseOffset);
+  r.field("avoidancePriority", &tv::NavMeshAgent::avoidancePriority);
+  r.field("obstacleAvoidanceType", &tv::NavMeshAgent::obstacleAvoidanceType);
+  r.field("updatePosition", &tv::NavMeshAgent::updatePosition);
+  r.field("updateRotation", &tv::NavMeshAgent::updateRotation);
+  r.field("isStopped", &tv::NavMeshAgent::isStopped);
+}
+
+TOVIKA_COMPONENT_NAMED(tv::NavMeshObstacle, NavMeshObstacle) {
+  r.field("shape", &tv::NavMeshObstacle::shape);
+  r.field("center", &tv::NavMeshObstacle::center);
+  r.field("size", &tv::NavMeshObstacle::size);
+  r.field("radius", &tv::NavMeshObstacle::radius);
+  r.field("height", &tv::NavMeshObstacle::height);
+  r.field("carving", &tv::NavMeshObstacle::carving);
+  r.field("carveOnlyStationary", &tv::NavMeshObstacle::carveOnlyStationary);
+  r.field("moveThreshold", &tv::NavMeshObstacle::moveThreshold);
+  r.field("timeToStationary", &tv::NavMeshObstacle::timeToStationary);
+}

@@ -1,0 +1,173 @@
+#include "NavFixture.h"
+
+using namespace tv;
+using namespace phystest;
+using namespace navtest;
+
+TEST(NavMeshBake, PathsGoAroundWallsEndPartialOrNot) {
+  Engine e;
+  NavMesh* nav = NavMesh::install(e);
+  buildRoom(e);
+  Physics* physics = e.service<Physics>();
+
+  NavMeshPath path;
+  ASSERT_TRUE(nav->calculatePath({-5, 0, -5}, {-5, 0, 5}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  ASSERT_GE(path.corners.size(), 3u);
+  EXPECT_NEAR(glm::distance(path.corners.front(), Vec3(-5, 0, -5)), 0, 0.2f);
+  EXPECT_NEAR(glm::distance(path.corners.back(), Vec3(-5, 0, 5)), 0, 0.2f);
+  EXPECT_TRUE(legsClear(*physics, path.corners, 1u << 13));
+  float farthestX = -100;
+  for (auto& c : path.corners) farthestX = std::max(farthestX, c.x);
+  EXPECT_GT(farthestX, 6.0f);  // round the end of the wall
+  EXPECT_GT(pathLength(path.corners), 2 * 11.0f);
+
+  // The wall itself is not walkable; the nearest walkable point lies beside it.
+  NavMeshHit hit;
+  EXPECT_FALSE(nav->samplePosition({0, 0, 0}, hit, 0.3f));
+  ASSERT_TRUE(nav->samplePosition({0, 0, 0}, hit, 2.0f));
+  EXPECT_GE(std::fabs(hit.position.z), 0.5f + nav->settings().agentRadius - 0.2f);
+
+  // A closed room: the path ends at the nearest reachable point outside it.
+  box(e, "N", {7, 1, 5}, {4, 2, 0.4f}, 13);
+  box(e, "S", {7, 1, 2}, {4, 2, 0.4f}, 13);
+  box(e, "E", {9, 1, 3.5f}, {0.4f, 2, 3.4f}, 13);
+  box(e, "W", {5, 1, 3.5f}, {0.4f, 2, 3.4f}, 13);
+  ASSERT_TRUE(nav->calculatePath({-5, 0, 7}, {7, 0, 3.5f}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  EXPECT_GT(glm::distance(path.corners.back(), Vec3(7, 0, 3.5f)), 1.0f);
+
+  // Off the mesh: no path at all.
+  EXPECT_FALSE(nav->calculatePath({-5, 0, -5}, {60, 0, 0}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+  EXPECT_TRUE(path.corners.empty());
+}
+
+TEST(NavMeshBake, OnlyFloorsBakeAndOnlyWallsCut) {
+  Engine e;
+  NavMesh* nav = NavMesh::install(e);
+  box(e, "Floor", {0, -0.5f, 0}, {20, 1, 6}, 8);
+  box(e, "Ledge", {30, -0.5f, 0}, {6, 1, 6}, 0);          // not a floor
+  box(e, "Goal", {0, 0.5f, 0}, {1, 1, 6}, 0);              // a prop: agents walk up to it
+  box(e, "Door", {4, 1, 0}, {0.5f, 2, 6}, 21);             // open gate layer: passable
+  box(e, "Sensor", {-4, 1, 0}, {0.5f, 2, 6}, 13, true);    // a trigger never cuts
+  NavMeshPath path;
+  ASSERT_TRUE(nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  EXPECT_EQ(path.corners.size(), 2u);
+  EXPECT_FALSE(nav->calculatePath({-8, 0, 0}, {30, 0, 0}, path));
+  // Tagged "Wall" cuts whatever its layer.
+  GameObject* block = box(e, "Block", {0, 1, 0}, {1, 2, 6}, 0);
+  block->tag = "Wall";
+  e.frame(kStep);
+  ASSERT_TRUE(nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+}
+
+TEST(NavMeshBake, WallsAddedOrRemovedAtRunTimeRerouteTheNextQuery) {
+  Engine e;
+  NavMesh* nav = NavMesh::install(e);
+  box(e, "Floor", {0, -0.5f, 0}, {20, 1, 20}, 8);
+  NavMeshPath path;
+  ASSERT_TRUE(nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path));
+  EXPECT_EQ(path.corners.size(), 2u);
+  uint64_t v = nav->version();
+
+  GameObject* wall = box(e, "Wall", {0, 1, 0}, {1, 2, 10}, 13);
+  e.frame(kStep);
+  EXPECT_GT(nav->version(), v);
+  ASSERT_TRUE(nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  EXPECT_GE(path.corners.size(), 3u);
+  EXPECT_TRUE(legsClear(*e.service<Physics>(), path.corners, 1u << 13));
+
+  // Taken away at once (as the endless run does): the very next query goes straight again.
+  e.destroyImmediate(wall);
+  ASSERT_TRUE(nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path));
+  EXPECT_EQ(path.corners.size(), 2u);
+
+  // A carving obstacle on an ordinary prop blocks by the next frame and frees the way when it goes.
+  GameObject* crate = box(e, "Crate", {0, 0.5f, 0}, {1, 1, 20}, 0);
+  auto* obstacle = crate->addComponent<NavMeshObstacle>();
+  obstacle->size = {1, 1, 20};
+  obstacle->carving = true;
+  e.frame(kStep);
+  ASSERT_TRUE(nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  obstacle->setEnabled(false);
+  e.frame(kStep);
+  ASSERT_TRUE(nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST(NavMeshBake, AMovingWallLeavesTheMeshUntilItSettles) {
+  Engine e;
+  NavMesh* nav = NavMesh::install(e);
+  box(e, "Floor", {0, -0.5f, 0}, {20, 1, 20}, 8);
+  GameObject* wall = box(e, "Wall", {0, 1, 0}, {1, 2, 20}, 13);
+  e.frame(kStep);
+  NavMeshPath path;
+  nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path);
+  ASSERT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  uint64_t v = nav->version();
+  for (int i = 0; i < 10; ++i) {
+    wall->transform().translate({0.2f, 0, 0}, true);
+    e.frame(kStep);
+  }
+  // Baked out once when it started to move, not once per frame.
+  EXPECT_LE(nav->version(), v + 2);
+  nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path);
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  for (int i = 0; i < 40; ++i) e.frame(kStep);
+  nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path);
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  // Baked where it stopped.
+  ASSERT_FALSE(path.corners.empty());
+  EXPECT_NEAR(path.corners.back().x, 2 - 0.5f - nav->settings().agentRadius, 0.3f);
+}
+
+TEST(NavMeshBake, ScenesBakeOnLoadAndAdditiveScenesJoinAndLeave) {
+  Engine e(roomOptions());
+  NavMesh* nav = NavMesh::install(e);
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  e.scenes().loadScene("room");
+  EXPECT_GT(nav->tileCount(), 0);
+  // The agent of the scene stands on the mesh from the start.
+  GameObject* walker = e.find("Walker");
+  ASSERT_NE(walker, nullptr);
+  EXPECT_TRUE(walker->getComponent<NavMeshAgent>()->isOnNavMesh());
+  int roomTiles = nav->tileCount();
+  NavMeshPath path;
+  EXPECT_FALSE(nav->calculatePath({-5, 0, -5}, {17, 0, 0}, path));
+
+  auto op = e.scenes().loadSceneAsync("annex", LoadMode::Additive);
+  for (int i = 0; i < 5 && !op->isDone(); ++i) e.frame(kStep);
+  ASSERT_TRUE(e.scenes().isLoaded("annex"));
+  ASSERT_TRUE(nav->calculatePath({-5, 0, -5}, {17, 0, 0}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  EXPECT_GT(nav->tileCount(), roomTiles);
+
+  auto un = e.scenes().unloadSceneAsync("annex");
+  for (int i = 0; i < 5 && !un->isDone(); ++i) e.frame(kStep);
+  EXPECT_FALSE(nav->calculatePath({-5, 0, -5}, {17, 0, 0}, path));
+  EXPECT_EQ(nav->tileCount(), roomTiles);
+}
+
+TEST(NavMeshBake, BadSettingsFallBackAndSayWhy) {
+  Engine e;
+  NavMesh* nav = NavMesh::install(e);
+  NavBuildSettings s;
+  s.cellSize = -1;
+  s.tileSize = 3;
+  nav->setSettings(s);
+  EXPECT_TRUE(e.log().contains("cellSize"));
+  EXPECT_TRUE(e.log().contains("tileSize"));
+  EXPECT_GT(nav->settings().cellSize, 0);
+  box(e, "Floor", {0, -0.5f, 0}, {10, 1, 10}, 8);
+  NavMeshPath path;
+  EXPECT_TRUE(nav->calculatePath({-4, 0, 0}, {4, 0, 0}, path));
+  float nan = std::nanf("");
+  EXPECT_FALSE(nav->calculatePath({nan, 0, 0}, {4, 0, 0}, path));
+  NavMeshHit hit;
+  EXPECT_FALSE(nav->samplePosition({0, 0, 0}, hit, -1));
+}
