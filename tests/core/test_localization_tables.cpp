@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "core/LocalizationJSONParser.h"
 #include "core/LocalizationManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/scene/Resources.h"
 
 using namespace tv;
 
@@ -91,4 +94,41 @@ TEST(LocalizationTables, CaptionsThatCallersSplitKeepAWord) {
     const std::string word = format::contains(lower, "ar") ? record.back() : record.front();
     EXPECT_FALSE(format::trim(word).empty()) << lang;
   }
+}
+
+namespace {
+void collectRows(const nlohmann::json& j, std::set<int>& rows) {
+  if (j.is_object()) {
+    auto type = j.find("type");
+    if (type != j.end() && type->is_string() && *type == "UI_text_localization") {
+      int row = 0;
+      if (j.contains("fields") && j["fields"].is_object() && j["fields"].contains("manualNumberRow") &&
+          j["fields"]["manualNumberRow"].is_number_integer())
+        row = j["fields"]["manualNumberRow"].get<int>();
+      rows.insert(row);
+    }
+    for (const auto& [k, v] : j.items()) collectRows(v, rows);
+  } else if (j.is_array()) {
+    for (const auto& v : j) collectRows(v, rows);
+  }
+}
+}  // namespace
+
+TEST(LocalizationTables, EveryLabelOfEveryShippedSceneHasItsRow) {
+  Engine e;
+  std::set<int> rows;
+  auto build = nlohmann::json::parse(e.resources().loadText("build.json").value_or("{}"), nullptr, false);
+  ASSERT_TRUE(build.is_object());
+  for (const auto& s : build["scenes"])
+    if (s.is_object() && s.contains("file"))
+      if (auto text = e.resources().loadText(s["file"].get<std::string>()))
+        collectRows(nlohmann::json::parse(*text, nullptr, false), rows);
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(e.resources().assetDir() + "/templates", ec))
+    if (auto text = Resources::readFile(f.path().string())) collectRows(nlohmann::json::parse(*text, nullptr, false), rows);
+  ASSERT_FALSE(rows.empty());
+  for (const std::string& lang : codes())
+    for (int r : rows)
+      EXPECT_NE(LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, r, lang), "ERROR")
+          << "UI row " << r << " in " << lang;
 }
