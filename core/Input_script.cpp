@@ -55,6 +55,17 @@ TOVIKA_COMPONENT(Input_script) {
   r.field("recallColor_ready", &Input_script::recallColor_ready);
   r.field("numberOfGhostTrailDots", &Input_script::numberOfGhostTrailDots);
   r.field("recallMeterThreshold", &Input_script::recallMeterThreshold);
+  // Sprites by resource path.
+  auto sprite = [](std::shared_ptr<tv::Sprite> Input_script::*member) {
+    return [member](Input_script& in, const tv::Json& j, tv::BindContext& ctx) {
+      if (!j.is_string() || !ctx.engine) return false;
+      in.*member = tv::Sprite::load(ctx.engine->resources(), j.get<std::string>());
+      if (!(in.*member)) ctx.report("no sprite \"" + j.get<std::string>() + "\"");
+      return true;
+    };
+  };
+  r.custom("rewind_sprite", sprite(&Input_script::rewind_sprite));
+  r.custom("play_sprite", sprite(&Input_script::play_sprite));
 }
 
 namespace {

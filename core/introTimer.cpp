@@ -1,10 +1,12 @@
 #include "core/introTimer.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/Input_script.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Graphic.h"
 
 TOVIKA_COMPONENT(introTimer) { r.field("seconds", &introTimer::seconds); }
 
@@ -18,6 +20,11 @@ std::string introTimer::Format(float s) {
 }
 
 void introTimer::start() {
+  textComp = getComponent<tv::Text>();
+  if (textComp) {
+    textComp->fontSize = 199;
+    textComp->raycastTarget = false;
+  }
   if (tv::GameObject* cam = engine().findWithTag("MainCamera")) input = cam->getComponent<Input_script>();
   if (input) input->introTimerScript = this;
   ResetPastFrames();
@@ -38,6 +45,7 @@ void introTimer::ExitRecall() { recalling = false; }
 void introTimer::update() {
   if (!recalling) seconds += engine().time().deltaTime();
   text = Format(seconds);
+  if (textComp) textComp->text = text;
 }
 
 void introTimer::fixedUpdate() {

@@ -8,6 +8,9 @@
 #include "engine/core/Object.h"
 
 class Input_script;
+namespace tv {
+class Text;
+}
 
 class introTimer : public tv::Behaviour, public RewindParticipant {
  public:
@@ -17,6 +20,7 @@ class introTimer : public tv::Behaviour, public RewindParticipant {
   bool recalling = false;
   tv::Ref<Input_script> input;
   std::string text;  // what the stopwatch shows
+  tv::Ref<tv::Text> textComp;
 
   // Seconds and hundredths, "ss:hh"; whole minutes are not shown.
   static std::string Format(float seconds);
