@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontInternal.h"
@@ -602,7 +603,89 @@ void UiService::editKey(int k) {
 
 // ------------------------------------------------------------------ the frame
 
-void UiService::beginFrame(Engine&) {
+void UiService::pollInput(Engine& engine) {
+  Input* in = engine.service<Input>();
+  if (!in) return;
+  // Real fingers, when there are any; otherwise the mouse (which the input server also plays
+  // as a finger: that one is left to the mouse, so nothing is pressed twice).
+  bool fingers = false;
+  for (const Touch& t : in->touches()) fingers = fingers || !t.fromMouse;
+  if (fingers) {
+    if (mouseKnown_) {
+      pointerLeave(kMousePointer);
+      mouseKnown_ = false;
+    }
+    for (const Touch& t : in->touches()) {
+      if (t.fromMouse) continue;
+      switch (t.phase) {
+        case TouchPhase::Began: pointerDown(t.fingerId, t.position); break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: pointerMove(t.fingerId, t.position); break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+          pointerUp(t.fingerId, t.position);
+          pointerLeave(t.fingerId);
+          break;
+      }
+    }
+  } else {
+    Vec2 pos = in->mousePosition();
+    if (!mouseKnown_ || pos != lastMouse_) pointerMove(kMousePointer, pos);
+    mouseKnown_ = true;
+    lastMouse_ = pos;
+    if (in->getMouseButtonDown(0)) pointerDown(kMousePointer, pos);
+    if (in->getMouseButtonUp(0)) pointerUp(kMousePointer, pos);
+    if (in->mouseScrollDelta() != Vec2(0)) scroll(pos, in->mouseScrollDelta());
+  }
+
+  if (InputField* f = focusedInputField()) {
+    std::string typed;
+    auto flush = [&] {
+      if (!typed.empty()) f->insert(typed);
+      typed.clear();
+    };
+    for (char c : in->inputString()) {
+      if (c == '\b') { flush(); f->key(InputField::Key::Backspace); }
+      else if (c == '\n') { flush(); f->key(InputField::Key::Enter); }
+      else typed.push_back(c);
+      if (!f->isFocused()) return;
+    }
+    flush();
+    if (in->getKeyDown("delete")) f->key(InputField::Key::Delete);
+    if (in->getKeyDown("left")) f->key(InputField::Key::Left);
+    if (in->getKeyDown("right")) f->key(InputField::Key::Right);
+    if (in->getKeyDown("escape")) f->key(InputField::Key::Escape);
+    return;  // keys type; they do not move the selection
+  }
+
+  if (!selected_.get()) {
+    consecutiveMoves_ = 0;
+    return;
+  }
+  Vec2 move(in->getAxisRaw("Horizontal"), in->getAxisRaw("Vertical"));
+  if (std::abs(move.x) < 0.6f && std::abs(move.y) < 0.6f) {
+    consecutiveMoves_ = 0;
+  } else {
+    double now = engine.time().unscaledTime();
+    bool similar = glm::dot(move, lastMove_) > 0;
+    double wait = (similar && consecutiveMoves_ == 1) ? navigationRepeatDelay
+                                                     : 1.0 / std::max(0.1f, navigationActionsPerSecond);
+    if (!similar || consecutiveMoves_ == 0 || now > lastMoveTime_ + wait) {
+      MoveDirection dir = std::abs(move.x) > std::abs(move.y) ? (move.x > 0 ? MoveDirection::Right : MoveDirection::Left)
+                                                              : (move.y > 0 ? MoveDirection::Up : MoveDirection::Down);
+      if (!similar) consecutiveMoves_ = 0;
+      navigate(dir);
+      lastMoveTime_ = now;
+      lastMove_ = move;
+      ++consecutiveMoves_;
+    }
+  }
+  if (in->getButtonDown("Submit")) submit();
+  if (in->getButtonDown("Cancel")) cancel();
+}
+
+void UiService::beginFrame(Engine& engine) {
+  if (readsInput) pollInput(engine);
   layout();
   // Elements that moved under a still pointer get their enter and exit.
   for (size_t i = 0; i < pointers_.size(); ++i) {

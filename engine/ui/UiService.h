@@ -63,6 +63,17 @@ class UiService : public Service, public OverlaySource {
   // Pixels a pressed pointer moves before a drag begins.
   float dragThreshold = 10;
 
+  // ----- reading the input server
+  // Each frame the UI reads the engine's input server (when there is one): the mouse's left
+  // button (pointer id kMousePointer), touches by finger id, the wheel, "Horizontal" and
+  // "Vertical" for moving the selection (only while something is selected; a held stick
+  // repeats after 0.5 s, then ten times a second), "Submit" and "Cancel", and typing into a
+  // focused input field. Off: only the calls below drive the UI.
+  bool readsInput = true;
+  static constexpr int kMousePointer = -1;
+  float navigationRepeatDelay = 0.5f;
+  float navigationActionsPerSecond = 10;
+
   // ----- pad and keyboard
   void navigate(MoveDirection dir);
   void submit();
@@ -138,6 +149,7 @@ class UiService : public Service, public OverlaySource {
   struct Node;
 
   Pointer& pointer(int id);
+  void pollInput(Engine& engine);
   void processMove(Pointer& p, const Vec2& pos);
   void updateHover(Pointer& p, GameObject* target);
   PointerEvent eventFor(Pointer& p);
@@ -154,6 +166,12 @@ class UiService : public Service, public OverlaySource {
   std::vector<Ref<Graphic>> fades_;
   std::deque<Pointer> pointers_;  // stable while handlers add pointers
   int selectionDepth_ = 0;
+  // What the input reading remembers between frames.
+  bool mouseKnown_ = false;
+  Vec2 lastMouse_{0};
+  Vec2 lastMove_{0};
+  int consecutiveMoves_ = 0;
+  double lastMoveTime_ = -100;
   Ref<GameObject> selected_;
   Ref<GameObject> clicked_;
   Ref<InputField> focused_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -19,9 +20,13 @@
 namespace uitest {
 
 struct World {
-  explicit World(tv::EngineOptions options = {})
-      : engine(std::make_unique<tv::Engine>(options)), ui(tv::UiService::install(*engine, 1280, 720)) {}
+  // With input, the scripted input server samples first in the frame, as the launcher has it.
+  explicit World(tv::EngineOptions options = {}, bool withInput = false)
+      : engine(std::make_unique<tv::Engine>(options)),
+        input(withInput ? tv::Input::install(*engine) : nullptr),
+        ui(tv::UiService::install(*engine, 1280, 720)) {}
   std::unique_ptr<tv::Engine> engine;
+  tv::Input* input;
   tv::UiService* ui;
 
   void frames(int n, float dt = 1.0f / 60.0f) {
