@@ -7,7 +7,7 @@ void main() {
   vec2 d = v_UV - 0.5;
   vec2 uv = 0.5 + d * (1.0 - u_Distortion * 0.35 * dot(d, d) * 4.0);
   vec2 dd = uv - 0.5;
-  vec2 shift = dd * length(dd) * abs(u_Chromatic) * 0.0012;
+  vec2 shift = dd * length(dd) * abs(u_Chromatic) * 0.0016;
   vec3 c = vec3(texture(_MainTex, uv - shift).r, texture(_MainTex, uv).g, texture(_MainTex, uv + shift).b);
   o_Color = vec4(c, 1.0);
 }

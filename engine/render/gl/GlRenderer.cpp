@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -380,6 +381,7 @@ bool GlRenderer::ensureMesh(Mesh& m, MeshGpu*& info) {
   GpuHandle& g = m.gpu;
   if (g.validFor(ctx_) && g.kind == kMesh && g.version == m.version()) {
     info = &meshInfo_[&m];
+    glBindVertexArray(g.ids[0]);
     return info->indexCount > 0;
   }
   bool fresh = !g.validFor(ctx_) || g.kind != kMesh;
@@ -586,6 +588,15 @@ void GlRenderer::drawStream(const std::vector<Vertex>& verts, GLenum mode) {
   if (mode == GL_TRIANGLES) stats_.triangles += static_cast<int>(verts.size() / 3);
 }
 
+void GlRenderer::uploadInstances(const std::vector<Mat4>& inst) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  size_t bytes = std::max<size_t>(inst.size(), 1) * sizeof(Mat4);
+  if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+  // A fresh store each pass, so the driver never waits on the last pass's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  if (!inst.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(inst.size() * sizeof(Mat4)), inst.data());
+}
+
 void GlRenderer::drawFullscreen() {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -664,6 +675,14 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   SDL_GL_SwapWindow(window_);
+  // A GL error means a pass went wrong somewhere; say so (a few times), never stop.
+  for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
+    if (glErrors_ < 10) {
+      ++glErrors_;
+      char buf[64];
+      std::snprintf(buf, sizeof(buf), "GL error 0x%04x in a frame", err);
+      engine_.log().error(buf);
+    }
 }
 
 bool GlRenderer::readPixels(Texture& out) {
@@ -907,8 +926,7 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
     glUseProgram(p->id);
     GLint l = p->loc("u_ViewProj");
     if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(lightVP));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(Mat4)), inst.data(), GL_STREAM_DRAW);
+    uploadInstances(inst);
     size_t i = 0;
     while (i < casters.size()) {
       size_t j = i;
@@ -1005,11 +1023,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
       bl.instance = inst.size();
       inst.push_back(bl.r->transform()->localToWorld());
     }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  size_t bytes = std::max<size_t>(inst.size(), 1) * sizeof(Mat4);
-  if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  if (!inst.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(inst.size() * sizeof(Mat4)), inst.data());
+  uploadInstances(inst);
 
   auto drawMesh = [&](Program& p, Material& m, Mesh& mesh, int sub, bool receive, size_t first, size_t count) {
     MeshGpu* info = nullptr;

@@ -92,6 +92,7 @@ class GlRenderer : public RenderBackend {
   bool ensureTarget(Target& t, int w, int h, bool withDepth);
   bool ensureRenderTexture(RenderTexture& rt, Target& out);
   void drawStream(const std::vector<Vertex>& verts, GLenum mode);
+  void uploadInstances(const std::vector<Mat4>& inst);
   void drawFullscreen();
   void releaseQueued();
 
@@ -156,6 +157,7 @@ class GlRenderer : public RenderBackend {
   std::shared_ptr<Material> lineMat_, spriteMat_, particleMat_, textMat_;
   std::vector<Vertex> scratch_;
   int warnedBadMesh_ = 0;
+  int glErrors_ = 0;
 
  private:
   struct Item;

@@ -1,0 +1,150 @@
+// Image effects on a camera: each one, with its parameters as the game sets them, runs as a
+// pass over the fixture frame without breaking it, and the ones with a clear meaning show it.
+#include "RenderWorld.h"
+
+#include <functional>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+
+namespace {
+
+float difference(const tv::Texture& a, const tv::Texture& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.pixels().size(); ++i) sum += std::abs(int(a.pixels()[i]) - int(b.pixels()[i]));
+  return static_cast<float>(sum / (a.pixels().size() * 255.0));
+}
+
+float spread(const tv::Texture& t) {
+  // How much the picture varies: zero for a blank or uniform frame.
+  double mean = 0, var = 0;
+  size_t n = t.pixels().size();
+  for (size_t i = 0; i < n; ++i) mean += t.pixels()[i];
+  mean /= n;
+  for (size_t i = 0; i < n; ++i) var += (t.pixels()[i] - mean) * (t.pixels()[i] - mean);
+  return static_cast<float>(std::sqrt(var / n) / 255.0);
+}
+
+TEST(ImageEffects, EveryPassKeepsTheFrameAndTheClearOnesShow) {
+  auto w = rendertest::makeWorld(true, 240, 180);
+  REQUIRE_GL(w);
+  ASSERT_TRUE(w.load("lit_frame"));
+  tv::GameObject* camObj = w.engine->find("Main Camera");
+  tv::Camera* cam = camObj->getComponent<tv::Camera>();
+  w.frames(2);
+  tv::Texture plain;
+  ASSERT_TRUE(w.render->readPixels(plain));
+
+  struct Case {
+    const char* name;
+    std::function<tv::ImageEffect*(tv::GameObject*)> add;
+    bool changes;  // the picture must differ from the plain one
+  };
+  const Case cases[] = {
+      {"glitch at rest", [](tv::GameObject* g) { return g->addComponent<tv::GlitchPass>(); }, false},
+      {"glitch bursting", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::GlitchPass>();
+         e->intensity = 3;
+         e->filterRadius = 2.5f;
+         e->flipUp = 0.2f;
+         e->flipDown = 0.85f;
+         e->displace = 0.4f;
+         e->scale = 0.7f;
+         return e;
+       }, true},
+      {"grayscale", [](tv::GameObject* g) { return g->addComponent<tv::GrayscaleEffect>(); }, true},
+      {"bloom", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::BloomEffect>();
+         e->threshold = 0.3f;
+         e->intensity = 1.5f;
+         e->lensFlareIntensity = 0.4f;
+         e->flareStretchWidth = 15.5f;
+         return e;
+       }, true},
+      {"cinematic bloom", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::CinematicBloomEffect>();
+         e->threshold = 0.2f;
+         e->intensity = 1;
+         return e;
+       }, true},
+      {"vignette", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::VignetteEffect>();
+         e->intensity = 2;
+         e->chromaticAberration = 5;
+         e->blur = 0.5f;
+         return e;
+       }, true},
+      {"lens aberration", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::LensAberrationEffect>();
+         e->chromaticAmount = -50;
+         return e;
+       }, true},
+      {"noise and scratches", [](tv::GameObject* g) { return g->addComponent<tv::NoiseAndScratchesEffect>(); }, true},
+      {"blur", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::BlurEffect>();
+         e->iterations = 5;
+         e->blurSpread = 0.5f;
+         return e;
+       }, true},
+      {"blur off", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::BlurEffect>();
+         e->iterations = 0;
+         e->blurSpread = 0;
+         return e;
+       }, false},
+      {"fisheye", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::FisheyeEffect>();
+         e->strengthX = e->strengthY = 0.3f;
+         return e;
+       }, true},
+      {"motion blur", [](tv::GameObject* g) { return g->addComponent<tv::MotionBlurEffect>(); }, false},
+      {"colour curves", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::ColorCurvesEffect>();
+         e->saturation = 0.2f;
+         e->redChannel = {{0, 0.2f}, {1, 1}};
+         return e;
+       }, true},
+      {"ascii", [](tv::GameObject* g) { return g->addComponent<tv::AsciiEffect>(); }, true},
+      {"edges", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::EdgeDetectionEffect>();
+         e->edgesOnly = 1;
+         return e;
+       }, true},
+      {"brightness material", [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::MaterialEffect>();
+         e->material = std::make_shared<tv::Material>("ImageEffects/BrightnessContrast");
+         e->material->setFloat("_Brightness", 1.5f);
+         e->material->setFloat("_Contrast", 1.2f);
+         return e;
+       }, true},
+      {"material without one", [](tv::GameObject* g) { return g->addComponent<tv::MaterialEffect>(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tv::ImageEffect* e = c.add(camObj);
+    ASSERT_EQ(cam->effects().size(), 1u);
+    w.frames(2);
+    tv::Texture shot;
+    ASSERT_TRUE(w.render->readPixels(shot));
+    EXPECT_GT(spread(shot), 0.02f);  // still a picture, not a blank
+    float d = difference(shot, plain);
+    if (c.changes) EXPECT_GT(d, 0.0008f);
+    else EXPECT_LT(d, 0.0004f);
+    if (std::string(c.name) == "grayscale") {
+      tv::Color p = shot.getPixel(60, 90);
+      EXPECT_NEAR(p.r, p.g, 0.02f);
+      EXPECT_NEAR(p.g, p.b, 0.02f);
+    }
+    if (std::string(c.name) == "bloom") shot.savePng(rendertest::outPath("render_bloom.png"));
+    if (std::string(c.name) == "ascii") shot.savePng(rendertest::outPath("render_ascii.png"));
+    w.engine->destroyImmediate(e);
+  }
+  // Effects switched off are skipped; none of the passes raised a GL error.
+  auto* off = camObj->addComponent<tv::GrayscaleEffect>();
+  off->setEnabled(false);
+  EXPECT_TRUE(cam->effects().empty());
+  EXPECT_FALSE(w.engine->log().contains("GL error"));
+  EXPECT_FALSE(w.engine->log().contains("cannot be used"));
+}
+
+}  // namespace
