@@ -8,7 +8,15 @@ class InfoStation_Canvas_script : public tv::Behaviour {
   bool readyToPlay = false;  // the opening camera move has ended
   bool exiting = false;
 
+  // Closes and unloads the overlay, once: later calls do nothing.
   void Exit();
   // Opens on the data tab.
   void Config_state_alreadyUnlocked() {}
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+ private:
+  bool terminalHack() const;
 };
