@@ -305,7 +305,10 @@ TextSettings Text::settingsFor(const Vec2& extents) const {
 
 const TextLayout& Text::layout() {
   RectTransform* rt = rectTransform();
-  Vec2 ext = rt ? rt->rect().size() : Vec2(0);
+  return layoutFor(rt ? rt->rect().size() : Vec2(0));
+}
+
+const TextLayout& Text::layoutFor(const Vec2& ext) {
   TextSettings s = settingsFor(ext);
   if (cacheValid_ && cacheText_ == text && cacheFont_ == font && cacheSettings_ == s) return cache_;
   auto f = fontResource();
@@ -335,7 +338,7 @@ float Text::preferredHeight() {
 void Text::populate(const UiDrawContext& ctx, std::vector<OverlayQuad>& out) {
   auto f = fontResource();
   if (!f || text.empty()) return;
-  const TextLayout& lay = layout();
+  const TextLayout& lay = layoutFor(ctx.rect.size());
   FontLibrary::Impl& impl = f->library().impl();
   for (const LaidGlyph& g : lay.glyphs) {
     int px = std::max(1, static_cast<int>(std::lround(g.size * ctx.pixelScale)));

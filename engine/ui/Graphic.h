@@ -123,6 +123,7 @@ class Text : public Graphic {
   std::shared_ptr<Font> fontResource() const;
   // The layout for the present rectangle (cached until something it depends on changes).
   const TextLayout& layout();
+  const TextLayout& layoutFor(const Vec2& extents);
   // The size the text wants on one unwrapped line per paragraph.
   float preferredWidth();
   float preferredHeight();

@@ -16,8 +16,10 @@ UiService* Selectable::ui() const { return gameObject() ? engine().service<UiSer
 
 bool Selectable::isInteractable() const {
   if (!interactable) return false;
+  UiService* u = ui();
   for (Transform* t = transform(); t; t = t->parent()) {
-    for (CanvasGroup* g : t->gameObject()->getComponents<CanvasGroup>()) {
+    GameObject* go = t->gameObject();
+    for (CanvasGroup* g : u ? u->nodeInfo(go).groups : go->getComponents<CanvasGroup>()) {
       if (!g->enabled()) continue;
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) return true;

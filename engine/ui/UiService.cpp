@@ -84,10 +84,9 @@ void UiService::walk(Canvas* root, Visit&& visit) {
     Canvas* root;
     Visit& visit;
     void operator()(GameObject* go, const uilayout::Frame& frame, float alpha, bool blocks, Vec4 clip, bool isRoot) {
-      if (!isRoot) {
-        if (Canvas* nested = go->getComponent<Canvas>(); nested && !nested->enabled()) return;
-      }
-      for (CanvasGroup* g : go->getComponents<CanvasGroup>()) {
+      const UiNodeInfo& info = self->nodeInfo(go);
+      if (!isRoot && info.canvas && !info.canvas->enabled()) return;
+      for (CanvasGroup* g : info.groups) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) {
           alpha = g->alpha;
@@ -99,19 +98,19 @@ void UiService::walk(Canvas* root, Visit&& visit) {
       }
       Node n{go, root, frame, alpha, blocks, clip};
       visit(n);
-      RectMask2D* mask = go->getComponent<RectMask2D>();
+      RectMask2D* mask = info.mask;
       if (mask && mask->enabled() && !frame.world) {
         Vec2 a = uilayout::toScreen(frame, frame.rect.min()), b = uilayout::toScreen(frame, frame.rect.max());
         Rect screen{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
         Rect r = intersect(clip, screen);
         clip = {r.x, r.y, r.width, r.height};
       }
-      // Children may be destroyed by handlers later, never during a walk; copy anyway.
-      std::vector<Transform*> kids = go->transform().children();
-      for (Transform* t : kids) {
-        GameObject* c = t->gameObject();
+      // Nothing a walk calls changes the hierarchy (handlers run outside walks).
+      const auto& kids = go->transform().children();
+      for (size_t i = 0; i < kids.size(); ++i) {
+        GameObject* c = kids[i]->gameObject();
         if (!c->activeSelf()) continue;
-        (*this)(c, uilayout::childFrame(frame, *c, c->getComponent<RectTransform>()), alpha, blocks, clip, false);
+        (*this)(c, uilayout::childFrame(frame, *c, self->nodeInfo(c).rect), alpha, blocks, clip, false);
       }
     }
   };
@@ -156,6 +155,7 @@ void UiService::setScreenSize(int w, int h) {
 }
 
 void UiService::shutdown(Engine&) {
+  nodes_.clear();
   canvases_.clear();
   selectables_.clear();
   scrollRects_.clear();
@@ -232,6 +232,30 @@ std::vector<Canvas*> UiService::canvasesInDrawOrder() const {
 
 // ------------------------------------------------------------------ layout and drawing
 
+const UiNodeInfo& UiService::nodeInfo(GameObject* go) {
+  UiNodeInfo& info = nodes_[go];
+  const auto& comps = go->components();
+  bool same = info.token == go->lifeToken().get() && info.snapshot.size() == comps.size();
+  for (size_t i = 0; same && i < comps.size(); ++i) same = info.snapshot[i] == comps[i].get();
+  if (same) return info;
+  info = UiNodeInfo{};
+  info.life = go->lifeToken();
+  info.token = go->lifeToken().get();
+  for (const auto& c : comps) {
+    Component* p = c.get();
+    info.snapshot.push_back(p);
+    if (auto* rt = dynamic_cast<RectTransform*>(p); rt && !info.rect) info.rect = rt;
+    else if (auto* cv = dynamic_cast<Canvas*>(p); cv && !info.canvas) info.canvas = cv;
+    else if (auto* g = dynamic_cast<CanvasGroup*>(p)) info.groups.push_back(g);
+    else if (auto* gr = dynamic_cast<Graphic*>(p)) info.graphics.push_back(gr);
+    else if (auto* m = dynamic_cast<RectMask2D*>(p)) {
+      if (!info.mask) info.mask = m;
+      if (auto* sm = dynamic_cast<Mask*>(p); sm && !info.shapeMask) info.shapeMask = sm;
+    }
+  }
+  return info;
+}
+
 void UiService::layout() {
   for (Selectable* s : alive(selectables_))
     if (auto* slider = dynamic_cast<Slider*>(s)) slider->updateVisuals();
@@ -245,9 +269,10 @@ void UiService::collectOverlay(Engine&, int w, int h, std::vector<OverlayQuad>& 
   InputField* focused = focusedInputField();
   for (Canvas* canvas : canvasesInDrawOrder()) {
     walk(canvas, [&](Node& n) {
-      for (Graphic* g : n.go->getComponents<Graphic>()) {
+      const UiNodeInfo& info = nodeInfo(n.go);
+      for (Graphic* g : info.graphics) {
         if (!g->isActiveAndEnabled()) continue;
-        if (auto* m = n.go->getComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) continue;
+        if (Mask* m = info.shapeMask; m && m->enabled() && !m->showMaskGraphic) continue;
         UiDrawContext ctx;
         ctx.ui = this;
         ctx.toSpace = n.frame.m;
@@ -263,7 +288,7 @@ void UiService::collectOverlay(Engine&, int w, int h, std::vector<OverlayQuad>& 
           double period = focused->caretBlinkRate > 0 ? 1.0 / focused->caretBlinkRate : 1.0;
           if (std::fmod(engine_->time().unscaledTime(), period) < period * 0.5) {
             auto* text = static_cast<Text*>(g);
-            const TextLayout& lay = text->layout();
+            const TextLayout& lay = text->layoutFor(ctx.rect.size());
             float size = static_cast<float>(text->fontSize);
             auto font = text->fontResource();
             float x = 0, base = 0;
@@ -306,7 +331,7 @@ std::vector<RaycastResult> UiService::raycastAll(const Vec2& pos) {
     std::vector<RaycastResult> hits;
     int depth = 0;
     walk(canvas, [&](Node& n) {
-      for (Graphic* g : n.go->getComponents<Graphic>()) {
+      for (Graphic* g : nodeInfo(n.go).graphics) {
         if (!g->isActiveAndEnabled()) continue;
         int d = depth++;
         if (!g->raycastTarget || !n.blocks || !inClip(n.clip, pos)) continue;
@@ -697,6 +722,14 @@ void UiService::beginFrame(Engine& engine) {
 }
 
 void UiService::afterUpdate(Engine& engine, float dt) {
+  // Forget objects that are gone, now and then.
+  if (engine.time().frameCount() >= nodesPrunedAt_ + 300) {
+    nodesPrunedAt_ = engine.time().frameCount();
+    std::erase_if(nodes_, [](const auto& kv) {
+      auto life = kv.second.life.lock();
+      return !life || !life->alive;
+    });
+  }
   float real = engine.time().unscaledDeltaTime();
   for (Selectable* s : alive(selectables_)) s->updateVisualState(false);
   for (Graphic* g : alive(fades_)) g->advanceFade(dt, real);

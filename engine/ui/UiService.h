@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -29,6 +30,23 @@ class Selectable;
 class InputField;
 class ScrollRect;
 class RectTransform;
+class CanvasGroup;
+class RectMask2D;
+class Mask;
+
+// The UI components of one object, found once and kept while its component list is unchanged
+// (walks run every frame; looking components up by type each time is what would cost).
+struct UiNodeInfo {
+  RectTransform* rect = nullptr;
+  Canvas* canvas = nullptr;
+  RectMask2D* mask = nullptr;
+  Mask* shapeMask = nullptr;
+  std::vector<CanvasGroup*> groups;
+  std::vector<Graphic*> graphics;
+  std::vector<const Component*> snapshot;
+  std::weak_ptr<LifeToken> life;  // keeps the token's address from being reused
+  const LifeToken* token = nullptr;
+};
 
 class UiService : public Service, public OverlaySource {
  public:
@@ -150,6 +168,11 @@ class UiService : public Service, public OverlaySource {
 
   Pointer& pointer(int id);
   void pollInput(Engine& engine);
+ public:
+  // The UI components of an object (cached).
+  const UiNodeInfo& nodeInfo(GameObject* go);
+
+ private:
   void processMove(Pointer& p, const Vec2& pos);
   void updateHover(Pointer& p, GameObject* target);
   PointerEvent eventFor(Pointer& p);
@@ -164,6 +187,8 @@ class UiService : public Service, public OverlaySource {
   std::vector<Ref<Selectable>> selectables_;
   std::vector<Ref<ScrollRect>> scrollRects_;
   std::vector<Ref<Graphic>> fades_;
+  std::unordered_map<const GameObject*, UiNodeInfo> nodes_;
+  uint64_t nodesPrunedAt_ = 0;
   std::deque<Pointer> pointers_;  // stable while handlers add pointers
   int selectionDepth_ = 0;
   // What the input reading remembers between frames.
