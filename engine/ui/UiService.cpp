@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontInternal.h"
@@ -123,6 +124,13 @@ void UiService::walk(Canvas* root, Visit&& visit) {
 UiService::UiService(Engine& engine, int w, int h)
     : engine_(&engine), screenW_(std::max(1, w)), screenH_(std::max(1, h)), fonts_(&engine.log()) {
   fonts_.setAssetDir(engine.resources().assetDir());
+  // World-space canvases are seen through the main camera unless told otherwise.
+  screenRay = [e = &engine](const Vec2& p, Ray& out) {
+    Camera* cam = Camera::main(*e);
+    if (!cam) return false;
+    out = cam->screenPointToRay(p);
+    return true;
+  };
 }
 
 UiService::~UiService() = default;

@@ -106,8 +106,8 @@ class UiService : public Service, public OverlaySource {
   RaycastResult raycastTop(const Vec2& screenPos);
   bool isPointerOverUi(const Vec2& screenPos) { return raycastTop(screenPos).valid(); }
   GameObject* hovered(int pointerId) const;
-  // Camera rays for world-space canvases (set by the renderer); without it those canvases
-  // are drawn but not hit.
+  // Camera rays for world-space canvases: the main camera's by default; while it gives none,
+  // those canvases are drawn but not hit.
   std::function<bool(const Vec2& screenPos, Ray& out)> screenRay;
 
   // ----- selection

@@ -284,3 +284,40 @@ TEST(UiEvents, DraggingAScrollViewMovesItsContentAndCancelsTheClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label canvas standing in the level, hit through the camera's rays; overlays stay on top.
+TEST(UiEvents, WorldSpaceCanvasesAreHitThroughCameraRaysBelowOverlays) {
+  World w;
+  // A straight-on camera: one world unit is 100 pixels, looking along +z.
+  w.ui->screenRay = [](const Vec2& p, tv::Ray& r) {
+    r.origin = {(p.x - 640) / 100, (p.y - 360) / 100, -10};
+    r.direction = {0, 0, 1};
+    return true;
+  };
+  tv::GameObject* label = w.canvas("Terminal");
+  label->getComponent<tv::Canvas>()->renderMode = tv::RenderMode::WorldSpace;
+  label->getComponent<tv::RectTransform>()->sizeDelta = {200, 100};
+  label->transform().setPosition({0, 0, 5});
+  label->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+  int worldClicks = 0, hudClicks = 0;
+  w.button(label, "Open", {0, 0}, {200, 100}, &worldClicks);
+  w.ui->tap({690, 360});
+  EXPECT_EQ(worldClicks, 1);
+  auto hit = w.ui->raycastTop({690, 360});
+  EXPECT_NEAR(hit.distance, 15, 1e-3f);
+  EXPECT_NEAR(hit.worldPosition.x, 0.5f, 1e-4f);
+  w.ui->tap({790, 360});  // 1.5 units right: past the label's edge
+  EXPECT_EQ(worldClicks, 1);
+  w.button(w.canvas("Hud"), "Pause", {50, 0}, {40, 40}, &hudClicks);
+  w.ui->tap({690, 360});
+  EXPECT_EQ(hudClicks, 1);
+  EXPECT_EQ(worldClicks, 1);
+  // Their quads are in the world, for the renderer's camera.
+  bool world = false;
+  for (const auto& q : w.ui->collect()) world = world || q.worldSpace;
+  EXPECT_TRUE(world);
+}
+
+}  // namespace
