@@ -134,8 +134,6 @@ void BlockStealth_parent_script::start() {
   num_enemies = (L == 1) ? 1 : std::clamp(L / 4 + 2, 1, 7);
   goalCount = e.random().range(L / 10, L / 10 + 2);
 
-  if (!atStartMenu) startRoutine(BuildBoard(n, kBoardWidth, kBoardOffsetX, kBoardOffsetY));
-
   e.log().info("station number: " + std::to_string(surveyStationNum));
   parent_infostation_script = gameObject()->getComponentInParent<InfoStation_Canvas_script>();
 
@@ -193,6 +191,10 @@ void BlockStealth_parent_script::start() {
   playerWarpArrows_rects.clear();
   for (auto& w : playerWarpArrows) playerWarpArrows_rects.emplace_back(w ? w->getComponent<tv::RectTransform>() : nullptr);
   minigame_swipe_graphic_script = gameObject()->getComponentInChildren<MiniGame_swipe_graphic_script>(true);
+
+  // Last, so the first column is built after an info station has solved the (still empty)
+  // board: on a first visit every dot keeps its unsolved colour.
+  if (!atStartMenu) startRoutine(BuildBoard(n, kBoardWidth, kBoardOffsetX, kBoardOffsetY));
 }
 
 tv::Routine BlockStealth_parent_script::BuildBoard(int size, float width, float xOffset, float yOffset) {
@@ -478,27 +480,33 @@ tv::Routine BlockStealth_parent_script::GoalEaten() {
 
 // ---------------------------------------------------------------- input
 
-void BlockStealth_parent_script::ReadStickAndPad() {
+bool BlockStealth_parent_script::ReadStickAndPad() {
   const tv::Input* in = engine().service<tv::Input>();
-  if (!in) return;
+  if (!in) return false;
+  bool asked = false;
+  auto move = [&](const char* command) {
+    MovePlayer(command);
+    asked = true;
+  };
   const float h = in->getAxisRaw("Horizontal"), v = in->getAxisRaw("Vertical");
   if (std::fabs(h) > std::fabs(v)) {
-    if (h > 0) MovePlayer("right");
-    else if (h < 0) MovePlayer("left");
+    if (h > 0) move("right");
+    else if (h < 0) move("left");
   } else if (std::fabs(h) < std::fabs(v)) {
-    MovePlayer(v > 0 ? "up" : "down");
+    move(v > 0 ? "up" : "down");
   }
   if (!is_OSX) {
     const float x = in->getAxisRaw("DPadX"), y = in->getAxisRaw("DPadY");
     if (std::fabs(x) > std::fabs(y)) {
-      if (x > 0) MovePlayer("right");
-      else if (x < 0) MovePlayer("left");
+      if (x > 0) move("right");
+      else if (x < 0) move("left");
     }
     if (std::fabs(y) > std::fabs(x)) {
-      if (y > 0) MovePlayer("up");
-      else if (y < 0) MovePlayer("down");
+      if (y > 0) move("up");
+      else if (y < 0) move("down");
     }
   }
+  return asked;
 }
 
 void BlockStealth_parent_script::ReadSwipe() {
@@ -537,8 +545,9 @@ void BlockStealth_parent_script::BlinkArrows(float dt) {
 
 void BlockStealth_parent_script::update() {
   const float dt = engine().time().unscaledDeltaTime();
-  if (readyForJoystickInput) {
-    ReadStickAndPad();
+  // The pace starts with a move: an idle poll restarting it would swallow a quick key tap that
+  // happened to fall inside the pause.
+  if (readyForJoystickInput && ReadStickAndPad()) {
     timer_ = 0;
     readyForJoystickInput = false;
   }

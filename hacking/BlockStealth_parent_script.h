@@ -135,7 +135,7 @@ class BlockStealth_parent_script : public tv::Behaviour {
   tv::Routine Captured();
   void ShowTimerText();
   void UpdatePossibleMoves();
-  void ReadStickAndPad();
+  bool ReadStickAndPad();  // true when it asked for a move
   void ReadSwipe();
   void BlinkArrows(float dt);
   // The whole part of a random value from a to b, both ends possible.
