@@ -215,7 +215,9 @@ void CubeMover::aliveStep(float dt) {
       a->speed = walkSpeed * controllerMag;
       a->acceleration = walkAccel;
       if (player_anim) player_anim->CrouchingAnim(a->speed);
-      evasionCounted = false;  // a new episode may be counted
+      // A new episode may be counted, but not while this one still holds: the step that sees the
+      // avatar first walks, as the hub learns of the sighting only in the frame after.
+      if (!detected) evasionCounted = false;
       if (trail && trail->time > 0) trail->time -= 1.5f * engine().time().unscaledDeltaTime();
     }
   }

@@ -286,6 +286,7 @@ void Input_script::update() {
 
   tv::Input* in = e.service<tv::Input>();
   if (t.timeScale() > 0) {
+    if (!recalling) detectionStep();
     UIhovering = false;
     scanTouches();
   }
@@ -308,6 +309,30 @@ bool Input_script::isMobile() const {
 
 void Input_script::showMarker(bool on) {
   if (targetGraphicObj && targetGraphicObj->activeSelf() != on) targetGraphicObj->setActive(on);
+}
+
+void Input_script::detectionStep() {
+  tv::Engine& e = engine();
+  echoPadButtons();
+  CubeMover* avatar = player_script.get();
+  if (avatar && avatar->detected)
+    lensAberrTimer = 0;
+  else
+    lensAberrTimer += e.time().unscaledDeltaTime();
+  // Seen within the last moments: the avatar runs.
+  inputScript_detected = lensAberrTimer < slowmoTimerThresh;
+}
+
+void Input_script::echoPadButtons() {
+  tv::Input* in = engine().service<tv::Input>();
+  tv::Text* console = onDeviceConsole_textComp.get();
+  if (!in || !console) return;
+  std::string shown;
+  for (int b = 0; b < tv::Input::kPadButtons; ++b)
+    if (in->getJoystickButton(b)) shown = std::to_string(b);
+  if (in->getKey("menu")) shown = "menu";
+  if (in->getKey("backspace")) shown = "backspace";
+  if (!shown.empty()) console->text = shown;
 }
 
 void Input_script::scanTouches() {

@@ -116,6 +116,8 @@ class Input_script : public tv::Behaviour {
   bool lowPowerMode = false;
   bool autoSlowMo = true;
   bool inputScript_detected = false;  // seen within the last moments; the avatar runs
+  float lensAberrTimer = 100;         // real seconds since the avatar was last seen
+  static inline float slowmoTimerThresh = 0.4f;
 
   // Rewind.
   int pastFrames = kUnsizedPastFrames;
@@ -228,6 +230,8 @@ class Input_script : public tv::Behaviour {
   int prevAvatarFrame_ = 0, prevWorldFrame_ = 0;
   void findHud();
   void scanTouches();
+  void detectionStep();
+  void echoPadButtons();
   void spinMarker();
   bool playerAgentMoving() const;
   void showGhosts();

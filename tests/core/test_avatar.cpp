@@ -2,6 +2,8 @@
 #include "test_avatar_world.h"
 
 #include "core/Checkpoint_Loader_system.h"
+#include "core/EndGoal.h"
+#include "ui/UI_script.h"
 #include "opposition/Enemy_lines_parent.h"
 #include "opposition/enemySc.h"
 
@@ -168,4 +170,104 @@ TEST(Avatar, LevelClockRunsOnRealTimeAndStopsWithTime) {
   float t1 = w.avatar->playerTimer;
   w.frames(30);
   EXPECT_FLOAT_EQ(w.avatar->playerTimer, t1);
+}
+
+namespace {
+struct WalkWorld : World {
+  WalkWorld() {
+    walkableFloor(tv::Vec3(0), 30);
+    build();
+    frames(2);
+  }
+  float walkTo(tv::Vec3 target, int maxFrames = 600) {
+    hub->raycastPoint = target;
+    int n = 0;
+    while (n < maxFrames && tv::math::distance(player->transform().position(), target) > 0.6f) {
+      frames(1);
+      ++n;
+    }
+    return static_cast<float>(n) / 60.0f;
+  }
+  tv::NavMeshAgent* agent() { return player->getComponent<tv::NavMeshAgent>(); }
+};
+}  // namespace
+
+TEST(Avatar, WalksToItsTargetAtWalkingPaceFacingItsMotion) {
+  WalkWorld w;
+  w.hub->raycastPoint = tv::Vec3(6, 0, 0);
+  w.frames(30);
+  EXPECT_NEAR(w.agent()->speed, 3.5f, 1e-4f);
+  // Walking along +x: the model's front (+x) leads, so the yaw heads for 360.
+  EXPECT_NEAR(tv::math::deltaAngle(w.player->transform().eulerAngles().y, 360), 0, 20);
+  const float t = w.walkTo(tv::Vec3(6, 0, 0));
+  EXPECT_GT(t, 1.0f);
+  EXPECT_LT(t, 2.5f);
+  // A pace of zero (the frame right after a rewind) stands the avatar still.
+  w.avatar->controllerMag = 0;
+  w.hub->setEnabled(false);  // nothing writes the pace back
+  w.hub->raycastPoint = tv::Vec3(-6, 0, 0);
+  w.frames(2);
+  EXPECT_FLOAT_EQ(w.agent()->speed, 0.0f);
+}
+
+TEST(Avatar, RunsWhileSeenAndAWalkingStepReArmsTheEvasionCount) {
+  // At 60 and at 30 frames per second (two physics steps a frame).
+  for (int stepsPerFrame : {1, 2}) {
+    const float dt = kDt * static_cast<float>(stepsPerFrame);
+    WalkWorld w;
+    tv::GameObject* robot = w.make("Robot", "Enemy", tv::Vec3(12, 0, 12));
+    auto* sight = robot->addComponent<Enemy_lines_parent>();
+    robot->addComponent<enemySc>()->lines_parent = sight;
+    w.avatar->UpdateEnemiesList();
+
+    // Seen while walking away: it runs, and the whole run is one evasion.
+    sight->playerDetected = true;
+    w.hub->raycastPoint = tv::Vec3(8, 0, 0);
+    w.frames(40 / stepsPerFrame, dt);
+    EXPECT_TRUE(w.hub->inputScript_detected);
+    EXPECT_NEAR(w.agent()->speed, 4.75f, 1e-4f);
+    EXPECT_EQ(w.avatar->timesEvaded, 1) << stepsPerFrame << " steps a frame";
+    // Out of sight: after 0.4 s it walks again, which re-arms the count.
+    sight->playerDetected = false;
+    w.hub->raycastPoint = tv::Vec3(-8, 0, 0);
+    w.frames(40 / stepsPerFrame, dt);
+    EXPECT_FALSE(w.hub->inputScript_detected);
+    EXPECT_NEAR(w.agent()->speed, 3.5f, 1e-4f);
+    sight->playerDetected = true;
+    w.frames(6 / stepsPerFrame, dt);
+    EXPECT_EQ(w.avatar->timesEvaded, 2) << stepsPerFrame << " steps a frame";
+  }
+}
+
+TEST(Avatar, ALockedGoalStopsTheAvatarAndAnOpenOneEndsTheLevel) {
+  WalkWorld w;
+  tv::GameObject* ui = w.make("HUD", "UI");
+  ui->addComponent<UI_script>();
+  w.avatar->UICanvas_script = ui->getComponent<UI_script>();
+  tv::GameObject* goal = w.make("Goal", "End", tv::Vec3(5, 0.5f, 0));
+  goal->addComponent<tv::BoxCollider>()->size = tv::Vec3(1, 1, 1);
+  auto* end = goal->addComponent<EndGoal>();
+  tv::GameObject* off = w.make("OffscreenEnd", "OffscreenEnd", tv::Vec3(-10, 0, -10));
+  w.avatar->offscreenEndCubeObj = off;
+
+  w.hub->raycastPoint = tv::Vec3(8, 0, 0);
+  w.frames(150);
+  const float stopX = w.player->transform().position().x;
+  EXPECT_LT(stopX, 5.0f) << "stopped at the locked goal";
+  EXPECT_TRUE(tv::math::approxEqual(w.hub->raycastPoint, w.avatar->oldRay));
+  EXPECT_FALSE(w.hub->levelEnded);
+
+  // Unlocked, a new contact ends the level.
+  end->unlocked = true;
+  w.player->transform().setPosition(tv::Vec3(2, 0, 0));
+  w.hub->raycastPoint = tv::Vec3(8, 0, 0);
+  w.frames(120);
+  EXPECT_TRUE(w.hub->levelEnded);
+  EXPECT_FALSE(w.hub->enabled());
+  EXPECT_FALSE(w.rig->enabled());
+  EXPECT_TRUE(w.e().log().contains("level ended"));
+  EXPECT_TRUE(tv::math::approxEqual(w.avatar->oldRay, off->transform().position()));
+  const float timer = w.avatar->playerTimer;
+  w.frames(30);
+  EXPECT_FLOAT_EQ(w.avatar->playerTimer, timer) << "the level clock stops at the goal";
 }

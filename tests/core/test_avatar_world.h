@@ -12,7 +12,16 @@
 #include "core/PlayerSkills.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiService.h"
 #include "engine/scene/SceneManager.h"
 
 namespace playtest {
@@ -49,12 +58,59 @@ struct World {
     player = make("Player", "Player", playerPos);
     player->layer = 11;
     player->addComponent<PlayerSkills>();
+    if (engine->service<tv::NavMesh>()) {
+      // The avatar's body as the level gives it: agent, capsule and a body the agent leads.
+      auto* agent = player->addComponent<tv::NavMeshAgent>();
+      agent->radius = 0.3f;
+      agent->height = 1;
+      auto* capsule = player->addComponent<tv::CapsuleCollider>();
+      capsule->center = tv::Vec3(0, 0.5f, 0);
+      capsule->radius = 0.3f;
+      capsule->height = 1;
+      player->addComponent<tv::RigidBody>()->constraints = tv::RigidbodyConstraints::FreezeRotation;
+    }
     avatar = player->addComponent<CubeMover>();
     cam = make(camName, "MainCamera", tv::Vec3(-13.5f, 15, -13.5f));
+    auto* lens = cam->addComponent<tv::Camera>();
+    lens->orthographic = true;
+    lens->orthographicSize = 8;
     hub = cam->addComponent<Input_script>();
     rig = cam->addComponent<CameraControl>();
     engine->endAwakeBatch();
   }
+
+  // A floor tile (layer 8, tag "Plane") of the given size, its top at y = 0.
+  tv::GameObject* floor(tv::Vec3 centre, float size, const std::string& tag = "Plane") {
+    tv::Physics::install(*engine);
+    tv::GameObject* f = make("Floor", tag, centre - tv::Vec3(0, 0.1f, 0));
+    f->layer = 8;
+    f->addComponent<tv::BoxCollider>()->size = tv::Vec3(size, 0.2f, size);
+    return f;
+  }
+  // A walkable floor with a navigation mesh on it.
+  tv::GameObject* walkableFloor(tv::Vec3 centre, float size) {
+    tv::NavMesh::install(*engine);
+    return floor(centre, size);
+  }
+  // A screen-space HUD tagged "UI" at 1:1 pixels.
+  tv::GameObject* hud() {
+    tv::UiService::install(*engine);
+    tv::GameObject* h = make("HUD", "UI");
+    h->addComponent<tv::Canvas>();
+    return h;
+  }
+  // A HUD element anchored at the bottom-right corner.
+  tv::GameObject* hudButton(tv::GameObject* canvas, const std::string& name, tv::Vec2 pos, tv::Vec2 size) {
+    tv::GameObject* b = engine->createObject(name, &canvas->transform());
+    b->tag = "Button";
+    auto* rt = b->addComponent<tv::RectTransform>();
+    rt->anchorMin = rt->anchorMax = tv::Vec2(1, 0);
+    rt->sizeDelta = size;
+    rt->setAnchoredPosition(pos);
+    b->addComponent<tv::Image>();
+    return b;
+  }
+  uint64_t nextFrame() const { return engine->time().frameCount() + 1; }
 
   void frames(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) engine->frame(dt);

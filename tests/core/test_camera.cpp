@@ -5,7 +5,7 @@
 
 using namespace playtest;
 
-TEST(Camera, ChosenSizeTable) {
+TEST(CameraRig, ChosenSizeTable) {
   struct Case {
     bool saved;
     float orthoSize;
@@ -23,7 +23,7 @@ TEST(Camera, ChosenSizeTable) {
   EXPECT_FLOAT_EQ(CameraControl::ChosenSize(std::nanf("")), 8.0f);
 }
 
-TEST(Camera, DeathZoomsToThreeUnclampedAndTheRestartLiftsItBack) {
+TEST(CameraRig, DeathZoomsToThreeUnclampedAndTheRestartLiftsItBack) {
   World w;
   w.e().prefs().setFloat("orthoSize", 12);
   w.build();
@@ -40,7 +40,7 @@ TEST(Camera, DeathZoomsToThreeUnclampedAndTheRestartLiftsItBack) {
   EXPECT_FLOAT_EQ(w.rig->camSize, 12.0f);
 }
 
-TEST(Camera, WorldViewSizesAndTheBossFramingHolds) {
+TEST(CameraRig, WorldViewSizesAndTheBossFramingHolds) {
   World w;
   w.build();
   w.frames(2);
@@ -58,7 +58,7 @@ TEST(Camera, WorldViewSizesAndTheBossFramingHolds) {
   EXPECT_FLOAT_EQ(w.rig->camSize, 8.0f);
 }
 
-TEST(Camera, DreamCameraKeepsItsOffsetAtTwentyWhateverTheDistance) {
+TEST(CameraRig, DreamCameraKeepsItsOffsetAtTwentyWhateverTheDistance) {
   for (bool dream : {false, true}) {
     World w;
     w.build(tv::Vec3(0), dream ? "Dream Camera" : "Main Camera");

@@ -24,7 +24,7 @@ struct MeterWorld : World {
 };
 }  // namespace
 
-TEST(Meter, EmptyMeterAllowsARewindAfterNineAndAHalfSeconds) {
+TEST(RewindMeter, EmptyMeterAllowsARewindAfterNineAndAHalfSeconds) {
   MeterWorld w;
   w.frames(564);  // 9.4 s
   EXPECT_LT(w.hub->recallMeter, 0.95f);
@@ -36,7 +36,7 @@ TEST(Meter, EmptyMeterAllowsARewindAfterNineAndAHalfSeconds) {
   EXPECT_TRUE(w.canStart());
 }
 
-TEST(Meter, ChargesOnGameTimeAndFasterOnRealTimeWhileSeen) {
+TEST(RewindMeter, ChargesOnGameTimeAndFasterOnRealTimeWhileSeen) {
   struct Case {
     const char* what;
     float scale;
@@ -61,7 +61,7 @@ TEST(Meter, ChargesOnGameTimeAndFasterOnRealTimeWhileSeen) {
   }
 }
 
-TEST(Meter, DoesNotChargeWhileTheAvatarIsDead) {
+TEST(RewindMeter, DoesNotChargeWhileTheAvatarIsDead) {
   MeterWorld w;
   w.hub->recallMeter = 0.5f;
   w.avatar->KiledByTurret();
@@ -69,7 +69,7 @@ TEST(Meter, DoesNotChargeWhileTheAvatarIsDead) {
   EXPECT_FLOAT_EQ(w.hub->recallMeter, 0.5f);
 }
 
-TEST(Meter, HackRewardAddsHalfAndIsCutAtFull) {
+TEST(RewindMeter, HackRewardAddsHalfAndIsCutAtFull) {
   MeterWorld w;
   w.hub->recallMeter = 0.8f;
   w.hub->RechargeRecallMeter_Hacked();
