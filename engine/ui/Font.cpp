@@ -17,7 +17,8 @@ namespace tv {
 namespace {
 
 constexpr const char* kDefaultFamily = "Liberation Sans";
-constexpr const char* kFallbackFamilies[] = {"Noto Sans Thai", "Noto Sans Arabic", "DejaVu Sans", "Noto Sans"};
+constexpr const char* kFallbackFamilies[] = {"Noto Sans Thai", "Noto Sans Arabic", "DejaVu Sans", "Noto Sans",
+                                             "WenQuanYi Micro Hei"};
 constexpr int kAtlasStart = 512;
 constexpr int kAtlasMax = 4096;
 
