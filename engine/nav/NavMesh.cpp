@@ -593,6 +593,10 @@ void NavMesh::removeObstacle(NavMeshObstacle* o) {
   impl_->obstacles.erase(it);
 }
 
+void NavMeshSettings::onEnable() {
+  if (auto* n = engine().service<NavMesh>()) n->setSettings(settings);
+}
+
 void NavMeshObstacle::onEnable() {
   if (auto* n = engine().service<NavMesh>()) n->addObstacle(this);
 }

@@ -48,6 +48,13 @@ struct NavMeshHit {
   bool hit = false;
 };
 
+// Bake settings a scene may carry (a wide open scene wants bigger cells); applied when enabled.
+class NavMeshSettings : public Component {
+ public:
+  NavBuildSettings settings;
+  void onEnable() override;
+};
+
 class NavMesh : public Service, public ColliderListener {
  public:
   // Adds the server (and physics, which it reads colliders from) unless it is there.

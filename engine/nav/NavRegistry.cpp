@@ -1,4 +1,5 @@
 // Scene names and fields of the navigation components.
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/Registry.h"
 
@@ -28,4 +29,25 @@ TOVIKA_COMPONENT_NAMED(tv::NavMeshObstacle, NavMeshObstacle) {
   r.field("carveOnlyStationary", &tv::NavMeshObstacle::carveOnlyStationary);
   r.field("moveThreshold", &tv::NavMeshObstacle::moveThreshold);
   r.field("timeToStationary", &tv::NavMeshObstacle::timeToStationary);
+}
+
+TOVIKA_COMPONENT_NAMED(tv::NavMeshSettings, NavMeshSettings) {
+  auto num = [](float tv::NavBuildSettings::*m) {
+    return [m](tv::NavMeshSettings& c, const tv::Json& j, tv::BindContext&) {
+      if (!j.is_number()) return false;
+      c.settings.*m = j.get<float>();
+      return true;
+    };
+  };
+  r.custom("agentRadius", num(&tv::NavBuildSettings::agentRadius));
+  r.custom("agentHeight", num(&tv::NavBuildSettings::agentHeight));
+  r.custom("agentMaxClimb", num(&tv::NavBuildSettings::agentMaxClimb));
+  r.custom("agentMaxSlope", num(&tv::NavBuildSettings::agentMaxSlope));
+  r.custom("cellSize", num(&tv::NavBuildSettings::cellSize));
+  r.custom("cellHeight", num(&tv::NavBuildSettings::cellHeight));
+  r.custom("tileSize", [](tv::NavMeshSettings& c, const tv::Json& j, tv::BindContext&) {
+    if (!j.is_number_integer()) return false;
+    c.settings.tileSize = j.get<int>();
+    return true;
+  });
 }

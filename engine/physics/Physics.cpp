@@ -269,6 +269,7 @@ void PhysicsImpl::add(Collider* c) {
   e.index = entries.size();
   c->entry_ = &e;
   entries.push_back(std::move(up));
+  freshEntries.push_back(&e);
   e.query.setUserPointer(&e);
   e.query.setUserIndex(1);
   e.query.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -295,6 +296,7 @@ void PhysicsImpl::remove(Collider* c) {
     // The body's compound may hold this shape: rebuild it before the shape goes.
     if (b->dynamic) rebuildBody(*b);
   }
+  if (e->fresh) std::erase(freshEntries, e);
   c->entry_ = nullptr;
   size_t i = e->index;
   std::swap(entries[i], entries.back());
@@ -548,7 +550,7 @@ void PhysicsImpl::ensureSynced() {
   const Time& tm = engine.time();
   if (owner.autoSyncTransforms || attachDirty || matrixDirty || tm.frameCount() != syncedFrame ||
       tm.stepCount() != syncedStep)
-    sync(false, 0);
+    sync(false, 0, false);
 }
 
 void PhysicsImpl::attach(PhysicsEntry& e, PhysicsBodyEntry* b) {
@@ -585,10 +587,11 @@ void PhysicsImpl::refreshAttachments() {
   }
 }
 
-bool PhysicsImpl::poseEntry(PhysicsEntry& e) {
-  Vec3 pos, s;
-  Quat rot;
-  geom::colliderPose(*e.col, e.params, pos, rot, s);
+bool PhysicsImpl::poseEntry(PhysicsEntry& e, const Mat4* world) {
+  const Transform& t = *e.col->transform();
+  Mat4 m = world ? *world : t.localToWorld();
+  Vec3 pos(m * Vec4(e.params.shape == ColliderShape::Mesh ? Vec3(0) : e.params.center, 1.0f));
+  Quat rot = t.rotation();
   if (!finite(pos)) {
     if (!e.warned) {
       engine.log().warnf("physics: object \"{}\" has a position that is not a number; its collider stays put",
@@ -619,6 +622,22 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
   Collider* c = e.col;
   GameObject* go = c->gameObject();
   Transform& t = go->transform();
+  ShapeParams p = c->shapeParams();
+  int layer = layerOf(*go, e.warned);
+  // Most colliders stand still from one step to the next.
+  if (e.posed && p == e.params && c->isTrigger == e.trigger && layer == e.layer) {
+    size_t i = 0;
+    const Transform* u = &t;
+    for (; u && i < e.chain.size(); u = u->parent(), ++i) {
+      const PhysicsEntry::Link& l = e.chain[i];
+      if (l.t != u || l.pos != u->localPosition() || l.rot != u->localRotation() || l.scale != u->localScale()) break;
+    }
+    if (!u && i == e.chain.size()) return;
+  }
+  e.chain.clear();
+  for (const Transform* u = &t; u; u = u->parent())
+    e.chain.push_back({u, u->localPosition(), u->localScale(), u->localRotation()});
+  Mat4 m = t.localToWorld();
   bool changed = false;
   if (t.parent() != e.parentSeen) {
     e.parentSeen = t.parent();
@@ -630,8 +649,8 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
       notifyChanged(*c);
     }
   }
-  ShapeParams p = c->shapeParams();
-  Vec3 scale = t.lossyScale();
+  Vec3 scale = m == e.world ? e.scale : t.lossyScale();
+  e.world = m;
   if (!(p == e.params) || scale != e.scale) {
     buildShape(e, p, scale);
     changed = true;
@@ -645,7 +664,6 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
     }
     changed = true;
   }
-  int layer = layerOf(*go, e.warned);
   if (layer != e.layer) {
     e.layer = layer;
     readdQuery(e);
@@ -653,7 +671,7 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
     updateSimRep(e);
     changed = true;
   }
-  if (poseEntry(e)) changed = true;
+  if (poseEntry(e, &m)) changed = true;
   if (changed && !e.body) notifyChanged(*c);
 }
 
@@ -732,7 +750,7 @@ void PhysicsImpl::syncBody(PhysicsBodyEntry& b, bool step, float dt) {
   }
 }
 
-void PhysicsImpl::sync(bool step, float dt) {
+void PhysicsImpl::sync(bool step, float dt, bool all) {
   if (attachDirty) refreshAttachments();
   if (matrixDirty) {
     matrixDirty = false;
@@ -746,7 +764,15 @@ void PhysicsImpl::sync(bool step, float dt) {
       b->dirty = true;
     }
   }
-  for (size_t i = 0; i < entries.size(); ++i) syncEntry(*entries[i]);
+  if (all) {
+    for (size_t i = 0; i < entries.size(); ++i) syncEntry(*entries[i]);
+    for (PhysicsEntry* e : freshEntries) e->fresh = false;
+    freshEntries.clear();
+  } else {
+    std::vector<PhysicsEntry*> some = freshEntries;
+    for (auto& b : bodies) some.insert(some.end(), b->colliders.begin(), b->colliders.end());
+    for (PhysicsEntry* e : some) syncEntry(*e);
+  }
   for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i], step, dt);
   syncedFrame = engine.time().frameCount();
   syncedStep = engine.time().stepCount();
@@ -755,7 +781,7 @@ void PhysicsImpl::sync(bool step, float dt) {
 // ---------------------------------------------------------------- step
 
 void PhysicsImpl::step(float dt) {
-  sync(true, dt);
+  sync(true, dt, true);
   if (dynamicCount > 0) {
     for (auto& bp : bodies) {
       PhysicsBodyEntry& b = *bp;
@@ -803,6 +829,7 @@ void PhysicsImpl::step(float dt) {
 
 void PhysicsImpl::gatherContacts(std::vector<ContactRecord>& out) {
   out.clear();
+  points.clear();
   int n = qDispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = qDispatcher.getManifoldByIndexInternal(i);
@@ -817,29 +844,22 @@ void PhysicsImpl::gatherContacts(std::vector<ContactRecord>& out) {
     r.b = swap ? ea : eb;
     r.key = (uint64_t(r.a->id) << 32) | r.b->id;
     r.trigger = ea->trigger || eb->trigger;
+    r.firstPoint = static_cast<uint32_t>(points.size());
     for (int j = 0; j < np; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > kContactOffset) continue;
       Vec3 nB = tv3(pt.m_normalWorldOnB);  // from body 1 toward body 0
       Vec3 mid = (tv3(pt.getPositionWorldOnA()) + tv3(pt.getPositionWorldOnB())) * 0.5f;
-      r.points.push_back({mid, swap ? -nB : nB});
+      points.push_back({mid, swap ? -nB : nB});
     }
-    if (r.points.empty()) continue;
-    out.push_back(std::move(r));
+    r.pointCount = static_cast<uint32_t>(points.size()) - r.firstPoint;
+    if (r.pointCount == 0) continue;
+    out.push_back(r);
   }
   std::sort(out.begin(), out.end(), [](const ContactRecord& x, const ContactRecord& y) { return x.key < y.key; });
-  // One record per pair even when the narrow phase kept two manifolds.
-  size_t w = 0;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (w > 0 && out[w - 1].key == out[i].key) {
-      auto& pts = out[w - 1].points;
-      pts.insert(pts.end(), out[i].points.begin(), out[i].points.end());
-    } else {
-      if (w != i) out[w] = std::move(out[i]);
-      ++w;
-    }
-  }
-  out.resize(w);
+  // One record per pair, should the narrow phase keep two manifolds for it.
+  out.erase(std::unique(out.begin(), out.end(), [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),
+            out.end());
 }
 
 void PhysicsImpl::dropContactsOf(PhysicsEntry* e) {
@@ -848,14 +868,7 @@ void PhysicsImpl::dropContactsOf(PhysicsEntry* e) {
 
 namespace {
 
-enum class Phase { Enter, Stay, Exit };
-
-struct ContactEvent {
-  Phase phase;
-  bool trigger;
-  Ref<Collider> a, b;
-  std::vector<ContactPoint> points;  // from b toward a
-};
+using Phase = ContactPhase;
 
 void deliver(GameObject* go, Phase phase, bool trigger, Collider* other, const Collision* col) {
   Ref<GameObject> self(go);
@@ -879,18 +892,20 @@ void deliver(GameObject* go, Phase phase, bool trigger, Collider* other, const C
   }
 }
 
+}  // namespace
+
 // Every behaviour on the collider's object, and on its body's object when that is another one.
-void deliverSide(Collider* self, Collider* other, const ContactEvent& ev, bool flip) {
+void PhysicsImpl::deliverSide(Collider* self, Collider* other, const ContactEvent& ev, bool flip) {
   PhysicsEntry* se = self->physicsEntry();
   PhysicsEntry* oe = other->physicsEntry();
   if (!se || !oe) return;
-  Collision col;
+  Collision& col = scratch;
   if (!ev.trigger) {
     col.collider = other;
     col.gameObject = other->gameObject();
     col.rigidbody = oe->body ? oe->body->rb : nullptr;
     col.relativeVelocity = velocityOf(se) - velocityOf(oe);
-    col.contacts = ev.points;
+    col.contacts.assign(points.begin() + ev.firstPoint, points.begin() + ev.firstPoint + ev.pointCount);
     if (flip)
       for (auto& p : col.contacts) p.normal = -p.normal;
   }
@@ -901,10 +916,8 @@ void deliverSide(Collider* self, Collider* other, const ContactEvent& ev, bool f
   if (GameObject* g = second.get()) deliver(g, ev.phase, ev.trigger, other, &col);
 }
 
-}  // namespace
-
 void PhysicsImpl::dispatchContacts() {
-  std::vector<ContactRecord> cur;
+  std::vector<ContactRecord>& cur = current;
   gatherContacts(cur);
   std::vector<ContactEvent> events;
   events.reserve(cur.size() + contacts.size());
@@ -913,18 +926,19 @@ void PhysicsImpl::dispatchContacts() {
     if (j >= cur.size() || (i < contacts.size() && contacts[i].key < cur[j].key)) {
       const ContactRecord& r = contacts[i++];
       // A pair the filter no longer allows (layers, detection, bodies) is dropped like a disabled one.
-      if (contactAllowed(*r.a, *r.b)) events.push_back({Phase::Exit, r.trigger, r.a->col, r.b->col, r.points});
+      if (contactAllowed(*r.a, *r.b)) events.push_back({Phase::Exit, r.trigger, r.a->col, r.b->col, 0, 0});
     } else if (i >= contacts.size() || cur[j].key < contacts[i].key) {
       const ContactRecord& r = cur[j++];
-      events.push_back({Phase::Enter, r.trigger, r.a->col, r.b->col, r.points});
+      events.push_back({Phase::Enter, r.trigger, r.a->col, r.b->col, r.firstPoint, r.pointCount});
     } else {
       const ContactRecord& old = contacts[i++];
       const ContactRecord& r = cur[j++];
       // A pair that turned from solid to trigger (or back) starts over as the new kind.
-      events.push_back({old.trigger == r.trigger ? Phase::Stay : Phase::Enter, r.trigger, r.a->col, r.b->col, r.points});
+      events.push_back({old.trigger == r.trigger ? Phase::Stay : Phase::Enter, r.trigger, r.a->col, r.b->col,
+                        r.firstPoint, r.pointCount});
     }
   }
-  contacts = std::move(cur);
+  contacts.assign(cur.begin(), cur.end());
   for (const ContactEvent& ev : events) {
     Collider* a = ev.a.get();
     Collider* b = ev.b.get();
@@ -1186,7 +1200,7 @@ bool Physics::getIgnoreLayerCollision(int a, int b) const {
   return !impl_->layersMeet(a, b);
 }
 
-void Physics::syncTransforms() { impl_->sync(false, 0); }
+void Physics::syncTransforms() { impl_->sync(false, 0, true); }
 
 std::vector<Collider*> Physics::colliders() const {
   std::vector<PhysicsEntry*> es;

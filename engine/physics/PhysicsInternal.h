@@ -45,6 +45,15 @@ struct PhysicsEntry {
   Vec3 pos{0};
   Quat rot{1, 0, 0, 0};
   bool posed = false;
+  Mat4 world{0};  // the object's matrix at the last sync
+  // The local poses up the hierarchy at the last sync: comparing them is cheaper than a matrix.
+  struct Link {
+    const Transform* t;
+    Vec3 pos, scale;
+    Quat rot;
+  };
+  std::vector<Link> chain;
+  bool fresh = true;  // added since the last full sync
 
   btCollisionObject query;
   bool inQuery = false;
@@ -79,7 +88,16 @@ struct ContactRecord {
   PhysicsEntry* a = nullptr;  // lower id
   PhysicsEntry* b = nullptr;
   bool trigger = false;
-  std::vector<ContactPoint> points;  // normals point from b toward a
+  uint32_t firstPoint = 0, pointCount = 0;  // in PhysicsImpl::points, this step only
+};
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactPhase phase;
+  bool trigger;
+  Ref<Collider> a, b;
+  uint32_t firstPoint, pointCount;  // none for an exit
 };
 
 struct PhysicsImpl;
@@ -124,12 +142,17 @@ struct PhysicsImpl {
 
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
+  std::vector<PhysicsEntry*> freshEntries;
   uint32_t nextId = 1;
   uint32_t ignore[32] = {};  // bit b of row a: layers a and b do not meet
   bool matrixDirty = false;
   bool attachDirty = false;
   uint64_t syncedFrame = ~0ull, syncedStep = ~0ull;
   std::vector<ContactRecord> contacts;  // sorted by key
+  // Scratch of each step, kept to reuse their storage.
+  std::vector<ContactRecord> current;
+  std::vector<ContactPoint> points;  // normals point from b toward a
+  Collision scratch;
   std::vector<ColliderListener*> listeners;
   size_t dynamicCount = 0;
 
@@ -142,9 +165,10 @@ struct PhysicsImpl {
 
   // Sync.
   void ensureSynced();
-  void sync(bool step, float dt);
+  // All colliders at steps and on request; between steps, those bodies move and new ones.
+  void sync(bool step, float dt, bool all);
   void syncEntry(PhysicsEntry& e);
-  bool poseEntry(PhysicsEntry& e);  // true when the pose changed
+  bool poseEntry(PhysicsEntry& e, const Mat4* world = nullptr);  // true when the pose changed
   void syncBody(PhysicsBodyEntry& b, bool step, float dt);
   void refreshAttachments();
   void attach(PhysicsEntry& e, PhysicsBodyEntry* b);
@@ -162,6 +186,7 @@ struct PhysicsImpl {
   void step(float dt);
   void gatherContacts(std::vector<ContactRecord>& out);
   void dispatchContacts();
+  void deliverSide(Collider* self, Collider* other, const ContactEvent& ev, bool flip);
   void dropContactsOf(PhysicsEntry* e);
 
   // Filters.

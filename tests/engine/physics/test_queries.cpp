@@ -181,3 +181,22 @@ TEST(PhysicsQueries, MovesShowAtTheNextStepOrOnSync) {
   step(e);
   EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::kAllLayers, hit));
 }
+
+TEST(PhysicsQueries, MeshCollidersKeepTheirTrianglesWhenCopied) {
+  Engine e;
+  Physics* physics = Physics::install(e);
+  GameObject* ramp = e.createObject("Ramp");
+  auto* mesh = static_cast<MeshCollider*>(ramp->addComponent("MeshCollider"));
+  ASSERT_NE(mesh, nullptr);
+  // One upward-facing square at y = 1 (wound so that cross(b - a, c - a) points up).
+  mesh->setMesh({{-1, 1, -1}, {1, 1, -1}, {-1, 1, 1}, {1, 1, 1}}, {0, 2, 1, 1, 2, 3});
+  GameObject* copy = e.clone(ramp);
+  copy->transform().setPosition({10, 0, 0});
+  physics->syncTransforms();
+  RaycastHit hit;
+  ASSERT_TRUE(physics->raycast({10, 5, 0}, {0, -1, 0}, 10, Physics::kAllLayers, hit));
+  EXPECT_EQ(hit.gameObject, copy);
+  EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+  // Seen from below, the square shows its back and lets the ray through.
+  EXPECT_FALSE(physics->raycast({0, -5, 0}, {0, 1, 0}, 10, Physics::kAllLayers, hit));
+}
