@@ -1,6 +1,7 @@
 // The camera rig: the chosen size and its bounds, the death zoom, the world view.
 #include <cmath>
 
+#include "engine/render/ImageEffects.h"
 #include "test_avatar_world.h"
 
 using namespace playtest;
@@ -66,4 +67,86 @@ TEST(CameraRig, DreamCameraKeepsItsOffsetAtTwentyWhateverTheDistance) {
     w.frames(1);
     EXPECT_NEAR(tv::math::magnitude(w.rig->cameraOffset), dream ? 20.0f : 30.0f, 1e-4f);
   }
+}
+
+TEST(CameraRig, GlidesOnRealTimeEvenWhileTimeStandsIntoTheWorldView) {
+  World w;
+  tv::GameObject* tile = w.make("Floor0", "Plane", tv::Vec3(10, 0, 10));
+  w.build();
+  w.frames(2);
+  w.avatar->currentFloor = tile;
+  auto* lens = w.cam->getComponent<tv::Camera>();
+  w.e().time().setTimeScale(0);
+  w.rig->Change_FollowPlayer(false);
+  const tv::Vec3 seat = tile->transform().position() + tv::Vec3(-16.683f, 23.2f, -16.683f);
+  const float d0 = tv::math::distance(w.cam->transform().position(), seat);
+  w.frames(30);
+  EXPECT_LT(tv::math::distance(w.cam->transform().position(), seat), d0 * 0.5f);
+  EXPECT_GT(lens->orthographicSize, 11.0f);  // gliding from 8 toward 14
+  w.frames(300);
+  EXPECT_LT(tv::math::distance(w.cam->transform().position(), seat), 0.05f);
+  EXPECT_NEAR(lens->orthographicSize, 14.0f, 0.01f);
+  // It looks at the tile's centre raised by the zoom offset.
+  const tv::Vec3 look = tv::math::normalizeSafe(tile->transform().position() + tv::Vec3(0, 2, 0) - w.cam->transform().position());
+  EXPECT_LT(tv::math::distance(w.cam->transform().forward(), look), 1e-3f);
+  auto* ascii = w.cam->getComponent<tv::AsciiEffect>();
+  EXPECT_EQ(ascii, nullptr);  // a rig without the effect still works
+}
+
+TEST(CameraRig, PerspectiveWorldViewOnlySwitchesTheAsciiEffectOn) {
+  World w;
+  w.build();
+  auto* ascii = w.cam->addComponent<tv::AsciiEffect>();
+  ascii->setEnabled(false);
+  w.rig->asciiEffect = ascii;
+  w.frames(2);
+  w.rig->Set_Perspective_True(true);
+  w.rig->Change_FollowPlayer(false);
+  EXPECT_TRUE(ascii->enabled());
+  EXPECT_FLOAT_EQ(ascii->blend, 0.1f);
+  w.frames(1);
+  EXPECT_TRUE(w.rig->followPlayer) << "perspective forces follow";
+  EXPECT_TRUE(ascii->enabled()) << "until the follow is asked for";
+  w.rig->Change_FollowPlayer(true);
+  EXPECT_FALSE(ascii->enabled());
+}
+
+TEST(CameraRig, OverviewPicturesAndTypedTextWorkFromTheStart) {
+  World w;
+  w.build();
+  w.frames(1);
+  ASSERT_TRUE(w.rig->overviewCam_obj) << "made with the rig";
+  ASSERT_TRUE(w.rig->overviewCamera);
+  ASSERT_TRUE(w.rig->overviewText);
+  EXPECT_FALSE(w.rig->overviewCamera->enabled());
+  EXPECT_FLOAT_EQ(w.rig->overviewCamera->orthographicSize, 11.0f);
+
+  w.rig->ZoomOut();
+  EXPECT_TRUE(w.rig->transitioning);
+  EXPECT_TRUE(w.rig->showingOverviewScreen);
+  w.rig->ZoomOut();  // ignored while the slide runs
+  EXPECT_TRUE(w.rig->showingOverviewScreen);
+  w.frames(12);
+  EXPECT_FALSE(w.rig->transitioning);
+  EXPECT_TRUE(w.rig->overviewCamera->enabled());
+  EXPECT_LT(w.rig->overviewCamera->rect.x, 0.5f);
+  EXPECT_LT(w.rig->overviewCube_obj->transform().localScale().x, -2.0f);
+  w.rig->ZoomOut();
+  w.frames(13);
+  EXPECT_FALSE(w.rig->showingOverviewScreen);
+  EXPECT_FALSE(w.rig->overviewCamera->enabled());
+  EXPECT_FALSE(w.rig->overviewCube_obj->activeSelf());
+
+  // Typed a letter every two physics steps; an empty text only places and clears the canvas.
+  w.rig->overviewText->text = "old";
+  w.rig->startRoutine(w.rig->ShowText("", tv::Vec3(3, 0, 4), 30, tv::Vec3(0, 45, 0), tv::Vec3(0, 1, 0)));
+  w.frames(3);
+  EXPECT_EQ(w.rig->overviewText->text, "");
+  EXPECT_EQ(w.rig->overviewText->fontSize, 30);
+  EXPECT_TRUE(tv::math::approxEqual(w.rig->overviewCanvas_obj->transform().position(), tv::Vec3(3, 0.45f, 4)));
+  w.rig->startRoutine(w.rig->ShowText("zoné", tv::Vec3(0), 26, tv::Vec3(0), tv::Vec3(0)));
+  w.frames(4);
+  EXPECT_EQ(w.rig->overviewText->text, "zo");
+  w.frames(10);
+  EXPECT_EQ(w.rig->overviewText->text, "zoné");
 }
