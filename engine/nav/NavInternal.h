@@ -83,8 +83,13 @@ struct NavImpl {
   float tileWidth = 0;
   uint64_t version = 1;
 
-  std::unordered_map<const Collider*, NavSource> colliders;
-  std::unordered_map<const NavMeshObstacle*, NavSource> obstacles;
+  // Sources by the order they came in, so that every bake sees them in the same order.
+  std::map<uint64_t, NavSource> colliders;
+  std::map<uint64_t, NavSource> obstacles;
+  std::unordered_map<const void*, uint64_t> sourceIds;
+  uint64_t nextSourceId = 1;
+  mutable std::vector<const NavSource*> floors;  // baked floors, for standing agents on them
+  mutable bool floorsDirty = true;
   std::set<std::pair<int, int>> dirtyTiles;
   std::set<std::pair<int, int>> tiles;  // present in the mesh
   bool anyDirty = false;

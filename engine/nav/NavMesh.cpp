@@ -162,6 +162,7 @@ void NavImpl::dirtyBounds(const Bounds& b) {
 
 void NavImpl::refreshSource(NavSource& src, NavRole role, bool fromCollider) {
   double now = engine.time().realtimeSinceStartup();
+  floorsDirty = true;
   if (role == NavRole::None) {
     if (src.baked) dirtyBounds(src.bounds);
     src.baked = false;
@@ -461,8 +462,14 @@ float NavImpl::floorHeightAt(const Vec3& p, bool& found) const {
   // The mesh lies up to a voxel above the floor; agents stand on the floor's own faces.
   found = false;
   float best = p.y, bestGap = s.agentMaxClimb + s.cellHeight * 2;
-  for (auto& [k, src] : colliders) {
-    if (!src.baked || src.role != NavRole::Floor) continue;
+  if (floorsDirty) {
+    floors.clear();
+    for (auto& [k, src] : colliders)
+      if (src.baked && src.role == NavRole::Floor) floors.push_back(&src);
+    floorsDirty = false;
+  }
+  for (const NavSource* fp : floors) {
+    const NavSource& src = *fp;
     if (p.x < src.bounds.min.x || p.x > src.bounds.max.x || p.z < src.bounds.min.z || p.z > src.bounds.max.z) continue;
     for (size_t i = 0; i + 2 < src.tris.size(); i += 3) {
       Vec3 a = vertexAt(src.verts, src.tris[i]), b = vertexAt(src.verts, src.tris[i + 1]), c = vertexAt(src.verts, src.tris[i + 2]);
@@ -556,7 +563,9 @@ void NavMesh::shutdown(Engine&) {
 }
 
 void NavMesh::colliderAdded(Collider& c) {
-  NavSource& src = impl_->colliders[&c];
+  uint64_t id = impl_->nextSourceId++;
+  impl_->sourceIds[&c] = id;
+  NavSource& src = impl_->colliders[id];
   src.owner = Ref<Component>(&c);
   src.twoSided = dynamic_cast<MeshCollider*>(&c) != nullptr;
   src.dirty = true;
@@ -564,21 +573,30 @@ void NavMesh::colliderAdded(Collider& c) {
 }
 
 void NavMesh::colliderRemoved(Collider& c) {
-  auto it = impl_->colliders.find(&c);
+  auto id = impl_->sourceIds.find(&c);
+  if (id == impl_->sourceIds.end()) return;
+  auto it = impl_->colliders.find(id->second);
+  impl_->sourceIds.erase(id);
   if (it == impl_->colliders.end()) return;
   if (it->second.baked) impl_->dirtyBounds(it->second.bounds);
   impl_->colliders.erase(it);
+  impl_->floorsDirty = true;
 }
 
 void NavMesh::colliderChanged(Collider& c) {
-  auto it = impl_->colliders.find(&c);
+  auto id = impl_->sourceIds.find(&c);
+  if (id == impl_->sourceIds.end()) return;
+  auto it = impl_->colliders.find(id->second);
   if (it == impl_->colliders.end()) return;
   it->second.dirty = true;
   impl_->anyDirty = true;
 }
 
 void NavMesh::addObstacle(NavMeshObstacle* o) {
-  NavSource& src = impl_->obstacles[o];
+  if (impl_->sourceIds.count(o)) return;
+  uint64_t id = impl_->nextSourceId++;
+  impl_->sourceIds[o] = id;
+  NavSource& src = impl_->obstacles[id];
   src.owner = Ref<Component>(o);
   src.baked = false;
   src.moving = false;
@@ -587,7 +605,10 @@ void NavMesh::addObstacle(NavMeshObstacle* o) {
 }
 
 void NavMesh::removeObstacle(NavMeshObstacle* o) {
-  auto it = impl_->obstacles.find(o);
+  auto id = impl_->sourceIds.find(o);
+  if (id == impl_->sourceIds.end()) return;
+  auto it = impl_->obstacles.find(id->second);
+  impl_->sourceIds.erase(id);
   if (it == impl_->obstacles.end()) return;
   if (it->second.baked) impl_->dirtyBounds(it->second.bounds);
   impl_->obstacles.erase(it);
