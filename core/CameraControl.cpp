@@ -137,6 +137,8 @@ void CameraControl::DeathCamAngle() {
   followPlayer = true;
   camSize = camSize_death;
   stopAllRoutines();
+  // A slide cut short must not leave the overview locked for the rest of the level.
+  transitioning = false;
   engine().time().setTimeScale(1);
 }
 

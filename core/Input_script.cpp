@@ -856,7 +856,15 @@ void stepLevel(tv::Engine& e, int delta) {
 void Input_script::NextLevel() { stepLevel(engine(), +1); }
 void Input_script::PrevLevel() { stepLevel(engine(), -1); }
 
-void Input_script::Local_Global_string_localize() { engine().log().info("localizing"); }
+void Input_script::Local_Global_string_localize() {
+  tv::Engine& e = engine();
+  e.log().info("localizing");
+  const std::string lang = PrefKeys::language.get(e.prefs());
+  const std::string a = LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, 73, lang);
+  const std::string b = LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, 74, lang);
+  localGlobal_localBolded = "<b>" + a + "</b>\n" + b;
+  localGlobal_globalBolded = a + "\n<b>" + b + "</b>";
+}
 
 void Input_script::Reset_AudioSpeed() {
   for (tv::AudioSource* a : tv::alive(audiosources)) a->pitch = 1;

@@ -1,11 +1,18 @@
 #include "core/PlayStartScreen.h"
 
+#include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 
 TOVIKA_COMPONENT(PlayStartScreen) { r.field("levelName", &PlayStartScreen::levelName); }
+
+void PlayStartScreen::awake() {
+  // What the start menu writes on a first run and at every creation.
+  PrefKeys::WriteFirstRunDefaults(engine());
+  PrefKeys::WriteMenuCreationDefaults(engine().prefs());
+}
 
 void PlayStartScreen::update() {
   tv::Input* in = engine().service<tv::Input>();

@@ -10,5 +10,6 @@ class PlayStartScreen : public tv::Behaviour {
   std::string levelName = "CombineTest";
   bool loading = false;
 
+  void awake() override;
   void update() override;
 };

@@ -39,6 +39,11 @@ TEST(CameraRig, DeathZoomsToThreeUnclampedAndTheRestartLiftsItBack) {
   EXPECT_TRUE(w.avatar->alive);
   EXPECT_TRUE(w.rig->playerAlive);
   EXPECT_FLOAT_EQ(w.rig->camSize, 12.0f);
+  // A death in the middle of an overview slide does not lock the overview for good.
+  w.rig->ZoomOut();
+  w.avatar->KiledByTurret();
+  w.frames(2);
+  EXPECT_FALSE(w.rig->transitioning);
 }
 
 TEST(CameraRig, WorldViewSizesAndTheBossFramingHolds) {

@@ -43,6 +43,7 @@ int count(const std::string& prefix) {
 struct RewindWorld : World {
   RewindWorld() {
     calls().clear();
+    e().prefs().setString("language", "EN");
     addParticipant<enemySc>(*this, "robot", "Enemy");
     addParticipant<drone_enemy>(*this, "drone", "Drone");
     addParticipant<SecurityTerminal>(*this, "terminal", "Collectible");
@@ -102,6 +103,10 @@ TEST(Rewind, BegunAndEndedAtOnceMovesNothingAndRefundsTheMeter) {
   EXPECT_TRUE(w.avatar->enabled());
   EXPECT_TRUE(tv::math::approxEqual(w.player->transform().position(), before));
   EXPECT_EQ(calls(), (std::vector<std::string>{"robot:recall(508)", "robot:exit", "drone:exit", "terminal:exit"}));
+  // The local/global label was localized when the rewind began.
+  EXPECT_TRUE(w.e().log().contains("localizing"));
+  EXPECT_EQ(w.hub->localGlobal_localBolded, "<b>LOCAL</b>\nGLOBAL");
+  EXPECT_EQ(w.hub->localGlobal_globalBolded, "LOCAL\n<b>GLOBAL</b>");
 }
 
 TEST(Rewind, StartIsGatedByMeterLifeDanceModeAndPause) {

@@ -9,9 +9,11 @@
 #include "core/CameraControl.h"
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
+#include "effects/CirclingTovikas_folder_script.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Launcher.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
@@ -72,7 +74,16 @@ TEST(RewindScenario, ScriptedWalkRewindAndPlayOn) {
   EXPECT_GT(back, 1.5f);
   EXPECT_LT(back, walked - 0.5f);
 
+  // The world slider scrubbed the world: the ring shows its past, the camera the whole room.
+  auto* ring = l.engine.findObjectOfType<CirclingTovikas_folder_script>();
+  ASSERT_TRUE(ring);
+  EXPECT_TRUE(ring->rewinding);
+  EXPECT_NEAR(l.hub->WorldSliderValue(), 0.9f, 0.01f);
+  EXPECT_FALSE(l.engine.findWithTag("MainCamera")->getComponent<CameraControl>()->followPlayer);
+
   l.runTo(152);
+  EXPECT_FALSE(ring->rewinding);
+  EXPECT_TRUE(l.engine.findWithTag("MainCamera")->getComponent<CameraControl>()->followPlayer);
   EXPECT_FALSE(l.hub->recalling);
   EXPECT_FLOAT_EQ(l.engine.time().timeScale(), 1.0f);
   EXPECT_LT(l.hub->recallMeter, 0.01f) << "a rewind that moved the avatar spends the meter";
@@ -98,4 +109,21 @@ TEST(RewindScenario, TheBuiltGameReplaysTheSameScript) {
   EXPECT_NE(out.find("exiting recall"), std::string::npos) << out;
   EXPECT_NE(out.find("never reached"), std::string::npos);
   EXPECT_NE(out.find("0 never reached"), std::string::npos) << "every scripted event was played";
+}
+
+TEST(RewindScenario, TheStartScreenLeadsIntoTheFirstLevel) {
+  tv::Engine engine;
+  tv::app::LaunchOptions o;
+  o.headless = true;
+  tv::app::installServices(engine, o);
+  ASSERT_TRUE(engine.scenes().loadBuildList());
+  engine.scenes().loadScene(0);
+  engine.frame(1.0f / 60.0f);
+  EXPECT_EQ(engine.scenes().activeScene()->name, "startMenu");
+  EXPECT_EQ(engine.prefs().getString("language"), "EN");
+  engine.service<tv::Input>()->script().key(engine.time().frameCount() + 1, "space", true);
+  for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60.0f);
+  EXPECT_EQ(engine.scenes().activeScene()->name, "CombineTest");
+  EXPECT_EQ(engine.scenes().activeScene()->buildIndex, 3);
+  EXPECT_TRUE(engine.findWithTag("Player"));
 }
