@@ -39,6 +39,8 @@ class RenderBackend {
   virtual int drawableHeight() const = 0;
   virtual std::string deviceName() const = 0;
   virtual RenderStats stats() const = 0;
+  // Waits until everything drawn so far is done (benchmarks time whole frames with it).
+  virtual void finish() {}
   virtual void shutdown() {}
 };
 

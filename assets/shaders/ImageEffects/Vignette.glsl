@@ -7,7 +7,7 @@ uniform float u_BlurSpread;
 void main() {
   vec2 d = v_UV - 0.5;
   float r = length(d) * 1.4142;
-  vec2 shift = d * r * u_Chromatic * 0.05;
+  vec2 shift = d * r * u_Chromatic * 0.02;
   vec3 c = vec3(texture(_MainTex, v_UV - shift).r, texture(_MainTex, v_UV).g, texture(_MainTex, v_UV + shift).b);
   if (u_Blur > 0.0) {
     vec2 s = _MainTex_TexelSize.xy * u_BlurSpread * 6.0 * r;

@@ -15,7 +15,11 @@ out vec4 v_Color;
 void main() {
   vec4 world = a_Model * vec4(a_Position, 1.0);
   v_World = world.xyz;
-  v_Normal = transpose(inverse(mat3(a_Model))) * a_Normal;
+  // The model matrix is rotation times scale, so dividing by the squared axis lengths gives the
+  // inverse-transpose without inverting a matrix per vertex.
+  mat3 m = mat3(a_Model);
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  v_Normal = m * (a_Normal / max(s2, vec3(1e-12)));
   v_RawUV = a_UV;
   v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
   v_Color = a_Color;

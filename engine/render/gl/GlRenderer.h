@@ -75,6 +75,7 @@ class GlRenderer : public RenderBackend {
   int drawableHeight() const override { return drawH_; }
   std::string deviceName() const override { return device_; }
   RenderStats stats() const override { return stats_; }
+  void finish() override { glFinish(); }
   void shutdown() override;
 
   // ---- shared by the passes (GlRenderer.cpp, GlEffects.cpp, GlGeometry.cpp)
