@@ -90,6 +90,7 @@ struct NavImpl {
   uint64_t nextSourceId = 1;
   mutable std::vector<const NavSource*> floors;  // baked floors, for standing agents on them
   mutable bool floorsDirty = true;
+  size_t movingCount = 0;  // walls waiting to settle
   std::set<std::pair<int, int>> dirtyTiles;
   std::set<std::pair<int, int>> tiles;  // present in the mesh
   bool anyDirty = false;

@@ -166,6 +166,7 @@ void NavImpl::refreshSource(NavSource& src, NavRole role, bool fromCollider) {
   if (role == NavRole::None) {
     if (src.baked) dirtyBounds(src.bounds);
     src.baked = false;
+    if (src.moving) --movingCount;
     src.moving = false;
     src.role = role;
     src.verts.clear();
@@ -186,6 +187,7 @@ void NavImpl::refreshSource(NavSource& src, NavRole role, bool fromCollider) {
   if (fromCollider && src.baked && src.role == role && role == NavRole::Wall) {
     // A wall on the move leaves the mesh until it has settled.
     src.moving = true;
+    ++movingCount;
     src.movedAt = now;
     dirtyBounds(src.bounds);
     src.baked = false;
@@ -242,12 +244,14 @@ void NavImpl::flush() {
   if (flushing) return;
   flushing = true;
   double now = engine.time().realtimeSinceStartup();
-  for (auto& [k, src] : colliders)
-    if (src.moving && now - src.movedAt >= kSettleSeconds) {
-      src.moving = false;
-      src.dirty = true;
-      anyDirty = true;
-    }
+  if (movingCount > 0)
+    for (auto& [k, src] : colliders)
+      if (src.moving && now - src.movedAt >= kSettleSeconds) {
+        src.moving = false;
+        --movingCount;
+        src.dirty = true;
+        anyDirty = true;
+      }
   checkObstacles(now);
   if (anyDirty) {
     anyDirty = false;
@@ -579,6 +583,7 @@ void NavMesh::colliderRemoved(Collider& c) {
   impl_->sourceIds.erase(id);
   if (it == impl_->colliders.end()) return;
   if (it->second.baked) impl_->dirtyBounds(it->second.bounds);
+  if (it->second.moving) --impl_->movingCount;
   impl_->colliders.erase(it);
   impl_->floorsDirty = true;
 }

@@ -35,7 +35,7 @@ struct NavBuildSettings {
   float agentMaxSlope = 45;  // degrees
   float cellSize = 0.15f;
   float cellHeight = 0.1f;
-  int tileSize = 64;  // cells along a tile's side
+  int tileSize = 48;  // cells along a tile's side (smaller tiles rebake faster, bake slower)
   int floorLayer = 8;
   uint32_t wallLayers = 1u << 13;
   std::string wallTag = "Wall";
