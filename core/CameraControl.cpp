@@ -8,12 +8,12 @@
 #include "core/Input_script.h"
 #include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextServices.h"
-#include "engine/platform/Preferences.h"
-#include "engine/scene/Registry.h"
 
 TOVIKA_COMPONENT(CameraControl) {
   r.field("cameraOffset", &CameraControl::cameraOffset);
@@ -180,7 +180,8 @@ void CameraControl::setupOverview() {
   }
   tv::GameObject* canvas = e.instantiate("overviewCanvas");
   overviewCanvas_obj = canvas;
-  if (canvas && canvas->transform().childCount() > 0) overviewText = canvas->transform().child(0)->gameObject()->getComponent<tv::Text>();
+  if (canvas && canvas->transform().childCount() > 0)
+    overviewText = canvas->transform().child(0)->gameObject()->getComponent<tv::Text>();
   if (overviewCamera) {
     overviewCamera->orthographicSize = (cam ? cam->orthographicSize : camSize) + 3;
     overviewCamera->rect = tv::Vec4(1, 0, 1, 1);
@@ -189,7 +190,8 @@ void CameraControl::setupOverview() {
   if (!camObj || !cube || !canvas) e.log().warn("CameraControl: overview pieces missing; the overview picture is off");
 }
 
-tv::Routine CameraControl::ShowText(std::string text_col, tv::Vec3 colPos, int fontSize, tv::Vec3 angle, tv::Vec3 offset) {
+tv::Routine CameraControl::ShowText(std::string text_col, tv::Vec3 colPos, int fontSize, tv::Vec3 angle,
+                                    tv::Vec3 offset) {
   tv::Engine& e = engine();
   tv::Text* text = overviewText.get();
   if (!overviewCanvas_obj || !text) {

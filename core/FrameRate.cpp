@@ -14,6 +14,8 @@ void FrameRate::start() {
 void FrameRate::DetectButtonClick() {
   tv::Application* app = engine().service<tv::Application>();
   if (!app) return;
-  if (framerate == 0) app->targetFrameRate = 30;
-  else if (framerate == 1) app->targetFrameRate = 60;
+  if (framerate == 0)
+    app->targetFrameRate = 30;
+  else if (framerate == 1)
+    app->targetFrameRate = 60;
 }

@@ -7,33 +7,33 @@
 #include "core/AudioScript.h"
 #include "core/CameraControl.h"
 #include "core/CubeMover.h"
+#include "core/Joystick.h"
+#include "core/LocalizationJSONParser.h"
 #include "core/PlayerSkills.h"
 #include "core/PrefKeys.h"
 #include "core/Scene_activateObj.h"
 #include "core/doorScript.h"
 #include "core/introTimer.h"
 #include "effects/CirclingTovikas_folder_script.h"
-#include "engine/core/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiService.h"
-#include "core/Joystick.h"
-#include "core/LocalizationJSONParser.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Preferences.h"
-#include "engine/scene/Registry.h"
-#include "engine/scene/SceneManager.h"
 #include "hacking/SecurityTerminal.h"
 #include "hacking/hackButton.h"
 #include "opposition/Centrifuge_script.h"
@@ -385,11 +385,13 @@ void Input_script::showGhosts() {
       // Point 0 is the newest step, the last point about 1/90 of the way from the oldest.
       const float stride = static_cast<float>(L) / static_cast<float>(n);
       for (int i = 0; i < n; ++i) {
-        const float f = tv::math::clamp(static_cast<float>(L) - stride * static_cast<float>(i), 0, static_cast<float>(L - 2));
+        const float f =
+            tv::math::clamp(static_cast<float>(L) - stride * static_cast<float>(i), 0, static_cast<float>(L - 2));
         pastLocLR->setPosition(i, at02(playerPastPositions[static_cast<int>(f)]));
       }
       if (dottedLineMaterial)
-        dottedLineMaterial->setFloat("_UnscaledTime", static_cast<float>(std::fmod(e.time().realtimeSinceStartup(), 400.0)));
+        dottedLineMaterial->setFloat("_UnscaledTime",
+                                     static_cast<float>(std::fmod(e.time().realtimeSinceStartup(), 400.0)));
     }
     return;
   }

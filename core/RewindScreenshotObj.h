@@ -22,7 +22,7 @@ class RewindScreenshotObj : public tv::Behaviour {
   static constexpr float kStartDelay = 5;  // real seconds
 
   std::shared_ptr<tv::RenderTexture> thisCamRT;
-  std::vector<float> numArray;                        // capture times, per slot
+  std::vector<float> numArray;                             // capture times, per slot
   std::vector<std::shared_ptr<tv::Texture>> textureArray;  // one picture per slot, made once
   std::vector<std::shared_ptr<tv::Texture>> textureArray_omitNew;
   float captureInterval = kFirstInterval;

@@ -1,11 +1,10 @@
 // The avatar: sight poll and the detected window, evasions, death and restart, wires, yaw.
-#include "test_avatar_world.h"
-
 #include "core/Checkpoint_Loader_system.h"
 #include "core/EndGoal.h"
-#include "ui/UI_script.h"
 #include "opposition/Enemy_lines_parent.h"
 #include "opposition/enemySc.h"
+#include "test_avatar_world.h"
+#include "ui/UI_script.h"
 
 using namespace playtest;
 

@@ -13,16 +13,16 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiService.h"
-#include "engine/scene/SceneManager.h"
 
 namespace playtest {
 

@@ -92,7 +92,8 @@ TEST(CameraRig, GlidesOnRealTimeEvenWhileTimeStandsIntoTheWorldView) {
   EXPECT_LT(tv::math::distance(w.cam->transform().position(), seat), 0.05f);
   EXPECT_NEAR(lens->orthographicSize, 14.0f, 0.01f);
   // It looks at the tile's centre raised by the zoom offset.
-  const tv::Vec3 look = tv::math::normalizeSafe(tile->transform().position() + tv::Vec3(0, 2, 0) - w.cam->transform().position());
+  const tv::Vec3 look =
+      tv::math::normalizeSafe(tile->transform().position() + tv::Vec3(0, 2, 0) - w.cam->transform().position());
   EXPECT_LT(tv::math::distance(w.cam->transform().forward(), look), 1e-3f);
   auto* ascii = w.cam->getComponent<tv::AsciiEffect>();
   EXPECT_EQ(ascii, nullptr);  // a rig without the effect still works

@@ -99,7 +99,8 @@ TEST(InputHub, AFingerOnTheFloorKeepsRetargetingAndTheMarkerFollows) {
   EXPECT_GT(tv::math::distance(first, home), 1.0f);
   EXPECT_NEAR(first.y, 0.0f, 1e-3f);
   ASSERT_TRUE(w.hub->targetGraphicObj);
-  EXPECT_TRUE(tv::math::distance(w.hub->targetGraphicObj->transform().position(), first + tv::Vec3(0, 0.04f, 0)) < 1e-3f);
+  EXPECT_TRUE(tv::math::distance(w.hub->targetGraphicObj->transform().position(), first + tv::Vec3(0, 0.04f, 0)) <
+              1e-3f);
   // Held and dragged: the target follows the finger every frame.
   w.touch(tv::TouchPhase::Moved, kOnFloor2);
   w.frames(1);
@@ -121,8 +122,8 @@ TEST(InputHub, TouchesThatNeverMoveTheAvatar) {
     tv::Vec2 at;
     bool unwalkable;
   };
-  for (auto c : {Case{"a finger held on a HUD button", kOnButton, false}, Case{"a ray past the floor", kPastFloor, false},
-                 Case{"an unwalkable floor", kOnFloor, true}}) {
+  for (auto c : {Case{"a finger held on a HUD button", kOnButton, false},
+                 Case{"a ray past the floor", kPastFloor, false}, Case{"an unwalkable floor", kOnFloor, true}}) {
     TouchWorld w;
     if (c.unwalkable) w.e().findWithTag("Plane")->tag = "UnwalkablePlane";
     const tv::Vec3 before = w.target();
@@ -190,7 +191,8 @@ TEST(InputHub, StickSteersWithItsDeflectionAndShrinksItsRangeOnce) {
     w.frames(1);
     EXPECT_NEAR(w.avatar->controllerMag, c.mag, 0.02f) << c.push.x << "," << c.push.y;
     tv::Vec3 dir = w.hub->raycastPoint - w.player->transform().position();
-    tv::Vec3 want = tv::math::normalizeSafe(tv::math::euler(0, 45, 0) * tv::math::normalizeSafe(tv::Vec3(c.push.x, 0, c.push.y)));
+    tv::Vec3 want =
+        tv::math::normalizeSafe(tv::math::euler(0, 45, 0) * tv::math::normalizeSafe(tv::Vec3(c.push.x, 0, c.push.y)));
     EXPECT_LT(tv::math::distance(dir, want), 1e-3f) << c.push.x << "," << c.push.y;
   }
   // A thumb in the HUD's corner neither moves nor releases the stick.

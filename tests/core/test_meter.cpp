@@ -43,9 +43,9 @@ TEST(RewindMeter, ChargesOnGameTimeAndFasterOnRealTimeWhileSeen) {
     bool seen;
     float perRealSecond;
   };
-  for (auto c : {Case{"normal", 1, false, 0.1f}, Case{"slow motion, unseen", 0.4f, false, 0.04f},
-                 Case{"seen", 1, true, 0.3f}, Case{"seen in slow motion", 0.4f, true, 0.24f},
-                 Case{"time stopped", 0, true, 0.0f}}) {
+  for (auto c :
+       {Case{"normal", 1, false, 0.1f}, Case{"slow motion, unseen", 0.4f, false, 0.04f}, Case{"seen", 1, true, 0.3f},
+        Case{"seen in slow motion", 0.4f, true, 0.24f}, Case{"time stopped", 0, true, 0.0f}}) {
     MeterWorld w;
     tv::GameObject* robot = w.make("Robot", "Enemy");
     auto* sight = robot->addComponent<Enemy_lines_parent>();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/introTimer.h"
-#include "engine/audio/AudioSource.h"
 #include "effects/CirclingTovikas_folder_script.h"
+#include "engine/audio/AudioSource.h"
 #include "hacking/SecurityTerminal.h"
 #include "opposition/drone_enemy.h"
 #include "opposition/enemySc.h"

@@ -95,9 +95,9 @@ TEST(RewindScenario, ScriptedWalkRewindAndPlayOn) {
 }
 
 TEST(RewindScenario, TheBuiltGameReplaysTheSameScript) {
-  const std::string cmd = std::string(TOVIKA_BIN_DIR) + "/tovika --headless --scene CombineTest --frames 200 --seed 1 --data-dir " +
-                          TOVIKA_BIN_DIR + "/test-data-scenario --input " + TOVIKA_FIXTURE_DIR +
-                          "/play/walk_rewind.txt 2>&1";
+  const std::string cmd = std::string(TOVIKA_BIN_DIR) +
+                          "/tovika --headless --scene CombineTest --frames 200 --seed 1 --data-dir " + TOVIKA_BIN_DIR +
+                          "/test-data-scenario --input " + TOVIKA_FIXTURE_DIR + "/play/walk_rewind.txt 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_TRUE(p);
   std::string out;

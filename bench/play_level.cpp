@@ -1,0 +1,63 @@
+// What a player feels on the first level: a whole frame of play (one physics step, the avatar
+// walking on its agent, the camera following, the HUD) and a frame of rewind scrubbing, where
+// both sliders move and every participant is told of the new past frame.
+#include <benchmark/benchmark.h>
+
+#include "core/CubeMover.h"
+#include "core/Input_script.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Launcher.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+struct Level {
+  tv::Engine engine;
+  Input_script* hub = nullptr;
+  tv::GameObject* player = nullptr;
+  Level() {
+    tv::app::LaunchOptions o;
+    o.headless = true;
+    tv::app::installServices(engine, o);
+    engine.scenes().loadBuildList();
+    engine.scenes().loadScene("CombineTest");
+    player = engine.findWithTag("Player");
+    if (tv::GameObject* cam = engine.findWithTag("MainCamera")) hub = cam->getComponent<Input_script>();
+    for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60.0f);  // a full history
+  }
+};
+
+void BM_PlayFrame(benchmark::State& state) {
+  Level l;
+  if (!l.hub) {
+    state.SkipWithError("no level");
+    return;
+  }
+  int n = 0;
+  for (auto _ : state) {
+    // Walk back and forth across the room.
+    if (n++ % 240 == 0) l.hub->raycastPoint = (n / 240) % 2 ? tv::Vec3(12, 0, 12) : tv::Vec3(-3, 0, -3);
+    l.engine.frame(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RewindScrubFrame(benchmark::State& state) {
+  Level l;
+  if (!l.hub) {
+    state.SkipWithError("no level");
+    return;
+  }
+  l.hub->Listen_RecallButton();
+  float v = 1;
+  for (auto _ : state) {
+    v -= 0.01f;
+    if (v < 0) v = 1;
+    l.hub->SetAvatarSliderValue(v);
+    l.hub->SetWorldSliderValue(v);
+    l.engine.frame(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_RewindScrubFrame)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();
