@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
@@ -172,6 +173,7 @@ void Input_script::start() {
     player_script = player->getComponent<CubeMover>();
     skill_script = player->getComponent<PlayerSkills>();
     player_col = player->getComponent<tv::CapsuleCollider>();
+    playerAgent = player->getComponent<tv::NavMeshAgent>();
   } else {
     e.log().warn("Input_script: no object tagged Player");
   }
@@ -695,6 +697,7 @@ tv::Routine Input_script::recallRoutine() {
   showPastGhost = true;
   if (player_col) player_col->setEnabled(false);
   if (CubeMover* avatar = player_script.get()) avatar->setEnabled(false);
+  if (playerAgent) playerAgent->setEnabled(false);
   if (!lowPowerMode) setScreenEffects(true);
   for (enemySc* p : tv::alive(enemy_scripts)) p->InitiateRecall(pastFrames - 1);
   prevAvatarFrame_ = prevWorldFrame_ = FrameForSlider(1);
@@ -748,11 +751,13 @@ void Input_script::ExitRecall(bool recallButton_exit) {
   if (player_col) player_col->setEnabled(true);
   CubeMover* avatar = player_script.get();
   if (avatar) avatar->setEnabled(true);
+  // Back on where the slider left the avatar.
+  if (playerAgent) playerAgent->setEnabled(true);
   if (player) raycastPoint = player->transform().position();
-  if (avatar) {
-    avatar->controllerMag = 0;
-    avatar->PlayIdleAnim();
-  }
+  if (avatar) avatar->controllerMag = 0;
+  if (playerAgent && playerAgent->isActiveAndEnabled() && player)
+    playerAgent->setDestination(player->transform().position());
+  if (avatar) avatar->PlayIdleAnim();
   showPastGhost = false;
   e.time().setTimeScale(1);
   if (player) raycastPoint = player->transform().position();
@@ -831,12 +836,10 @@ void Input_script::RechargeRecallMeter_Hacked() {
 void Input_script::RestartLevel() {
   tv::Engine& e = engine();
   if (camControl) camControl->playerAlive = true;
+  // A restart in the middle of a rewind first ends it, so the avatar, its collider and agent,
+  // the sliders and the screen effects all come back.
+  if (recalling) ExitRecall(false);
   e.time().setTimeScale(1);
-  if (recalling) {
-    recalling = false;
-    if (recallHandle_) stopRoutine(recallHandle_);
-    recallHandle_ = {};
-  }
   recallMeter = 1;
   if (recallSetting_global_bool) ChangeRecallSetting();
   levelEnded = false;

@@ -44,6 +44,7 @@ class Image;
 class LensAberrationEffect;
 class LineRenderer;
 class Material;
+class NavMeshAgent;
 class NoiseAndScratchesEffect;
 class RectTransform;
 class Slider;
@@ -104,6 +105,7 @@ class Input_script : public tv::Behaviour {
   tv::Ref<CubeMover> player_script;
   tv::Ref<PlayerSkills> skill_script;
   tv::Ref<tv::CapsuleCollider> player_col;
+  tv::Ref<tv::NavMeshAgent> playerAgent;
   tv::Ref<tv::Camera> cam;
   tv::Ref<CameraControl> camControl;
   tv::Ref<tv::LensAberrationEffect> lensAberr;

@@ -311,3 +311,21 @@ TEST(Rewind, SoundsRunBackwardsDuringARewindExceptTheBossAndComeBackAtTheEnd) {
   w.hub->Listen_RecallButton();
   w.frames(3);
 }
+
+TEST(Rewind, ARestartDuringARewindEndsItCleanly) {
+  RewindWorld w;
+  w.walk(100);
+  w.press();
+  w.hub->SetAvatarSliderValue(0.5f);
+  w.frames(3);
+  ASSERT_TRUE(w.hub->recalling);
+  w.hub->RestartLevel();
+  EXPECT_FALSE(w.hub->recalling);
+  EXPECT_TRUE(w.avatar->enabled());
+  EXPECT_FLOAT_EQ(w.e().time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(w.hub->recallMeter, 1.0f);
+  EXPECT_EQ(count("drone:exit"), 1);
+  // It plays on: steps run and the avatar records again.
+  const float x = w.walk(5);
+  EXPECT_FLOAT_EQ(w.hub->playerPastPositions.newest().x, x);
+}
