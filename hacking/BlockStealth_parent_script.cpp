@@ -348,6 +348,9 @@ void BlockStealth_parent_script::SetupGoal() {
     auto* rt = copy ? copy->getComponent<tv::RectTransform>() : nullptr;
     if (!rt) continue;
     copy->name = "extraGoal" + std::to_string(k);
+    // A copy does not bring the picture along; give it the side goal's.
+    if (auto* img = copy->getComponent<tv::Image>())
+      if (auto* modelImg = model->getComponent<tv::Image>()) img->sprite = modelImg->sprite;
     rt->sizeDelta = {g, g};
     copy->transform().setLocalScale(tv::Vec3(1));
     const int cell = std::clamp(RandomWholePart(0, static_cast<float>(middle - 1)), 0, middle - 1);

@@ -22,7 +22,11 @@ void MiniGame_swipe_graphic_script::update() {
   const float dt = engine().time().unscaledDeltaTime();
   touchedTimer += dt;
   if (touchedTimer <= kIdleSeconds) return;
-  if (image) image->setEnabled(true);
+  if (image && !image->enabled()) {
+    image->setEnabled(true);
+    // Over the dots and blocks built after it.
+    transform()->setAsLastSibling();
+  }
   if (rect) rect->setAnchoredPosition({xPos, yPos});
   xPos += kSlideSpeed * dt;
   if (xPos > rightEdge) xPos = leftEdge;

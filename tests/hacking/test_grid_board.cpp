@@ -137,7 +137,7 @@ TEST(GridBoard, MovesStepOneCellAndWrapAtTheEdges) {
   World w;
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
-  b->movingEnemies.clear();
+  keepGroups(*b, 0);
   clearGoals(*b);
   const int last = b->horiz_num - 1;
   struct Case {
@@ -180,7 +180,7 @@ TEST(GridBoard, TheLastGoalSolvesBeforeTheEnemiesStep) {
     World w;
     Board* b = w.open();
     ASSERT_TRUE(b && b->initialized);
-    b->movingEnemies.resize(1);
+    keepGroups(*b, 1);
     Group& g = *b->movingEnemies[0];
     clearGoals(*b);
     putPlayer(*b, 4, 2);
@@ -213,7 +213,7 @@ TEST(GridBoard, OneMoveCollectsEveryGoalOnTheCellAndThePlayerPopsBack) {
   World w;
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
-  b->movingEnemies.clear();
+  keepGroups(*b, 0);
   clearGoals(*b);
   putPlayer(*b, 2, 2);
   b->sideGoalBlockRect1->setAnchoredPosition(cell(*b, 2, 3));
@@ -236,7 +236,7 @@ TEST(GridBoard, HeldStickAndPadMoveOneCellPerPaceEachAndSmallSwipesDoNothing) {
   World w;
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
-  b->movingEnemies.clear();
+  keepGroups(*b, 0);
   clearGoals(*b);
   putPlayer(*b, 5, 0);
 
@@ -307,7 +307,7 @@ TEST(GridBoard, CountdownStartsWithTheFirstGoalAndRunsOutHarmlessly) {
   PrefKeys::easyModeZero_hardModeOne.set(w.prefs(), 1);
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
-  b->movingEnemies.clear();
+  keepGroups(*b, 0);
   clearGoals(*b);
   tv::Text* t = b->timerText.get();
   ASSERT_TRUE(t);

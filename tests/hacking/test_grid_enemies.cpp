@@ -15,7 +15,7 @@ Board* openWithOneGroup(World& w, int level = 0) {
   PrefKeys::combinedLoadPoint.set(w.prefs(), level);
   Board* b = w.open();
   if (!b || !b->initialized) return nullptr;
-  b->movingEnemies.resize(1);
+  keepGroups(*b, 1);
   clearGoals(*b);
   return b;
 }

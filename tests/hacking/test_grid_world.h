@@ -3,6 +3,7 @@
 // loaded on top of a level scene made in code, on the fixed 1/60 s clock with scripted input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -28,13 +31,25 @@ struct World {
   std::unique_ptr<tv::Engine> engine;
   tv::Input* input = nullptr;
   tv::UiService* ui = nullptr;
+  tv::RenderService* render = nullptr;  // drawing worlds only
 
-  explicit World(uint64_t seed = 7) {
+  // With `drawing`, frames are drawn offscreen through the GL renderer (when a context opens).
+  explicit World(uint64_t seed = 7, bool drawing = false) {
     tv::EngineOptions o;
     o.seed = seed;
+    o.headless = !drawing;
     engine = std::make_unique<tv::Engine>(o);
     input = tv::Input::install(*engine);
     ui = tv::UiService::install(*engine, 1280, 720);
+    if (drawing) {
+      auto svc = std::make_unique<tv::RenderService>(1280, 720);
+      if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+      tv::gl::BackendOptions bo;
+      bo.hidden = true;
+      bo.vsync = false;
+      if (auto backend = tv::gl::createBackend(*engine, bo)) svc->setBackend(std::move(backend));
+      render = engine->addService(std::move(svc));
+    }
     engine->scenes().loadBuildList();
     // A terminal hack in the campaign unless a test says otherwise.
     PrefKeys::DoorTerminal.set(prefs(), 1);
@@ -81,6 +96,15 @@ inline std::pair<int, int> cellOf(Board& b, tv::Vec2 p) {
 
 inline void putPlayer(Board& b, int x, int i) { b.playerRect->setAnchoredPosition(cell(b, x, i)); }
 inline std::pair<int, int> playerCell(Board& b) { return cellOf(b, b.playerRect->anchoredPosition()); }
+
+// Keeps the first `n` enemy groups; the blocks of the others go with them.
+inline void keepGroups(Board& b, size_t n) {
+  while (b.movingEnemies.size() > n) {
+    for (auto& r : b.movingEnemies.back()->rects)
+      if (r) r->engine().destroyImmediate(r->gameObject());
+    b.movingEnemies.pop_back();
+  }
+}
 
 // Every goal off the board, so a test decides where goals stand.
 inline void clearGoals(Board& b) {
