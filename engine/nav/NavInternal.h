@@ -27,7 +27,7 @@ enum class NavRole { None, Floor, Wall };
 struct NavSource {
   Ref<Component> owner;
   NavRole role = NavRole::None;
-  bool dirty = true;
+  bool dirty = false;
   bool baked = false;
   bool moving = false;
   double movedAt = 0;
@@ -94,6 +94,7 @@ struct NavImpl {
   std::set<std::pair<int, int>> dirtyTiles;
   std::set<std::pair<int, int>> tiles;  // present in the mesh
   bool anyDirty = false;
+  std::vector<uint64_t> dirtyIds;  // colliders to look at again
   bool flushing = false;
 
   std::vector<std::unique_ptr<NavAgentState>> agents;
@@ -101,6 +102,7 @@ struct NavImpl {
   void reset(const NavBuildSettings& settings);
   void flush();
   NavRole classify(const Collider& c) const;
+  void markDirty(uint64_t id, NavSource& src);
   void refreshSource(NavSource& src, NavRole role, bool fromCollider);
   void dirtyBounds(const Bounds& b);
   void buildTile(int tx, int tz);

@@ -115,15 +115,22 @@ void NavImpl::reset(const NavBuildSettings& settings) {
   dirtyTiles.clear();
   for (auto& [k, src] : colliders) {
     src.baked = false;
-    src.dirty = true;
+    markDirty(k, src);
   }
   for (auto& [k, src] : obstacles) src.baked = false;
-  anyDirty = true;
   ++version;
   for (auto& st : agents) st->placed = false;
 }
 
 // ---------------------------------------------------------------- what shapes the mesh
+
+void NavImpl::markDirty(uint64_t id, NavSource& src) {
+  if (!src.dirty) {
+    src.dirty = true;
+    dirtyIds.push_back(id);
+  }
+  anyDirty = true;
+}
 
 NavRole NavImpl::classify(const Collider& c) const {
   if (!c.isActiveAndEnabled() || c.isTrigger) return NavRole::None;
@@ -249,14 +256,19 @@ void NavImpl::flush() {
       if (src.moving && now - src.movedAt >= kSettleSeconds) {
         src.moving = false;
         --movingCount;
-        src.dirty = true;
-        anyDirty = true;
+        markDirty(k, src);
       }
   checkObstacles(now);
   if (anyDirty) {
     anyDirty = false;
-    for (auto& [k, src] : colliders) {
-      if (!src.dirty) continue;
+    // In arrival order, like the bake itself.
+    auto ids = std::move(dirtyIds);
+    dirtyIds.clear();
+    std::sort(ids.begin(), ids.end());
+    for (uint64_t id : ids) {
+      auto it = colliders.find(id);
+      if (it == colliders.end() || !it->second.dirty) continue;
+      NavSource& src = it->second;
       src.dirty = false;
       auto* col = static_cast<Collider*>(src.owner.get());
       if (!col) continue;
@@ -572,8 +584,7 @@ void NavMesh::colliderAdded(Collider& c) {
   NavSource& src = impl_->colliders[id];
   src.owner = Ref<Component>(&c);
   src.twoSided = dynamic_cast<MeshCollider*>(&c) != nullptr;
-  src.dirty = true;
-  impl_->anyDirty = true;
+  impl_->markDirty(id, src);
 }
 
 void NavMesh::colliderRemoved(Collider& c) {
@@ -593,8 +604,7 @@ void NavMesh::colliderChanged(Collider& c) {
   if (id == impl_->sourceIds.end()) return;
   auto it = impl_->colliders.find(id->second);
   if (it == impl_->colliders.end()) return;
-  it->second.dirty = true;
-  impl_->anyDirty = true;
+  impl_->markDirty(it->first, it->second);
 }
 
 void NavMesh::addObstacle(NavMeshObstacle* o) {
