@@ -32,10 +32,11 @@ struct PhysicsEntry {
   bool warned = false;
   ShapeParams params;
   Vec3 scale{1};
-  // Shape in world units (scale baked in), centred on the collider's pose.
+  // Shape in world units (scale baked in), centred on the collider's pose. The triangles come
+  // first so that they outlive the shape that reads them.
+  std::unique_ptr<btTriangleMesh> meshData;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionShape> hull;  // a non-convex mesh's hull, for dynamic bodies
-  std::unique_ptr<btTriangleMesh> meshData;
   // Analytic ray data for primitives.
   Vec3 half{0};       // box
   float radius = 0;   // sphere, capsule
