@@ -37,6 +37,7 @@ int RenderService::screenHeight() const {
 void RenderService::setScreenSize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  if (backend_) backend_->resizeWindow(width_, height_);
 }
 
 void RenderService::setBackend(std::unique_ptr<RenderBackend> backend) {

@@ -41,6 +41,7 @@ class RenderBackend {
   virtual RenderStats stats() const = 0;
   // Waits until everything drawn so far is done (benchmarks time whole frames with it).
   virtual void finish() {}
+  virtual void resizeWindow(int /*width*/, int /*height*/) {}
   virtual void shutdown() {}
 };
 
@@ -57,8 +58,11 @@ class RenderService : public Service {
   // 0, when the run ends.
   std::string screenshotPath;
   long screenshotFrame = 0;
+  // Smooths the edges of the 3D picture (before the UI is drawn over it).
+  bool antialiasing = true;
 
-  // The screen in pixels: the window's drawable size, else the size asked for.
+  // The screen in pixels: the window's drawable size, else the size asked for. Setting it
+  // resizes the window when there is one.
   int screenWidth() const;
   int screenHeight() const;
   void setScreenSize(int width, int height);

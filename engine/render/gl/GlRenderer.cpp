@@ -257,6 +257,15 @@ bool GlRenderer::init() {
   return glGetError() == GL_NO_ERROR || true;
 }
 
+void GlRenderer::resizeWindow(int width, int height) {
+  SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+  // The offscreen driver has no drawable to ask; the next frame reads the new size.
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  drawW_ = w > 0 ? w : width;
+  drawH_ = h > 0 ? h : height;
+}
+
 void GlRenderer::pumpEvents(Engine& engine) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -666,6 +675,22 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (anyScreen && service.antialiasing) {
+    if (Program* fxaa = shaders_->get("Hidden/Fxaa")) {
+      ensureTarget(fxA_, drawW_, drawH_, false);
+      glDisable(GL_SCISSOR_TEST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fxA_.fbo);
+      glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      runPass(*fxaa, fxA_.color, drawW_, drawH_, screen_);
+      drawFullscreen();
+      glEnable(GL_DEPTH_TEST);
+      glDepthMask(GL_TRUE);
+    }
   }
   drawOverlay(engine);
 

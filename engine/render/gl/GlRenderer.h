@@ -76,6 +76,7 @@ class GlRenderer : public RenderBackend {
   std::string deviceName() const override { return device_; }
   RenderStats stats() const override { return stats_; }
   void finish() override { glFinish(); }
+  void resizeWindow(int width, int height) override;
   void shutdown() override;
 
   // ---- shared by the passes (GlRenderer.cpp, GlEffects.cpp, GlGeometry.cpp)

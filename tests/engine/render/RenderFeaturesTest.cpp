@@ -1,0 +1,246 @@
+// Drawing the rest: tubes, particles, trails and world text where they stand; cameras into
+// textures and viewports; the UI's quads over the scene; the screenshot at the asked frame.
+#include "RenderWorld.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TubeRenderer.h"
+#include "engine/scene/Resources.h"
+
+namespace {
+
+tv::Camera* frontCamera(tv::Engine& e, float size = 5) {
+  tv::GameObject* go = e.createObject("Main Camera");
+  go->tag = "MainCamera";
+  go->transform().setPosition({0, 0, -10});
+  auto* c = go->addComponent<tv::Camera>();
+  c->orthographic = true;
+  c->orthographicSize = size;
+  c->clearFlags = tv::CameraClearFlags::SolidColor;
+  c->backgroundColor = tv::Color(0, 0, 0, 1);
+  return c;
+}
+
+std::shared_ptr<tv::Material> unlit(const tv::Color& c) {
+  auto m = std::make_shared<tv::Material>("Unlit/Color");
+  m->color = c;
+  return m;
+}
+
+tv::Color shotAt(tv::RenderService& r, tv::Camera& cam, const tv::Vec3& world) {
+  tv::Texture shot;
+  r.readPixels(shot);
+  tv::Vec3 s = cam.worldToScreenPoint(world);
+  return shot.getPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+}
+
+TEST(RenderFeatures, TubesParticlesTrailsAndTextDrawWhereTheyAre) {
+  auto w = rendertest::makeWorld(true, 320, 240);
+  REQUIRE_GL(w);
+  tv::Camera* cam = frontCamera(*w.engine);
+  w.render->antialiasing = false;
+
+  // A tube grown three points up, its unused tail collapsed onto the tip.
+  auto* tube = w.engine->createObject("tube")->addComponent<tv::TubeRenderer>();
+  tube->gameObject()->transform().setPosition({-3, -2, 0});
+  tube->setSharedMaterial(unlit(tv::Color::white()));
+  const tv::Color red(1, 0, 0, 1);
+  tube->vertices.assign(20, {tv::Vec3(0, 3, 0), 0.4f, red});
+  tube->vertices[0] = {tv::Vec3(0, 0, 0), 0.5f, red};
+  tube->vertices[1] = {tv::Vec3(0, 1.5f, 0), 0.5f, red};
+
+  // One burst of big slow particles.
+  tv::GameObject* sparks = w.engine->createObject("sparks");
+  sparks->transform().setPosition({0, 2.5f, 0});
+  auto* ps = sparks->addComponent<tv::ParticleSystem>();
+  ps->emissionRate = 0;
+  ps->burstCount = 20;
+  ps->startSpeed = {0, 0};
+  ps->startSize = {1.5f, 1.5f};
+  ps->startLifetime = {10, 10};
+  ps->startColor = {tv::Color(1, 1, 0, 1)};
+  ps->shape = tv::ParticleShape::Point;
+  ps->setSharedMaterial(unlit(tv::Color::white()));
+  ps->stop(true);
+  ps->play();
+
+  // A trail left by an object sliding right along the bottom.
+  tv::GameObject* mover = w.engine->createObject("mover");
+  auto* trail = mover->addComponent<tv::TrailRenderer>();
+  trail->time = 5;
+  trail->startWidth = trail->endWidth = 0.6f;
+  trail->startColor = trail->endColor = tv::Color(0, 1, 1, 1);
+
+  // A sign in the upper right.
+  tv::GameObject* sign = w.engine->createObject("sign");
+  sign->transform().setPosition({1, 4, 0});
+  auto* text = sign->addComponent<tv::TextMesh>();
+  text->text = "HELLO";
+  text->characterSize = 1.2f;
+  text->color = tv::Color(0.2f, 0.4f, 1, 1);
+
+  for (int i = 0; i <= 30; ++i) {
+    mover->transform().setPosition({1 + i * 0.1f, -3, 0});
+    w.frames(1);
+  }
+  tv::Texture shot;
+  ASSERT_TRUE(w.render->readPixels(shot));
+  shot.savePng(rendertest::outPath("render_features.png"));
+  auto px = [&](tv::Vec3 p) {
+    tv::Vec3 s = cam->worldToScreenPoint(p);
+    return shot.getPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  EXPECT_GT(px({-3, -1.2f, 0}).r, 0.9f);           // the tube's body
+  EXPECT_LT(px({-3, -1.2f, 0}).g, 0.1f);
+  EXPECT_LT(px({-3, 1.8f, 0}).r, 0.1f);            // nothing above its tip
+  tv::Color spark = px({0, 2.5f, 0});
+  EXPECT_GT(spark.r, 0.9f);
+  EXPECT_GT(spark.g, 0.9f);
+  EXPECT_GT(px({2.5f, -3, 0}).b, 0.9f);            // the trail, halfway along
+  EXPECT_GT(px({2.5f, -3, 0}).g, 0.9f);
+  EXPECT_LT(px({0, -3, 0}).b, 0.1f);               // and not before it started
+  // The text's glyphs cover part of its box in its colour.
+  tv::BoundingBox b = text->worldBounds();
+  tv::Vec3 lo = cam->worldToScreenPoint(b.min()), hi = cam->worldToScreenPoint(b.max());
+  int inked = 0, total = 0;
+  for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+    for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x, ++total)
+      if (shot.getPixel(x, y).b > 0.6f) ++inked;
+  ASSERT_GT(total, 100);
+  EXPECT_GT(inked, total / 10);
+  EXPECT_LT(inked, total * 9 / 10);
+}
+
+TEST(RenderFeatures, CamerasIntoTexturesAndViewports) {
+  auto w = rendertest::makeWorld(true, 320, 240);
+  REQUIRE_GL(w);
+  w.render->antialiasing = false;
+  tv::Resources& res = w.engine->resources();
+  // A camera looking at a red cube far off to the side, drawing into a texture...
+  auto rt = std::make_shared<tv::RenderTexture>(64, 64, 24);
+  tv::GameObject* eye = w.engine->createObject("eye");
+  eye->transform().setPosition({100, 0, -5});
+  auto* eyeCam = eye->addComponent<tv::Camera>();
+  eyeCam->targetTexture = rt;
+  eyeCam->clearFlags = tv::CameraClearFlags::SolidColor;
+  eyeCam->backgroundColor = tv::Color(0, 0, 1, 1);
+  tv::GameObject* cube = w.engine->createObject("cube");
+  cube->transform().setPosition({100, 0, 0});
+  cube->addComponent<tv::MeshFilter>()->setMesh(tv::Mesh::primitive(res, tv::PrimitiveType::Cube));
+  cube->addComponent<tv::MeshRenderer>()->setSharedMaterial(unlit(tv::Color::red()));
+  // ...shown on a quad in front of the main camera.
+  tv::Camera* cam = frontCamera(*w.engine);
+  tv::GameObject* screen = w.engine->createObject("screen");
+  screen->transform().setLocalScale({4, 4, 1});
+  screen->addComponent<tv::MeshFilter>()->setMesh(tv::Mesh::primitive(res, tv::PrimitiveType::Quad));
+  auto mat = unlit(tv::Color::white());
+  mat->mainTexture = rt;
+  screen->addComponent<tv::MeshRenderer>()->setSharedMaterial(mat);
+  w.frames(2);
+  tv::Color mid = shotAt(*w.render, *cam, {0, 0, 0}), edge = shotAt(*w.render, *cam, {1.8f, 1.8f, 0});
+  EXPECT_GT(mid.r, 0.9f);   // the cube in the middle of the texture
+  EXPECT_LT(mid.b, 0.1f);
+  EXPECT_GT(edge.b, 0.9f);  // the far camera's background at its corner
+  tv::Texture back;
+  ASSERT_TRUE(w.render->readPixels(*rt, back));
+  EXPECT_EQ(back.width(), 64);
+  EXPECT_GT(back.getPixel(32, 32).r, 0.9f);
+
+  // A second screen camera over the right half, keeping what the first drew elsewhere.
+  tv::GameObject* side = w.engine->createObject("side");
+  side->transform().setPosition({100, 0, -5});
+  auto* sideCam = side->addComponent<tv::Camera>();
+  sideCam->rect = {0.5f, 0, 0.5f, 1};
+  sideCam->depth = 1;
+  sideCam->clearFlags = tv::CameraClearFlags::SolidColor;
+  sideCam->backgroundColor = tv::Color(0, 1, 0, 1);
+  w.frames(1);
+  tv::Texture shot;
+  ASSERT_TRUE(w.render->readPixels(shot));
+  EXPECT_GT(shot.getPixel(300, 20).g, 0.9f);   // the side camera's own background
+  EXPECT_GT(shot.getPixel(240, 120).r, 0.9f);  // its view of the cube, in its viewport's middle
+  EXPECT_LT(shot.getPixel(20, 20).g, 0.1f);    // the left half is still the first camera's
+  // The side camera's screen points are pixels of the whole screen.
+  tv::Vec3 s = sideCam->worldToScreenPoint({100, 0, 0});
+  EXPECT_NEAR(s.x, 240, 0.5f);
+  EXPECT_NEAR(s.y, 120, 0.5f);
+}
+
+// A stand-in for the UI server: one world quad, one screen quad.
+class QuadSource : public tv::Service, public tv::OverlaySource {
+ public:
+  tv::Texture tex{2, 2, tv::Color(1, 0, 1, 1)};
+  void collectOverlay(tv::Engine&, int, int, std::vector<tv::OverlayQuad>& out) override {
+    tv::OverlayQuad screen;
+    screen.corners[0] = {10, 10, 0};
+    screen.corners[1] = {60, 10, 0};
+    screen.corners[2] = {60, 40, 0};
+    screen.corners[3] = {10, 40, 0};
+    screen.texture = &tex;
+    out.push_back(screen);
+    tv::OverlayQuad world;  // behind the cube: hidden where the cube stands
+    world.corners[0] = {-2, -2, 1};
+    world.corners[1] = {2, -2, 1};
+    world.corners[2] = {2, 2, 1};
+    world.corners[3] = {-2, 2, 1};
+    world.color = tv::Color(1, 1, 0, 1);
+    world.worldSpace = true;
+    out.push_back(world);
+  }
+};
+
+TEST(RenderFeatures, UiQuadsGoOverTheSceneAndWorldQuadsBehindIt) {
+  auto w = rendertest::makeWorld(true, 320, 240);
+  REQUIRE_GL(w);
+  w.render->antialiasing = false;
+  auto* ui = w.engine->addService(std::make_unique<QuadSource>());
+  tv::Camera* cam = frontCamera(*w.engine);
+  tv::GameObject* cube = w.engine->createObject("cube");
+  cube->addComponent<tv::MeshFilter>()->setMesh(tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Cube));
+  cube->addComponent<tv::MeshRenderer>()->setSharedMaterial(unlit(tv::Color::red()));
+  w.frames(1);
+  tv::Texture shot;
+  ASSERT_TRUE(w.render->readPixels(shot));
+  tv::Color quad = shot.getPixel(30, 20);
+  EXPECT_GT(quad.r, 0.9f);
+  EXPECT_GT(quad.b, 0.9f);  // the texture's magenta
+  EXPECT_GT(shotAt(*w.render, *cam, {0, 0, 0}).r, 0.9f);       // the cube in front
+  EXPECT_LT(shotAt(*w.render, *cam, {0, 0, 0}).g, 0.1f);
+  EXPECT_GT(shotAt(*w.render, *cam, {1.5f, 1.5f, 0}).g, 0.9f);  // the world quad around it
+  // A texture whose pixels change is sent again.
+  ui->tex.setPixel(0, 0, tv::Color(0, 1, 0, 1));
+  ui->tex.setPixel(1, 0, tv::Color(0, 1, 0, 1));
+  ui->tex.setPixel(0, 1, tv::Color(0, 1, 0, 1));
+  ui->tex.setPixel(1, 1, tv::Color(0, 1, 0, 1));
+  ui->tex.apply();
+  w.frames(1);
+  ASSERT_TRUE(w.render->readPixels(shot));
+  EXPECT_GT(shot.getPixel(30, 20).g, 0.9f);
+  EXPECT_LT(shot.getPixel(30, 20).r, 0.1f);
+}
+
+TEST(RenderFeatures, TheScreenshotIsTakenAtTheAskedFrame) {
+  auto w = rendertest::makeWorld(true, 160, 120);
+  REQUIRE_GL(w);
+  std::string path = rendertest::outPath("render_shot_frame3.png");
+  std::remove(path.c_str());
+  w.render->screenshotPath = path;
+  w.render->screenshotFrame = 3;
+  frontCamera(*w.engine)->backgroundColor = tv::Color(0.2f, 0.5f, 0.8f, 1);
+  w.frames(2);
+  EXPECT_FALSE(tv::Resources::fileExists(path));
+  w.frames(1);
+  ASSERT_TRUE(tv::Resources::fileExists(path));
+  auto saved = tv::Texture::fromFile(path);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->width(), 160);
+  EXPECT_NEAR(saved->getPixel(80, 60).b, 0.8f, 0.01f);
+  EXPECT_FLOAT_EQ(saved->getPixel(80, 60).a, 1.0f);  // the window has no see-through parts
+}
+
+}  // namespace
