@@ -231,3 +231,25 @@ TEST(NavAgents, AnAgentLedRobotTouchesTheAvatarAndBothHearOfIt) {
   EXPECT_TRUE(avatarLog->has("collision:exit:Robot"));
   EXPECT_TRUE(robotLog->has("collision:exit:Avatar"));
 }
+
+TEST(NavAgents, AgentsSteerAroundObstaclesThatDoNotCarve) {
+  Engine e;
+  NavMesh::install(e);
+  box(e, "Floor", {0, -0.5f, 0}, {30, 1, 12}, 8);
+  GameObject* post = e.createObject("Post");
+  auto* obstacle = post->addComponent<NavMeshObstacle>();
+  obstacle->shape = NavMeshObstacleShape::Capsule;
+  obstacle->radius = 1;
+  NavMeshAgent* agent = agentAt(e, "Walker", {-8, 0, 0.1f});
+  agent->radius = 0.4f;
+  ASSERT_TRUE(agent->setDestination({8, 0, 0.1f}));
+  EXPECT_EQ(agent->path().corners.size(), 2u);  // the mesh is whole: the way round is the agent's own
+  float closest = 1e9f;
+  for (int i = 0; i < 60 * 10 && agent->remainingDistance() > 0.01f; ++i) {
+    e.frame(kStep);
+    Vec3 p = agent->transform()->position();
+    closest = std::min(closest, std::hypot(p.x, p.z));
+  }
+  EXPECT_GT(closest, 1.0f + 0.4f - 0.1f);
+  EXPECT_LT(glm::distance(agent->transform()->position(), Vec3(8, 0, 0.1f)), 0.05f);
+}
