@@ -42,11 +42,14 @@ vec3 tv_viewDir(vec3 world) {
 vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
   vec3 v = tv_viewDir(world);
   vec3 c = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5) * albedo;
+  // Light bounced off the room: a little of the main light's colour reaches every side, so
+  // the mood light tints the shade too and no face goes flat black.
+  if (u_DirCount > 0) c += albedo * u_DirColor[0].rgb * 0.12;
   float shininess = mix(8.0, 96.0, clamp(gloss, 0.0, 1.0));
   for (int i = 0; i < u_DirCount; ++i) {
     vec3 l = -u_DirDir[i].xyz;
     float ndl = dot(n, l);
-    float diff = max(ndl, 0.0);
+    float diff = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);  // a slightly wrapped terminator
     float sh = i == 0 ? tv_shadow(world, n, l) : 1.0;
     float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 0.6 : 0.0;
     c += (albedo * diff + vec3(spec)) * u_DirColor[i].rgb * sh;

@@ -137,6 +137,21 @@ TEST(Meshes, RunTimeChangesRefitBoundsAndNormals) {
   EXPECT_TRUE(tv::math::approxEqual(shared->bounds().size(), {1, 1, 1}));
 }
 
+TEST(Meshes, MeshFilesWithSubmeshesAndBrokenOnes) {
+  auto w = rendertest::makeWorld(false);
+  auto step = tv::Mesh::load(w.engine->resources(), "meshes/step");
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->subMeshCount(), 2);
+  EXPECT_EQ(step->triangleCount(), 4);
+  EXPECT_TRUE(tv::math::approxEqual(step->bounds().size(), {1, 1, 1}));
+  // No normals in the file: made from the faces (the riser faces -z, the tread +y).
+  EXPECT_TRUE(tv::math::approxEqual(step->normals()[0], {0, 0, -1}));
+  EXPECT_TRUE(tv::math::approxEqual(step->normals()[4], {0, 1, 0}));
+  EXPECT_EQ(tv::Mesh::load(w.engine->resources(), "meshes/bad_index"), nullptr);
+  EXPECT_TRUE(w.engine->log().contains("meshes/bad_index\": a triangle index is out of range"));
+  EXPECT_EQ(tv::Mesh::load(w.engine->resources(), "Capsule"), tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Capsule));
+}
+
 TEST(Tubes, RepeatedPointsAndZeroRadiusBuildASoundMesh) {
   const tv::Color red(1, 0, 0, 1);
   auto finite = [](const tv::Mesh& m) {

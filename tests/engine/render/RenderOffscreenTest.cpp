@@ -52,6 +52,35 @@ TEST(RenderOffscreen, LitCubeLineAndSpriteAppearWhereTheyStand) {
   EXPECT_GT(w.render->stats().drawCalls, 0);
 }
 
+TEST(RenderOffscreen, TheChamberLoadsCleanAndDraws) {
+  auto w = rendertest::makeWorld(true, 640, 360);
+  REQUIRE_GL(w);
+  ASSERT_TRUE(w.load("chamber"));
+  w.frames(30);
+  // Every component and field of the scene was understood.
+  EXPECT_FALSE(w.engine->log().contains("scene chamber"));
+  tv::Texture shot;
+  ASSERT_TRUE(w.render->readPixels(shot));
+  shot.savePng(rendertest::outPath("render_chamber.png"));
+  // The avatar stands lit and orange; its shadow falls to the left of it, on the floor.
+  tv::Vec3 a = screenOf(*w.engine, "Avatar");
+  tv::Color body = tv::Color::black();
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx)
+      if (tv::Color c = at(shot, a.x + dx, a.y + dy); c.r > body.r) body = c;
+  EXPECT_GT(body.r, 0.6f);
+  EXPECT_GT(body.r, 2 * body.b);
+  tv::Vec3 lit = tv::Camera::main(*w.engine)->worldToScreenPoint({1.5f, 0, -1.5f});
+  tv::Vec3 shade = screenOf(*w.engine, "Pillar", tv::Vec3(-1.0f, -1, 0.9f));
+  EXPECT_LT(at(shot, shade.x, shade.y).r, at(shot, lit.x, lit.y).r * 0.8f);
+  // A wire-frame camera draws the edges only: the floor's middle shows the background.
+  tv::Camera::main(*w.engine)->wireframe = true;
+  w.frames(1);
+  tv::Texture wire;
+  ASSERT_TRUE(w.render->readPixels(wire));
+  EXPECT_LT(at(wire, lit.x, lit.y).r, 0.3f);
+}
+
 TEST(RenderOffscreen, BrokenAssetsLogAndTheFrameStillDraws) {
   auto w = rendertest::makeWorld(true, 160, 120);
   REQUIRE_GL(w);
