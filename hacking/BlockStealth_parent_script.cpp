@@ -61,8 +61,10 @@ TOVIKA_COMPONENT(BlockStealth_parent_script) {
   using B = BlockStealth_parent_script;
   r.field("orig", &B::orig);
   r.field("playerRect", &B::playerRect);
-  r.custom("player_normal", [](B& b, const tv::Json& j, tv::BindContext& c) { return readSprite(b.player_normal, j, c); });
-  r.custom("player_smile", [](B& b, const tv::Json& j, tv::BindContext& c) { return readSprite(b.player_smile, j, c); });
+  r.custom("player_normal",
+           [](B& b, const tv::Json& j, tv::BindContext& c) { return readSprite(b.player_normal, j, c); });
+  r.custom("player_smile",
+           [](B& b, const tv::Json& j, tv::BindContext& c) { return readSprite(b.player_smile, j, c); });
   r.field("goalBlockRect", &B::goalBlockRect);
   r.field("sideGoalBlockRect1", &B::sideGoalBlockRect1);
   r.field("sideGoalBlockRect2", &B::sideGoalBlockRect2);
@@ -140,8 +142,8 @@ void BlockStealth_parent_script::start() {
   const bool terminalHack = PrefKeys::DoorTerminal.get(prefs) == 1;
   if (!terminalHack) {
     for (int s = 0; s < kStations; ++s)
-      e.log().info("station " + std::to_string(s) + " unlocked: " +
-                   std::to_string(PrefKeys::stationAnswered(s).get(prefs)));
+      e.log().info("station " + std::to_string(s) +
+                   " unlocked: " + std::to_string(PrefKeys::stationAnswered(s).get(prefs)));
     Unlock(0);
     if (InfoStation_Canvas_script* overlay = parent_infostation_script.get()) overlay->Config_state_alreadyUnlocked();
     const PrefKeys::IntKey visited = PrefKeys::stationAnswered(surveyStationNum);
@@ -189,7 +191,8 @@ void BlockStealth_parent_script::start() {
   playerRectArrows_img.clear();
   for (auto& a : playerRectArrows) playerRectArrows_img.emplace_back(imageOf(a));
   playerWarpArrows_rects.clear();
-  for (auto& w : playerWarpArrows) playerWarpArrows_rects.emplace_back(w ? w->getComponent<tv::RectTransform>() : nullptr);
+  for (auto& w : playerWarpArrows)
+    playerWarpArrows_rects.emplace_back(w ? w->getComponent<tv::RectTransform>() : nullptr);
   minigame_swipe_graphic_script = gameObject()->getComponentInChildren<MiniGame_swipe_graphic_script>(true);
 
   // Last, so the first column is built after an info station has solved the (still empty)
@@ -226,9 +229,12 @@ tv::Routine BlockStealth_parent_script::BuildBoard(int size, float width, float 
       rt->sizeDelta = {gap / 2, gap / 2};
       cell->transform().setLocalScale(tv::Vec3(0.5f, 0.5f, 0.5f));
       allBlocks.emplace_back(rt);
-      if (i == 0) bottomRows.emplace_back(rt);
-      else if (i == size - 1) topRows.emplace_back(rt);
-      else enemyRows.emplace_back(rt);
+      if (i == 0)
+        bottomRows.emplace_back(rt);
+      else if (i == size - 1)
+        topRows.emplace_back(rt);
+      else
+        enemyRows.emplace_back(rt);
     }
     // One column a frame, so opening the overlay never stalls on the whole board.
     co_await tv::wait::endOfFrame();
@@ -438,7 +444,8 @@ void BlockStealth_parent_script::Set_WarpArrows() {
     if (k >= static_cast<int>(playerWarpArrows.size()) || !playerWarpArrows[k]) return;
     playerWarpArrows[k]->setActive(on);
     if (!on) return;
-    if (tv::RectTransform* r = k < static_cast<int>(playerWarpArrows_rects.size()) ? playerWarpArrows_rects[k].get() : nullptr) {
+    if (tv::RectTransform* r =
+            k < static_cast<int>(playerWarpArrows_rects.size()) ? playerWarpArrows_rects[k].get() : nullptr) {
       const tv::Vec2 p = r->anchoredPosition();
       r->setAnchoredPosition(keepY ? tv::Vec2(x, p.y) : tv::Vec2(p.x, y));
     }
@@ -493,20 +500,26 @@ bool BlockStealth_parent_script::ReadStickAndPad() {
   };
   const float h = in->getAxisRaw("Horizontal"), v = in->getAxisRaw("Vertical");
   if (std::fabs(h) > std::fabs(v)) {
-    if (h > 0) move("right");
-    else if (h < 0) move("left");
+    if (h > 0)
+      move("right");
+    else if (h < 0)
+      move("left");
   } else if (std::fabs(h) < std::fabs(v)) {
     move(v > 0 ? "up" : "down");
   }
   if (!is_OSX) {
     const float x = in->getAxisRaw("DPadX"), y = in->getAxisRaw("DPadY");
     if (std::fabs(x) > std::fabs(y)) {
-      if (x > 0) move("right");
-      else if (x < 0) move("left");
+      if (x > 0)
+        move("right");
+      else if (x < 0)
+        move("left");
     }
     if (std::fabs(y) > std::fabs(x)) {
-      if (y > 0) move("up");
-      else if (y < 0) move("down");
+      if (y > 0)
+        move("up");
+      else if (y < 0)
+        move("down");
     }
   }
   return asked;
@@ -525,12 +538,16 @@ void BlockStealth_parent_script::ReadSwipe() {
   if (!swipePressed_) return;
   swipePressed_ = false;
   float screenWidth = 1280;
-  if (const tv::UiService* ui = tv::UiService::of(engine())) screenWidth = static_cast<float>(ui->screenWidth());
-  else if (const tv::Application* app = engine().service<tv::Application>()) screenWidth = static_cast<float>(app->screenWidth());
+  if (const tv::UiService* ui = tv::UiService::of(engine()))
+    screenWidth = static_cast<float>(ui->screenWidth());
+  else if (const tv::Application* app = engine().service<tv::Application>())
+    screenWidth = static_cast<float>(app->screenWidth());
   const tv::Vec2 d = mouseUpPos - mouseDownPos;
   if (glm::length(d) <= kSwipeMinFraction * screenWidth) return;
-  if (std::fabs(d.x) > std::fabs(d.y)) MovePlayer(d.x > 0 ? "right" : "left");
-  else MovePlayer(d.y > 0 ? "up" : "down");
+  if (std::fabs(d.x) > std::fabs(d.y))
+    MovePlayer(d.x > 0 ? "right" : "left");
+  else
+    MovePlayer(d.y > 0 ? "up" : "down");
 }
 
 void BlockStealth_parent_script::BlinkArrows(float dt) {
@@ -614,8 +631,9 @@ void BlockStealth_parent_script::CreateEnemies() {
   movingEnemies.clear();
   const tv::Vec2 cell{block_gap_size / 2, block_gap_size / 2};
   for (int k = 0; k < num_enemies; ++k)
-    movingEnemies.push_back(std::make_unique<MovingEnemy>(transform(), enemyRows, topRows, playerRect, sideGoalBlockRect1,
-                                                          sideGoalBlockRect2, extraGoals, cell, enemyBlock_sprite));
+    movingEnemies.push_back(std::make_unique<MovingEnemy>(transform(), enemyRows, topRows, playerRect,
+                                                          sideGoalBlockRect1, sideGoalBlockRect2, extraGoals, cell,
+                                                          enemyBlock_sprite));
 }
 
 tv::Routine BlockStealth_parent_script::AnimateEnemies() {

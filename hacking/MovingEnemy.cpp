@@ -23,7 +23,10 @@ Group::MovingEnemy(tv::Transform* parent, const std::vector<tv::Ref<tv::RectTran
                    tv::Ref<tv::RectTransform> sidegoal1_, tv::Ref<tv::RectTransform> sidegoal2_,
                    const std::vector<tv::Ref<tv::RectTransform>>& extraGoals_, tv::Vec2 cellSize,
                    std::shared_ptr<tv::Sprite> sprite)
-    : playerRect(playerRect_), sidegoal1(sidegoal1_), sidegoal2(sidegoal2_), extraGoals(extraGoals_),
+    : playerRect(playerRect_),
+      sidegoal1(sidegoal1_),
+      sidegoal2(sidegoal2_),
+      extraGoals(extraGoals_),
       engine_(parent ? &parent->gameObject()->engine() : tv::Engine::current()) {
   SetUpColorInstruction(topRows);
 

@@ -64,6 +64,6 @@ class BlockStealth_parent_script::MovingEnemy {
   float RandomValue();
   tv::Vec2 CellPos(int index) const;
 
-  int boardSize_ = 0;  // N
+  int boardSize_ = 0;             // N
   tv::Engine* engine_ = nullptr;  // the world the blocks live in (outlives the group)
 };

@@ -58,6 +58,8 @@ void InfoStation_Canvas_script::Exit() {
     }
   }
   // Unloaded even without a main camera, so a closed overlay never lingers over the game.
-  if (tv::Scene* overlay = e.scenes().sceneByName("InfoTerminal")) e.scenes().unloadSceneAsync(overlay);
-  else e.log().warn("InfoStation_Canvas_script: no \"InfoTerminal\" scene to unload");
+  if (tv::Scene* overlay = e.scenes().sceneByName("InfoTerminal"))
+    e.scenes().unloadSceneAsync(overlay);
+  else
+    e.log().warn("InfoStation_Canvas_script: no \"InfoTerminal\" scene to unload");
 }

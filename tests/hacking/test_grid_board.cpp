@@ -2,6 +2,8 @@
 // swipes, the countdown and the info-station mode.
 #include <set>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Selectable.h"
 #include "test_grid_world.h"
 
@@ -32,8 +34,8 @@ Board* openAtLevel(World& w, int level, bool endless) {
 
 TEST(GridBoard, SizeGapEnemyGroupsAndGoalsFollowTheLevel) {
   const LevelCase cases[] = {
-      {0, false, 10, 25, 2, 3},  {1, false, 10, 25, 1, 3},  {20, true, 14, 18, 7, 3},
-      {29, false, 14, 18, 7, 3}, {30, true, 16, 16, 7, 3},  {50, true, 20, 12, 7, 5},  // 12.5 rounds to even
+      {0, false, 10, 25, 2, 3},  {1, false, 10, 25, 1, 3}, {20, true, 14, 18, 7, 3},
+      {29, false, 14, 18, 7, 3}, {30, true, 16, 16, 7, 3}, {50, true, 20, 12, 7, 5},  // 12.5 rounds to even
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
@@ -111,12 +113,9 @@ TEST(GridBoard, UnreadableEndlessCountersPlayAsLevelZeroAndHugeOnesKeepTheLarges
     const char* logged;
   };
   const Case cases[] = {
-      {"abc", 0, 10, "not a whole number"},
-      {"", 0, 10, "not a whole number"},
-      {"12.5", 0, 10, "not a whole number"},
-      {"-4", 0, 10, "below 0"},
-      {" 7 ", 7, 10, "infinite level num: 7"},
-      {"100000", Board::kMaxLevel, Board::kMaxBoardSize, "the largest board"},
+      {"abc", 0, 10, "not a whole number"},    {"", 0, 10, "not a whole number"},
+      {"12.5", 0, 10, "not a whole number"},   {"-4", 0, 10, "below 0"},
+      {" 7 ", 7, 10, "infinite level num: 7"}, {"100000", Board::kMaxLevel, Board::kMaxBoardSize, "the largest board"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("counter \"") + c.text + "\"");
@@ -146,9 +145,8 @@ TEST(GridBoard, MovesStepOneCellAndWrapAtTheEdges) {
     int toX, toI;
   };
   const Case cases[] = {
-      {3, last, "up", 3, 0},     {3, 0, "down", 3, last},  {0, 4, "left", last, 4},
-      {last, 4, "right", 0, 4},  {4, 0, "up", 4, 1},       {5, 2, "right", 6, 2},
-      {5, 2, "left", 4, 2},      {5, 2, "down", 5, 1},
+      {3, last, "up", 3, 0}, {3, 0, "down", 3, last}, {0, 4, "left", last, 4}, {last, 4, "right", 0, 4},
+      {4, 0, "up", 4, 1},    {5, 2, "right", 6, 2},   {5, 2, "left", 4, 2},    {5, 2, "down", 5, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.i) + " " + c.command);
@@ -211,6 +209,19 @@ TEST(GridBoard, TheLastGoalSolvesBeforeTheEnemiesStep) {
 
 TEST(GridBoard, OneMoveCollectsEveryGoalOnTheCellAndThePlayerPopsBack) {
   World w;
+  w.level();
+  // The level's sound hub, its sources held still (pitch 0) by the terminal while the overlay is up.
+  tv::GameObject* hub = w.e().createObject("AudioFolder");
+  hub->tag = "AudioFolder";
+  tv::AudioSource* gridSound = nullptr;
+  for (int c = 0; c < 12; ++c) {
+    tv::GameObject* child = w.e().createObject("sound" + std::to_string(c), &hub->transform());
+    auto* src = static_cast<tv::AudioSource*>(child->addComponent("AudioSource"));
+    src->playOnAwake = false;
+    src->clip = tv::AudioClip::create("grid", 4410, 1, 44100);
+    src->pitch = 0;
+    if (c == 11) gridSound = src;
+  }
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
   keepGroups(*b, 0);
@@ -223,6 +234,9 @@ TEST(GridBoard, OneMoveCollectsEveryGoalOnTheCellAndThePlayerPopsBack) {
   EXPECT_TRUE(tv::math::approxEqual(b->sideGoalBlockRect1->anchoredPosition(), Vec2(-10000, -10000)));
   EXPECT_TRUE(tv::math::approxEqual(b->sideGoalBlockRect2->anchoredPosition(), Vec2(-10000, -10000)));
   EXPECT_FALSE(b->unlocked);
+  EXPECT_TRUE(gridSound->isPlaying());
+  EXPECT_FLOAT_EQ(gridSound->pitch, 1.0f);
+  EXPECT_EQ(b->playerRectImg_comp->sprite, b->player_smile);
   EXPECT_NEAR(b->playerRect->transform()->localScale().x, 2.5f, 1e-4f);
   w.seconds(0.5f);
   const float mid = b->playerRect->transform()->localScale().x;
@@ -230,6 +244,7 @@ TEST(GridBoard, OneMoveCollectsEveryGoalOnTheCellAndThePlayerPopsBack) {
   EXPECT_GT(mid, 1.0f);
   w.seconds(1.0f);
   EXPECT_NEAR(b->playerRect->transform()->localScale().x, 1.0f, 1e-4f);
+  EXPECT_EQ(b->playerRectImg_comp->sprite, b->player_normal);
 }
 
 TEST(GridBoard, HeldStickAndPadMoveOneCellPerPaceEachAndSmallSwipesDoNothing) {

@@ -56,9 +56,12 @@ TEST(GridEnemies, GroupSideAndBlinkFollowTheBoardSize) {
           const tv::Color got = colourAt(g, a, d);
           const bool corner = std::abs(a) == h && std::abs(d) == h;
           const float dist = std::sqrt(static_cast<float>(a * a + d * d));
-          if (corner) EXPECT_EQ(got, kClear) << a << "," << d;
-          else if (dist <= 1.2f) EXPECT_EQ(got, kRed) << a << "," << d;  // the steady plus
-          else EXPECT_EQ(got, g.colorInstruction[static_cast<int>(dist)][g.animCount]) << a << "," << d;
+          if (corner)
+            EXPECT_EQ(got, kClear) << a << "," << d;
+          else if (dist <= 1.2f)
+            EXPECT_EQ(got, kRed) << a << "," << d;  // the steady plus
+          else
+            EXPECT_EQ(got, g.colorInstruction[static_cast<int>(dist)][g.animCount]) << a << "," << d;
         }
     }
   }
@@ -100,9 +103,9 @@ TEST(GridEnemies, GroupsSweepDiagonallyThenStraightAndRestATurnAtEachEnd) {
   placeGroup(*b, g, 5, 3);
   g.moveTowardsEnd = true;
   const std::pair<int, int> expected[] = {
-      {6, 4}, {7, 5}, {8, 6},          // diagonal until level with the end
-      {9, 6}, {9, 6},                  // straight on, then one resting turn
-      {8, 5}, {7, 4}, {6, 3},          // back toward the start
+      {6, 4}, {7, 5}, {8, 6},  // diagonal until level with the end
+      {9, 6}, {9, 6},          // straight on, then one resting turn
+      {8, 5}, {7, 4}, {6, 3},  // back toward the start
       {5, 3}, {4, 3}, {3, 3}, {2, 3}, {1, 3}, {0, 3}, {0, 3}, {1, 4},
   };
   for (const auto& want : expected) {

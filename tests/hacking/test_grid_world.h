@@ -118,7 +118,8 @@ inline void placeGroup(Board& b, Group& g, int x, int i) {
   const int r = g.enemySizeRoot, h = r / 2;
   const float gap = b.block_gap_size;
   for (int a = -h; a <= h; ++a)
-    for (int c = -h; c <= h; ++c) g.rects[(a + h) * r + (c + h)]->setAnchoredPosition(cell(b, x, i) + tv::Vec2(a * gap, c * gap));
+    for (int c = -h; c <= h; ++c)
+      g.rects[(a + h) * r + (c + h)]->setAnchoredPosition(cell(b, x, i) + tv::Vec2(a * gap, c * gap));
   g.AnimateBlocks();
   g.chooseColor();
 }
