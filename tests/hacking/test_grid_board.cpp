@@ -315,6 +315,19 @@ TEST(GridBoard, HeldStickAndPadMoveOneCellPerPaceEachAndSmallSwipesDoNothing) {
     w.frames(4);
     EXPECT_EQ(playerCell(*b), std::make_pair(5 + s.dx, 3 + s.dy)) << s.to.x << "," << s.to.y;
   }
+
+  // A press made while the overlay was still opening is not half of a swipe.
+  putPlayer(*b, 5, 3);
+  w.overlay()->readyToPlay = false;
+  const uint64_t f = w.nextFrame();
+  w.input->script().mouseMove(f, 600, 300);
+  w.input->script().mouseButton(f, 0, true);
+  w.frames(1);
+  w.overlay()->readyToPlay = true;
+  w.input->script().mouseMove(f + 2, 700, 300);
+  w.input->script().mouseButton(f + 2, 0, false);
+  w.frames(3);
+  EXPECT_EQ(playerCell(*b), std::make_pair(5, 3));
 }
 
 TEST(GridBoard, CountdownStartsWithTheFirstGoalAndRunsOutHarmlessly) {
