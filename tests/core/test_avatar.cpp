@@ -16,8 +16,8 @@ struct Robot {
 Robot addRobot(World& w, const std::string& name, bool seeingDummy = false) {
   tv::GameObject* go = w.make(name, "Enemy", tv::Vec3(10, 0, 10));
   Robot r;
-  r.sight = go->addComponent<Enemy_lines_parent>();
-  r.script = go->addComponent<enemySc>();
+  r.sight = go->addComponent<HeldSight>();
+  r.script = go->addComponent<StillRobot>();
   r.script->lines_parent = r.sight;
   r.script->seeingDummy = seeingDummy;
   return r;
@@ -215,8 +215,8 @@ TEST(Avatar, RunsWhileSeenAndAWalkingStepReArmsTheEvasionCount) {
     const float dt = kDt * static_cast<float>(stepsPerFrame);
     WalkWorld w;
     tv::GameObject* robot = w.make("Robot", "Enemy", tv::Vec3(12, 0, 12));
-    auto* sight = robot->addComponent<Enemy_lines_parent>();
-    robot->addComponent<enemySc>()->lines_parent = sight;
+    auto* sight = robot->addComponent<HeldSight>();
+    robot->addComponent<StillRobot>()->lines_parent = sight;
     w.avatar->UpdateEnemiesList();
 
     // Seen while walking away: it runs, and the whole run is one evasion.

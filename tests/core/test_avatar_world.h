@@ -23,10 +23,30 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiService.h"
+#include "opposition/Enemy_lines_parent.h"
+#include "opposition/enemySc.h"
 
 namespace playtest {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+// A robot's sight that holds whatever the test says it sees (the real one casts its rays).
+class HeldSight : public Enemy_lines_parent {
+ public:
+  void awake() override {}
+  void start() override {}
+  void fixedUpdate() override {}
+};
+
+// A robot that only stands and watches: its sight decides what the avatar sees.
+class StillRobot : public enemySc {
+ public:
+  void awake() override {}
+  void start() override {}
+  void update() override {}
+  void fixedUpdate() override {}
+  void lateUpdate() override {}
+};
 
 struct World {
   std::unique_ptr<tv::Engine> engine;

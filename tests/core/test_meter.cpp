@@ -48,8 +48,8 @@ TEST(RewindMeter, ChargesOnGameTimeAndFasterOnRealTimeWhileSeen) {
         Case{"seen in slow motion", 0.4f, true, 0.24f}, Case{"time stopped", 0, true, 0.0f}}) {
     MeterWorld w;
     tv::GameObject* robot = w.make("Robot", "Enemy");
-    auto* sight = robot->addComponent<Enemy_lines_parent>();
-    auto* script = robot->addComponent<enemySc>();
+    auto* sight = robot->addComponent<HeldSight>();
+    auto* script = robot->addComponent<StillRobot>();
     script->lines_parent = sight;
     w.avatar->UpdateEnemiesList();
     sight->playerDetected = c.seen;

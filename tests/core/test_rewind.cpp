@@ -19,10 +19,16 @@ std::vector<std::string>& calls() {
   static std::vector<std::string> c;
   return c;
 }
+// A participant that only records what the rewind asks of it (its own behaviour is left out).
 template <class Base>
 class Recording : public Base {
  public:
   std::string who;
+  void awake() override {}
+  void start() override {}
+  void update() override {}
+  void fixedUpdate() override {}
+  void lateUpdate() override {}
   void ResetPastFrames() override { calls().push_back(who + ":reset"); }
   void InitiateRecall(int f) override { calls().push_back(who + ":recall(" + std::to_string(f) + ")"); }
   void ExitRecall() override { calls().push_back(who + ":exit"); }
