@@ -86,8 +86,7 @@ TOVIKA_ENUM_CODEC(ShadowResolution, "Low", "Medium", "High", "VeryHigh")
 TOVIKA_ENUM_CODEC(BlendMode, "Opaque", "Transparent", "Additive", "Cutout")
 TOVIKA_ENUM_CODEC(ParticleShape, "Point", "Sphere", "Cone", "Box")
 TOVIKA_ENUM_CODEC(SimulationSpace, "Local", "World")
-TOVIKA_ENUM_CODEC(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-                  "LowerLeft", "LowerCenter", "LowerRight")
+// TextAnchor belongs to the UI and is read as a number (0 upper-left ... 8 lower-right).
 TOVIKA_ENUM_CODEC(TextAlignment, "Left", "Center", "Right")
 
 }  // namespace tv

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/render/WorldFont.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/render/Renderer.h"
 
 namespace tv {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+// TextAnchor is the UI's (upper-left 0 ... lower-right 8), so both texts anchor alike.
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh : public Renderer {

@@ -58,7 +58,7 @@ TEST(RenderOffscreen, TheChamberLoadsCleanAndDraws) {
   ASSERT_TRUE(w.load("chamber"));
   w.frames(30);
   // Every component and field of the scene was understood.
-  EXPECT_FALSE(w.engine->log().contains("scene chamber"));
+  for (auto& line : w.engine->log().lines()) EXPECT_EQ(line.find("scene chamber"), std::string::npos) << line;
   tv::Texture shot;
   ASSERT_TRUE(w.render->readPixels(shot));
   shot.savePng(rendertest::outPath("render_chamber.png"));
