@@ -85,6 +85,7 @@ GameObject* resolveRefPath(const Json& j, BindContext& ctx, GameObject* root, bo
 Component* componentOf(GameObject* go, const std::string& typeName) { return go ? go->getComponent(typeName) : nullptr; }
 
 const FieldInfo* TypeInfo::field(const std::string& n) const {
+  if (n.empty()) return nullptr;  // copy-only members have no name
   for (auto& f : fields)
     if (f.name == n) return &f;
   return nullptr;

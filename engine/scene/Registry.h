@@ -225,6 +225,20 @@ class TypeRegistrar {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  // A member that a copy of the object must carry but that scenes set through a custom reader
+  // (or not at all): copied by Engine::clone, never read from a description. Plain values and
+  // shared resources only; references into the copied tree belong in field().
+  template <class F>
+  TypeRegistrar& copies(F T::*member) {
+    FieldInfo f;
+    f.read = [](Component&, const Json&, BindContext&) { return false; };
+    f.copy = [member](Component& dst, const Component& src) {
+      if constexpr (std::is_copy_assignable_v<F>) static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
+    };
+    f.remap = [](Component&, const CloneContext&) {};
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
   // A field with its own reader (for values that need conversion).
   TypeRegistrar& custom(const char* name, std::function<bool(T&, const Json&, BindContext&)> reader) {
     FieldInfo f;

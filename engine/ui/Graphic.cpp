@@ -383,6 +383,7 @@ TOVIKA_COMPONENT_NAMED(tv::Image, Image) {
   r.field<tv::Color>("color", &tv::Image::color);
   r.field<bool>("raycastTarget", &tv::Image::raycastTarget);
   r.custom("sprite", [](tv::Image& i, const tv::Json& j, tv::BindContext& ctx) { return readSprite(i.sprite, j, ctx); });
+  r.copies(&tv::Image::sprite);
   r.field("type", &tv::Image::type);
   r.field("fillMethod", &tv::Image::fillMethod);
   r.field("fillAmount", &tv::Image::fillAmount);
@@ -403,6 +404,7 @@ TOVIKA_COMPONENT_NAMED(tv::RawImage, RawImage) {
     i.texture = s ? s->texture : nullptr;
     return true;
   });
+  r.copies(&tv::RawImage::texture);
 }
 
 TOVIKA_COMPONENT_NAMED(tv::Text, Text) {

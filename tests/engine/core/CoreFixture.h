@@ -42,6 +42,7 @@ class Probe : public tv::Behaviour {
   tv::Color tint;
   tv::Ref<tv::GameObject> other;
   std::vector<tv::Ref<tv::GameObject>> others;
+  std::string setInCode;  // copied, never read from a description
   bool awakeSawOther = false;
   void awake() override { awakeSawOther = static_cast<bool>(other); }
 };

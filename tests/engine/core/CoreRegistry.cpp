@@ -11,4 +11,5 @@ TOVIKA_COMPONENT_NAMED(coretest::Probe, Probe) {
   r.field("tint", &Probe::tint);
   r.field("other", &Probe::other);
   r.field("others", &Probe::others);
+  r.copies(&Probe::setInCode);
 }

@@ -69,12 +69,14 @@ TEST(Scenes, CloneCopiesFieldsAndRemapsInnerReferences) {
   Engine& e = *makeEngine(h);
   e.scenes().loadScene("first");
   GameObject* robot = e.find("Robot");
+  robot->getComponent<Probe>()->setInCode = "kept";
   GameObject* copy = e.clone(robot);
   ASSERT_TRUE(copy);
   EXPECT_NE(copy, robot);
   GameObject* copyEye = copy->transform().find("Eye")->gameObject();
   EXPECT_EQ(copy->getComponent<Probe>()->other.get(), copyEye);
   EXPECT_EQ(copyEye->getComponent<Probe>()->label, "overridden");
+  EXPECT_EQ(copy->getComponent<Probe>()->setInCode, "kept");
   EXPECT_TRUE(math::approxEqual(copy->transform().position(), robot->transform().position()));
 }
 
