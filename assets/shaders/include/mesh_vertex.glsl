@@ -8,6 +8,7 @@ layout(location = 3) in vec4 a_Color;
 layout(location = 4) in mat4 a_Model;
 uniform vec4 _MainTex_ST = vec4(1.0, 1.0, 0.0, 0.0);
 out vec3 v_World;
+out vec3 v_Local;
 out vec3 v_Normal;
 out vec2 v_UV;
 out vec2 v_RawUV;
@@ -15,6 +16,7 @@ out vec4 v_Color;
 void main() {
   vec4 world = a_Model * vec4(a_Position, 1.0);
   v_World = world.xyz;
+  v_Local = a_Position;
   // The model matrix is rotation times scale, so dividing by the squared axis lengths gives the
   // inverse-transpose without inverting a matrix per vertex.
   mat3 m = mat3(a_Model);
@@ -27,6 +29,7 @@ void main() {
 }
 @fragment
 in vec3 v_World;
+in vec3 v_Local;
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec2 v_RawUV;
