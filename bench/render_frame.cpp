@@ -61,7 +61,8 @@ Level build(bool ownMaterials, bool effects, bool shadows) {
 
   tv::Resources& res = e.resources();
   std::shared_ptr<tv::Material> mats[4];
-  const tv::Color tints[4] = {{0.62f, 0.64f, 0.68f, 1}, {0.22f, 0.23f, 0.27f, 1}, {0.95f, 0.62f, 0.18f, 1}, {0.8f, 0.82f, 0.86f, 1}};
+  const tv::Color tints[4] = {
+      {0.62f, 0.64f, 0.68f, 1}, {0.22f, 0.23f, 0.27f, 1}, {0.95f, 0.62f, 0.18f, 1}, {0.8f, 0.82f, 0.86f, 1}};
   for (int i = 0; i < 4; ++i) {
     mats[i] = std::make_shared<tv::Material>("Standard");
     mats[i]->color = tints[i];
@@ -83,7 +84,8 @@ Level build(bool ownMaterials, bool effects, bool shadows) {
   for (int i = 0; i < 200; ++i) {
     auto* lr = e.createObject("line")->addComponent<tv::LineRenderer>();
     float z = static_cast<float>(i % 40) - 20, x0 = static_cast<float>(i / 40) * 10 - 25;
-    for (int p = 0; p < 8; ++p) lr->positions.push_back({x0 + static_cast<float>(p), 1.2f, z + 0.5f + 0.3f * std::sin(static_cast<float>(p))});
+    for (int p = 0; p < 8; ++p)
+      lr->positions.push_back({x0 + static_cast<float>(p), 1.2f, z + 0.5f + 0.3f * std::sin(static_cast<float>(p))});
     lr->startWidth = lr->endWidth = 0.08f;
     lr->startColor = lr->endColor = tv::Color(1, 1, 1, 0.6f);
   }

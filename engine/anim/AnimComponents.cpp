@@ -7,7 +7,7 @@
 namespace tv {
 
 bool FieldCodec<std::shared_ptr<AnimatorController>>::read(const Json& j, std::shared_ptr<AnimatorController>& out,
-                                                          BindContext& ctx) {
+                                                           BindContext& ctx) {
   if (j.is_null()) {
     out.reset();
     return true;
@@ -25,7 +25,8 @@ bool FieldCodec<std::shared_ptr<AnimatorController>>::read(const Json& j, std::s
   return false;
 }
 
-bool FieldCodec<std::shared_ptr<AnimationClip>>::read(const Json& j, std::shared_ptr<AnimationClip>& out, BindContext& ctx) {
+bool FieldCodec<std::shared_ptr<AnimationClip>>::read(const Json& j, std::shared_ptr<AnimationClip>& out,
+                                                      BindContext& ctx) {
   if (j.is_null()) {
     out.reset();
     return true;
@@ -52,9 +53,12 @@ bool FieldCodec<AnimatorUpdateMode, void>::read(const Json& j, AnimatorUpdateMod
   }
   if (!j.is_string()) return false;
   std::string s = j.get<std::string>();
-  if (s == "Normal" || s == "normal" || s == "scaled") out = AnimatorUpdateMode::Normal;
-  else if (s == "UnscaledTime" || s == "unscaled" || s == "realtime") out = AnimatorUpdateMode::UnscaledTime;
-  else return false;
+  if (s == "Normal" || s == "normal" || s == "scaled")
+    out = AnimatorUpdateMode::Normal;
+  else if (s == "UnscaledTime" || s == "unscaled" || s == "realtime")
+    out = AnimatorUpdateMode::UnscaledTime;
+  else
+    return false;
   return true;
 }
 

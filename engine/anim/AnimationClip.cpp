@@ -1,8 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
@@ -155,9 +154,12 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& j, 
           continue;
         }
         std::string p = part;
-        if (p == "position") clip->addPositionKey(path, t, v);
-        else if (p == "rotation") clip->addRotationKey(path, t, v);
-        else clip->addScaleKey(path, t, v);
+        if (p == "position")
+          clip->addPositionKey(path, t, v);
+        else if (p == "rotation")
+          clip->addRotationKey(path, t, v);
+        else
+          clip->addScaleKey(path, t, v);
       }
     }
   }

@@ -2,10 +2,9 @@
 // Keyframed clips that pose the named children of an animated object: local position,
 // rotation and scale, joined linearly (rotations by the shorter arc).
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 

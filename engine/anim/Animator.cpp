@@ -98,7 +98,8 @@ void Animator::play(const std::string& state, int layer, float normalizedTime) {
     std::string key = "state:" + state;
     if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
       warned_.push_back(key);
-      logger().warn("animator on " + (gameObject() ? gameObject()->name : std::string("?")) + ": no state \"" + state + "\"");
+      logger().warn("animator on " + (gameObject() ? gameObject()->name : std::string("?")) + ": no state \"" + state +
+                    "\"");
     }
     return;
   }
@@ -165,12 +166,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     float v = p ? *p : 0;
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::If: ok = v != 0; break;
-      case ConditionMode::IfNot: ok = v == 0; break;
-      case ConditionMode::Greater: ok = v > c.threshold; break;
-      case ConditionMode::Less: ok = v < c.threshold; break;
-      case ConditionMode::Equals: ok = std::abs(v - c.threshold) < 1e-5f; break;
-      case ConditionMode::NotEqual: ok = std::abs(v - c.threshold) >= 1e-5f; break;
+      case ConditionMode::If:
+        ok = v != 0;
+        break;
+      case ConditionMode::IfNot:
+        ok = v == 0;
+        break;
+      case ConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case ConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case ConditionMode::Equals:
+        ok = std::abs(v - c.threshold) < 1e-5f;
+        break;
+      case ConditionMode::NotEqual:
+        ok = std::abs(v - c.threshold) >= 1e-5f;
+        break;
     }
     if (!ok) return false;
   }
@@ -269,7 +282,8 @@ GameObject* Animator::bound(const std::string& path) {
     std::string key = "path:" + path;
     if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
       warned_.push_back(key);
-      logger().warn("animator on " + (gameObject() ? gameObject()->name : std::string("?")) + ": no child \"" + path + "\"");
+      logger().warn("animator on " + (gameObject() ? gameObject()->name : std::string("?")) + ": no child \"" + path +
+                    "\"");
     }
     return nullptr;
   }
@@ -299,7 +313,8 @@ void Animator::applyPose() {
       for (auto& t : clip->tracks) {
         // A track both clips key is posed once, on the first clip's visit.
         if (clip == b && a)
-          if (std::any_of(a->tracks.begin(), a->tracks.end(), [&](const ClipTrack& o) { return o.path == t.path; })) continue;
+          if (std::any_of(a->tracks.begin(), a->tracks.end(), [&](const ClipTrack& o) { return o.path == t.path; }))
+            continue;
         GameObject* go = bound(t.path);
         if (!go) continue;
         Transform& tr = go->transform();
@@ -314,8 +329,10 @@ void Animator::applyPose() {
         };
         auto mixV = [](const Vec3& x, const Vec3& y, float k) { return x + (y - x) * k; };
         auto mixQ = [](const Quat& x, const Quat& y, float k) { return glm::slerp(x, y, k); };
-        if (pa.hasPosition || pb.hasPosition) tr.setLocalPosition(pick(pa.hasPosition, pb.hasPosition, pa.position, pb.position, p0, mixV));
-        if (pa.hasRotation || pb.hasRotation) tr.setLocalRotation(pick(pa.hasRotation, pb.hasRotation, pa.rotation, pb.rotation, q0, mixQ));
+        if (pa.hasPosition || pb.hasPosition)
+          tr.setLocalPosition(pick(pa.hasPosition, pb.hasPosition, pa.position, pb.position, p0, mixV));
+        if (pa.hasRotation || pb.hasRotation)
+          tr.setLocalRotation(pick(pa.hasRotation, pb.hasRotation, pa.rotation, pb.rotation, q0, mixQ));
         if (pa.hasScale || pb.hasScale) tr.setLocalScale(pick(pa.hasScale, pb.hasScale, pa.scale, pb.scale, s0, mixV));
       }
     };

@@ -21,11 +21,11 @@ class GameObject;
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 struct AnimatorStateInfo {
-  std::string name;            // empty when nothing plays
-  int shortNameHash = 0;       // Animator::stringToHash(name)
-  float normalizedTime = 0;    // whole loops count in the integer part
-  float length = 0;            // seconds of one loop
-  float speed = 1;             // the state's own speed with its parameter
+  std::string name;          // empty when nothing plays
+  int shortNameHash = 0;     // Animator::stringToHash(name)
+  float normalizedTime = 0;  // whole loops count in the integer part
+  float length = 0;          // seconds of one loop
+  float speed = 1;           // the state's own speed with its parameter
   bool loop = false;
   bool isName(const std::string& n) const { return n == name; }
 };

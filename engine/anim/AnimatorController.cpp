@@ -1,8 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
@@ -17,23 +16,35 @@ std::string lower(std::string s) {
 
 bool parseType(const std::string& s, AnimatorParameterType& t) {
   std::string l = lower(s);
-  if (l == "float") t = AnimatorParameterType::Float;
-  else if (l == "int") t = AnimatorParameterType::Int;
-  else if (l == "bool") t = AnimatorParameterType::Bool;
-  else if (l == "trigger") t = AnimatorParameterType::Trigger;
-  else return false;
+  if (l == "float")
+    t = AnimatorParameterType::Float;
+  else if (l == "int")
+    t = AnimatorParameterType::Int;
+  else if (l == "bool")
+    t = AnimatorParameterType::Bool;
+  else if (l == "trigger")
+    t = AnimatorParameterType::Trigger;
+  else
+    return false;
   return true;
 }
 
 bool parseMode(const std::string& s, ConditionMode& m) {
   std::string l = lower(s);
-  if (l == "if" || l == "true") m = ConditionMode::If;
-  else if (l == "ifnot" || l == "false") m = ConditionMode::IfNot;
-  else if (l == "greater" || l == ">") m = ConditionMode::Greater;
-  else if (l == "less" || l == "<") m = ConditionMode::Less;
-  else if (l == "equals" || l == "==") m = ConditionMode::Equals;
-  else if (l == "notequal" || l == "!=") m = ConditionMode::NotEqual;
-  else return false;
+  if (l == "if" || l == "true")
+    m = ConditionMode::If;
+  else if (l == "ifnot" || l == "false")
+    m = ConditionMode::IfNot;
+  else if (l == "greater" || l == ">")
+    m = ConditionMode::Greater;
+  else if (l == "less" || l == "<")
+    m = ConditionMode::Less;
+  else if (l == "equals" || l == "==")
+    m = ConditionMode::Equals;
+  else if (l == "notequal" || l == "!=")
+    m = ConditionMode::NotEqual;
+  else
+    return false;
   return true;
 }
 }  // namespace
@@ -96,7 +107,8 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(Resources& res,
   }
   if (j.contains("parameters")) {
     const auto& ps = j["parameters"];
-    if (!ps.is_object()) warn("\"parameters\" is not an object");
+    if (!ps.is_object())
+      warn("\"parameters\" is not an object");
     else
       for (auto it = ps.begin(); it != ps.end(); ++it) {
         AnimatorParameterType t;
@@ -109,8 +121,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(Resources& res,
         } else if (it.value().is_object() && it.value().contains("type") && it.value()["type"].is_string() &&
                    parseType(it.value()["type"].get<std::string>(), t)) {
           const auto& dv = it.value().contains("default") ? it.value()["default"] : nlohmann::json();
-          if (dv.is_number()) d = dv.get<float>();
-          else if (dv.is_boolean()) d = dv.get<bool>() ? 1.0f : 0.0f;
+          if (dv.is_number())
+            d = dv.get<float>();
+          else if (dv.is_boolean())
+            d = dv.get<bool>() ? 1.0f : 0.0f;
         } else {
           warn("parameter \"" + it.key() + "\" has no type");
           continue;
@@ -132,8 +146,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(Resources& res,
         }
         std::shared_ptr<AnimationClip> clip;
         if (sj.contains("clip")) {
-          if (sj["clip"].is_string()) clip = AnimationClip::load(res, sj["clip"].get<std::string>());
-          else if (sj["clip"].is_object()) clip = AnimationClip::fromJson(sj["clip"], what + "/" + sj["name"].get<std::string>());
+          if (sj["clip"].is_string())
+            clip = AnimationClip::load(res, sj["clip"].get<std::string>());
+          else if (sj["clip"].is_object())
+            clip = AnimationClip::fromJson(sj["clip"], what + "/" + sj["name"].get<std::string>());
           if (!clip) warn("state \"" + sj["name"].get<std::string>() + "\" has no usable clip");
         }
         AnimatorState& st = c->addState(sj["name"].get<std::string>(), clip, index);
@@ -162,7 +178,8 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(Resources& res,
           t.hasExitTime = true;
           t.exitTime = tj["exitTime"].get<float>();
         }
-        if (tj.contains("duration") && tj["duration"].is_number()) t.duration = std::max(0.0f, tj["duration"].get<float>());
+        if (tj.contains("duration") && tj["duration"].is_number())
+          t.duration = std::max(0.0f, tj["duration"].get<float>());
         if (tj.contains("canTransitionToSelf") && tj["canTransitionToSelf"].is_boolean())
           t.canTransitionToSelf = tj["canTransitionToSelf"].get<bool>();
         if (tj.contains("conditions") && tj["conditions"].is_array()) {
@@ -174,13 +191,17 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(Resources& res,
               ok = true;
               if (cj.size() >= 2) ok = cj[1].is_string() && parseMode(cj[1].get<std::string>(), cond.mode);
               if (ok && cj.size() >= 3) {
-                if (cj[2].is_number()) cond.threshold = cj[2].get<float>();
-                else ok = false;
+                if (cj[2].is_number())
+                  cond.threshold = cj[2].get<float>();
+                else
+                  ok = false;
               }
             } else if (cj.is_object() && cj.contains("parameter") && cj["parameter"].is_string()) {
               cond.parameter = cj["parameter"].get<std::string>();
-              ok = !cj.contains("mode") || (cj["mode"].is_string() && parseMode(cj["mode"].get<std::string>(), cond.mode));
-              if (cj.contains("threshold") && cj["threshold"].is_number()) cond.threshold = cj["threshold"].get<float>();
+              ok = !cj.contains("mode") ||
+                   (cj["mode"].is_string() && parseMode(cj["mode"].get<std::string>(), cond.mode));
+              if (cj.contains("threshold") && cj["threshold"].is_number())
+                cond.threshold = cj["threshold"].get<float>();
             }
             if (!ok) {
               warn("a condition of the transition to \"" + to + "\" cannot be read");
@@ -201,8 +222,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(Resources& res,
   if (j.contains("layers") && j["layers"].is_array()) {
     int i = 0;
     for (auto& lj : j["layers"]) {
-      if (lj.is_object()) readLayer(lj, i++);
-      else warn("a layer is not an object");
+      if (lj.is_object())
+        readLayer(lj, i++);
+      else
+        warn("a layer is not an object");
     }
   } else {
     readLayer(j, 0);

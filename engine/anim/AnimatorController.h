@@ -2,10 +2,9 @@
 // The state machine an animator runs: parameters, and per layer its states (a clip each) and
 // the transitions between them.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/AnimationClip.h"
 
@@ -34,8 +33,8 @@ struct AnimatorTransition {
   std::string to;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;      // normalized time of `from` at which it may fire
-  float duration = 0;      // seconds of cross-fade; 0 switches at once
+  float exitTime = 1;                // normalized time of `from` at which it may fire
+  float duration = 0;                // seconds of cross-fade; 0 switches at once
   bool canTransitionToSelf = false;  // an any-state transition into the state already playing
 };
 
@@ -43,7 +42,7 @@ struct AnimatorState {
   std::string name;
   std::shared_ptr<AnimationClip> clip;  // null: a state that poses nothing
   float speed = 1;
-  std::string speedParameter;           // a float parameter multiplying the speed, if named
+  std::string speedParameter;  // a float parameter multiplying the speed, if named
 };
 
 struct AnimatorLayer {

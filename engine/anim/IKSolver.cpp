@@ -31,7 +31,8 @@ void IKSolver::solve() {
   Transform* end = transform();
   const Vec3 aim = goal->transform().position();
   std::vector<Transform*> joints;
-  for (Transform* t = end->parent(); t && static_cast<int>(joints.size()) < chainLength; t = t->parent()) joints.push_back(t);
+  for (Transform* t = end->parent(); t && static_cast<int>(joints.size()) < chainLength; t = t->parent())
+    joints.push_back(t);
   if (joints.empty()) return;
   for (int it = 0; it < std::max(1, iterations); ++it) {
     if (math::distance(end->position(), aim) <= tolerance) break;

@@ -18,10 +18,10 @@ class IKSolver : public Component {
   ~IKSolver() override;
 
   Ref<GameObject> target;
-  int chainLength = 2;           // joints above the end that turn
+  int chainLength = 2;  // joints above the end that turn
   int iterations = 8;
-  float tolerance = 0.01f;       // world units
-  float weight = 1;              // 0 leaves the pose, 1 reaches fully
+  float tolerance = 0.01f;         // world units
+  float weight = 1;                // 0 leaves the pose, 1 reaches fully
   std::vector<float> angleLimits;  // degrees per joint, end's parent first; missing or 0: free
 
   // One solve of the chain toward the target.

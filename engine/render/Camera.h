@@ -14,9 +14,9 @@ class RenderTexture;
 class ImageEffect;
 
 enum class CameraClearFlags {
-  Skybox,      // drawn as a soft vertical gradient of the background colour
+  Skybox,  // drawn as a soft vertical gradient of the background colour
   SolidColor,
-  DepthOnly,   // keeps what earlier cameras drew
+  DepthOnly,  // keeps what earlier cameras drew
   Nothing,
 };
 
@@ -29,11 +29,11 @@ class Camera : public Component {
   float farClip = 1000;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
-  Vec4 rect{0, 0, 1, 1};       // viewport x, y, width, height in 0..1
+  Vec4 rect{0, 0, 1, 1};  // viewport x, y, width, height in 0..1
   std::shared_ptr<RenderTexture> targetTexture;
-  float depth = 0;             // cameras draw in rising depth order
-  int cullingMask = -1;        // layers drawn (bit per layer)
-  bool wireframe = false;      // draws edges only while set
+  float depth = 0;         // cameras draw in rising depth order
+  int cullingMask = -1;    // layers drawn (bit per layer)
+  bool wireframe = false;  // draws edges only while set
 
   // The enabled camera on the first object tagged "MainCamera" that has one.
   static Camera* main(Engine& engine);

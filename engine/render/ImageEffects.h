@@ -15,8 +15,20 @@ namespace tv {
 class Camera;
 
 enum class ImageEffectKind {
-  Material, Glitch, Grayscale, Bloom, CinematicBloom, Vignette, LensAberration, NoiseAndScratches,
-  Blur, Fisheye, MotionBlur, ColorCurves, Ascii, EdgeDetection,
+  Material,
+  Glitch,
+  Grayscale,
+  Bloom,
+  CinematicBloom,
+  Vignette,
+  LensAberration,
+  NoiseAndScratches,
+  Blur,
+  Fisheye,
+  MotionBlur,
+  ColorCurves,
+  Ascii,
+  EdgeDetection,
 };
 
 class ImageEffect : public Behaviour {
@@ -63,7 +75,7 @@ class BloomEffect : public ImageEffect {
  public:
   float threshold = 0.6f;  // brightness above which light blooms
   float intensity = 0.6f;
-  float blurSize = 1;      // spread of the glow
+  float blurSize = 1;  // spread of the glow
   int blurIterations = 2;
   float lensFlareIntensity = 0;
   float flareStretchWidth = 2.5f;
@@ -114,8 +126,8 @@ class NoiseAndScratchesEffect : public ImageEffect {
 
 class BlurEffect : public ImageEffect {
  public:
-  int iterations = 3;      // 0 leaves the picture sharp
-  float blurSpread = 0.6f; // step between taps, grows each iteration
+  int iterations = 3;       // 0 leaves the picture sharp
+  float blurSpread = 0.6f;  // step between taps, grows each iteration
   ImageEffectKind effectKind() const override { return ImageEffectKind::Blur; }
 };
 
@@ -149,9 +161,9 @@ class ColorCurvesEffect : public ImageEffect {
 // The picture as characters: each cell picks a glyph by its brightness.
 class AsciiEffect : public ImageEffect {
  public:
-  float cellSize = 8;           // pixels per character cell
-  float blend = 1;              // 0: the picture, 1: characters only
-  bool colored = true;          // characters take their cell's colour, else `tint`
+  float cellSize = 8;   // pixels per character cell
+  float blend = 1;      // 0: the picture, 1: characters only
+  bool colored = true;  // characters take their cell's colour, else `tint`
   Color tint{0.6f, 1.0f, 0.7f, 1};
   ImageEffectKind effectKind() const override { return ImageEffectKind::Ascii; }
 };

@@ -12,6 +12,8 @@ void installRender(Engine& engine, const LaunchOptions& options) {
   auto service = std::make_unique<RenderService>(options.width, options.height);
   service->screenshotPath = options.screenshot;
   service->screenshotFrame = options.frames;
+  if (options.headless && !options.screenshot.empty())
+    engine.log().warn("a headless run draws nothing, so no screenshot is saved; leave out --headless for one");
   if (!options.headless) {
     // A screenshot on a machine without a display still renders, offscreen (Mesa).
     const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");

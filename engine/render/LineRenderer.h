@@ -26,8 +26,14 @@ class LineRenderer : public Renderer {
   void setPosition(int index, const Vec3& p);  // out-of-range indices are ignored
   Vec3 getPosition(int index) const;           // zero when out of range
   void setPositions(const std::vector<Vec3>& points) { positions = points; }
-  void setWidth(float start, float end) { startWidth = start; endWidth = end; }
-  void setColors(const Color& start, const Color& end) { startColor = start; endColor = end; }
+  void setWidth(float start, float end) {
+    startWidth = start;
+    endWidth = end;
+  }
+  void setColors(const Color& start, const Color& end) {
+    startColor = start;
+    endColor = end;
+  }
   // Points in world space, whatever `useWorldSpace` says.
   std::vector<Vec3> worldPoints() const;
   BoundingBox worldBounds() const override;
@@ -35,9 +41,9 @@ class LineRenderer : public Renderer {
 
 class TrailRenderer : public Renderer {
  public:
-  float time = 5;               // seconds a point lives
-  float startWidth = 0.1f;      // at the object
-  float endWidth = 0;           // at the oldest point
+  float time = 5;           // seconds a point lives
+  float startWidth = 0.1f;  // at the object
+  float endWidth = 0;       // at the oldest point
   float widthMultiplier = 1;
   Color startColor = Color::white();
   Color endColor = Color(1, 1, 1, 0);

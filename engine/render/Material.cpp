@@ -1,8 +1,7 @@
 #include "engine/render/Material.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
@@ -29,15 +28,20 @@ Material::Material(std::string shaderName) : shader(std::move(shaderName)) {}
 int Material::queue() const {
   if (renderQueue >= 0) return renderQueue;
   switch (blend) {
-    case BlendMode::Opaque: return 2000;
-    case BlendMode::Cutout: return 2450;
-    default: return 3000;
+    case BlendMode::Opaque:
+      return 2000;
+    case BlendMode::Cutout:
+      return 2450;
+    default:
+      return 3000;
   }
 }
 
 void Material::setFloat(const std::string& n, float v) {
-  if (float* f = findIn(floats_, n)) *f = v;
-  else floats_.emplace_back(n, v);
+  if (float* f = findIn(floats_, n))
+    *f = v;
+  else
+    floats_.emplace_back(n, v);
 }
 
 float Material::getFloat(const std::string& n, float fallback) const {
@@ -64,8 +68,10 @@ void Material::setVector(const std::string& n, const Vec4& v) {
     color = Color(v.x, v.y, v.z, v.w);
     return;
   }
-  if (Vec4* p = findIn(vectors_, n)) *p = v;
-  else vectors_.emplace_back(n, v);
+  if (Vec4* p = findIn(vectors_, n))
+    *p = v;
+  else
+    vectors_.emplace_back(n, v);
 }
 
 Vec4 Material::getVector(const std::string& n) const {
@@ -98,8 +104,10 @@ std::shared_ptr<Texture> Material::getTexture(const std::string& n) const {
 }
 
 void Material::setTextureOffset(const std::string& n, const Vec2& v) {
-  if (n == "_MainTex") mainTextureOffset = v;
-  else slot(n, true)->offset = v;
+  if (n == "_MainTex")
+    mainTextureOffset = v;
+  else
+    slot(n, true)->offset = v;
 }
 
 Vec2 Material::getTextureOffset(const std::string& n) const {
@@ -109,8 +117,10 @@ Vec2 Material::getTextureOffset(const std::string& n) const {
 }
 
 void Material::setTextureScale(const std::string& n, const Vec2& v) {
-  if (n == "_MainTex") mainTextureScale = v;
-  else slot(n, true)->scale = v;
+  if (n == "_MainTex")
+    mainTextureScale = v;
+  else
+    slot(n, true)->scale = v;
 }
 
 Vec2 Material::getTextureScale(const std::string& n) const {
@@ -127,11 +137,16 @@ bool Material::hasProperty(const std::string& n) const {
 bool parseBlendMode(const std::string& s, BlendMode& out) {
   std::string l = s;
   std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (l == "opaque") out = BlendMode::Opaque;
-  else if (l == "transparent" || l == "alpha" || l == "fade") out = BlendMode::Transparent;
-  else if (l == "additive" || l == "add") out = BlendMode::Additive;
-  else if (l == "cutout") out = BlendMode::Cutout;
-  else return false;
+  if (l == "opaque")
+    out = BlendMode::Opaque;
+  else if (l == "transparent" || l == "alpha" || l == "fade")
+    out = BlendMode::Transparent;
+  else if (l == "additive" || l == "add")
+    out = BlendMode::Additive;
+  else if (l == "cutout")
+    out = BlendMode::Cutout;
+  else
+    return false;
   return true;
 }
 
@@ -154,51 +169,73 @@ std::shared_ptr<Material> Material::fromJson(Resources& res, const nlohmann::jso
     logger().warn("material \"" + what + "\" is not a JSON object; using the default look");
     return m;
   }
-  auto warn = [&](const std::string& key) { logger().warn("material \"" + what + "\": bad value for \"" + key + "\""); };
+  auto warn = [&](const std::string& key) {
+    logger().warn("material \"" + what + "\": bad value for \"" + key + "\"");
+  };
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     const auto& v = it.value();
     float f[4] = {0, 0, 0, 1};
     size_t n = 0;
     if (k == "shader") {
-      if (v.is_string()) m->shader = v.get<std::string>();
-      else warn(k);
+      if (v.is_string())
+        m->shader = v.get<std::string>();
+      else
+        warn(k);
     } else if (k == "color") {
-      if (numbers(v, f, 3, 4, n)) m->color = Color(f[0], f[1], f[2], n > 3 ? f[3] : 1.0f);
-      else warn(k);
+      if (numbers(v, f, 3, 4, n))
+        m->color = Color(f[0], f[1], f[2], n > 3 ? f[3] : 1.0f);
+      else
+        warn(k);
     } else if (k == "texture") {
-      if (v.is_string()) m->mainTexture = Texture::load(res, v.get<std::string>());
-      else warn(k);
+      if (v.is_string())
+        m->mainTexture = Texture::load(res, v.get<std::string>());
+      else
+        warn(k);
     } else if (k == "offset") {
-      if (numbers(v, f, 2, 2, n)) m->mainTextureOffset = Vec2(f[0], f[1]);
-      else warn(k);
+      if (numbers(v, f, 2, 2, n))
+        m->mainTextureOffset = Vec2(f[0], f[1]);
+      else
+        warn(k);
     } else if (k == "scale") {
-      if (numbers(v, f, 2, 2, n)) m->mainTextureScale = Vec2(f[0], f[1]);
-      else warn(k);
+      if (numbers(v, f, 2, 2, n))
+        m->mainTextureScale = Vec2(f[0], f[1]);
+      else
+        warn(k);
     } else if (k == "blend") {
       if (!v.is_string() || !parseBlendMode(v.get<std::string>(), m->blend)) warn(k);
     } else if (k == "doubleSided") {
-      if (v.is_boolean()) m->doubleSided = v.get<bool>();
-      else warn(k);
+      if (v.is_boolean())
+        m->doubleSided = v.get<bool>();
+      else
+        warn(k);
     } else if (k == "renderQueue") {
-      if (v.is_number_integer()) m->renderQueue = v.get<int>();
-      else warn(k);
+      if (v.is_number_integer())
+        m->renderQueue = v.get<int>();
+      else
+        warn(k);
     } else if (k == "floats" && v.is_object()) {
       for (auto e = v.begin(); e != v.end(); ++e) {
-        if (e.value().is_number()) m->setFloat(e.key(), e.value().get<float>());
-        else warn(e.key());
+        if (e.value().is_number())
+          m->setFloat(e.key(), e.value().get<float>());
+        else
+          warn(e.key());
       }
     } else if ((k == "colors" || k == "vectors") && v.is_object()) {
       for (auto e = v.begin(); e != v.end(); ++e) {
         float g[4] = {0, 0, 0, k == "colors" ? 1.0f : 0.0f};
         size_t gn = 0;
-        if (numbers(e.value(), g, 2, 4, gn)) m->setVector(e.key(), Vec4(g[0], g[1], g[2], g[3]));
-        else warn(e.key());
+        if (numbers(e.value(), g, 2, 4, gn))
+          m->setVector(e.key(), Vec4(g[0], g[1], g[2], g[3]));
+        else
+          warn(e.key());
       }
     } else if (k == "textures" && v.is_object()) {
       for (auto e = v.begin(); e != v.end(); ++e) {
-        if (e.value().is_string()) m->setTexture(e.key(), Texture::load(res, e.value().get<std::string>()));
-        else warn(e.key());
+        if (e.value().is_string())
+          m->setTexture(e.key(), Texture::load(res, e.value().get<std::string>()));
+        else
+          warn(e.key());
       }
     } else if (k != "name") {
       logger().warn("material \"" + what + "\": unknown key \"" + k + "\"");

@@ -3,11 +3,10 @@
 // scale, and named float, colour, vector and texture parameters. Shaders read every parameter
 // under its own name ("_DetectionDistance", "_PlayerPos", ...).
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -31,9 +30,9 @@ class Material {
   Material& operator=(const Material&) = default;
 
   std::string name;
-  std::string shader;  // a file under assets/shaders ("Standard", "Unlit/Color", ...)
-  Color color = Color::white();              // "_Color"
-  std::shared_ptr<Texture> mainTexture;      // "_MainTex"
+  std::string shader;                    // a file under assets/shaders ("Standard", "Unlit/Color", ...)
+  Color color = Color::white();          // "_Color"
+  std::shared_ptr<Texture> mainTexture;  // "_MainTex"
   Vec2 mainTextureOffset{0, 0};
   Vec2 mainTextureScale{1, 1};
   BlendMode blend = BlendMode::Opaque;

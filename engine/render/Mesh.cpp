@@ -1,9 +1,8 @@
 #include "engine/render/Mesh.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
@@ -14,7 +13,9 @@ namespace tv {
 
 void BoundingBox::encapsulate(const Vec3& p) { *this = fromMinMax(glm::min(min(), p), glm::max(max(), p)); }
 
-void BoundingBox::encapsulate(const BoundingBox& b) { *this = fromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
+void BoundingBox::encapsulate(const BoundingBox& b) {
+  *this = fromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max()));
+}
 
 bool BoundingBox::contains(const Vec3& p) const {
   Vec3 d = glm::abs(p - center);
@@ -325,7 +326,8 @@ std::shared_ptr<Mesh> meshFromJson(const nlohmann::json& j, const std::string& p
   auto indices = [&](const nlohmann::json& a, std::vector<uint32_t>& out) {
     if (!a.is_array()) return false;
     for (auto& e : a) {
-      if (!e.is_number_integer() || e.get<long long>() < 0 || static_cast<size_t>(e.get<long long>()) >= n) return false;
+      if (!e.is_number_integer() || e.get<long long>() < 0 || static_cast<size_t>(e.get<long long>()) >= n)
+        return false;
       out.push_back(e.get<uint32_t>());
     }
     return true;
@@ -358,7 +360,8 @@ std::shared_ptr<Mesh> meshFromJson(const nlohmann::json& j, const std::string& p
     std::vector<Color> c;
     for (auto& e : j["colors"])
       if (e.is_array() && e.size() >= 3)
-        c.emplace_back(e[0].get<float>(), e[1].get<float>(), e[2].get<float>(), e.size() > 3 ? e[3].get<float>() : 1.0f);
+        c.emplace_back(e[0].get<float>(), e[1].get<float>(), e[2].get<float>(),
+                       e.size() > 3 ? e[3].get<float>() : 1.0f);
     if (c.size() == n) m->setColors(std::move(c));
   }
   return m;

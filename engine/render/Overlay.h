@@ -13,7 +13,7 @@ namespace tv {
 class Engine;
 
 struct OverlayQuad {
-  Vec3 corners[4];   // bottom-left, bottom-right, top-right, top-left
+  Vec3 corners[4];  // bottom-left, bottom-right, top-right, top-left
   Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   Color color = Color::white();
   const Texture* texture = nullptr;  // null: plain colour

@@ -16,7 +16,8 @@ float ParticleSystem::rand01() {
     if (seed == 0) {
       // Same name, same sparks: runs repeat exactly without touching the game's random source.
       seed = 2166136261u;
-      for (char c : gameObject() ? gameObject()->name : std::string()) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
+      for (char c : gameObject() ? gameObject()->name : std::string())
+        seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
     }
     rng_.seed(seed);
     seeded_ = true;
@@ -63,7 +64,8 @@ void ParticleSystem::spawnOne() {
   Particle p;
   Vec3 pos(0), dir(0, 0, 1);
   switch (shape) {
-    case ParticleShape::Point: break;
+    case ParticleShape::Point:
+      break;
     case ParticleShape::Sphere: {
       Vec3 d;
       do {
@@ -126,8 +128,9 @@ void ParticleSystem::simulate(float dt) {
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
 }
 
 Color ParticleSystem::colorOf(const Particle& p) const {

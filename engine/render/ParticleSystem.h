@@ -49,13 +49,13 @@ class ParticleSystem : public Renderer {
   MinMaxFloat startRotation{0};
   MinMaxFloat angularVelocity{0};
   float gravityModifier = 0;
-  float drag = 0;                  // velocity lost per second, as a share
+  float drag = 0;  // velocity lost per second, as a share
   SimulationSpace simulationSpace = SimulationSpace::Local;
   int maxParticles = 1000;
-  float emissionRate = 10;         // particles per second while emitting
-  int burstCount = 0;              // particles emitted at once when playing starts
+  float emissionRate = 10;  // particles per second while emitting
+  int burstCount = 0;       // particles emitted at once when playing starts
   ParticleShape shape = ParticleShape::Cone;
-  float shapeAngle = 25;           // cone half-angle, degrees
+  float shapeAngle = 25;  // cone half-angle, degrees
   float shapeRadius = 1;
   Vec3 boxSize{1, 1, 1};
   // Over each particle's life the colour is multiplied from white toward this, and the size
@@ -63,7 +63,7 @@ class ParticleSystem : public Renderer {
   Color endColor = Color::white();
   float endSizeScale = 1;
   bool useUnscaledTime = false;
-  uint32_t randomSeed = 0;         // 0: seeded from the object's name
+  uint32_t randomSeed = 0;  // 0: seeded from the object's name
 
   RendererKind kind() const override { return RendererKind::Particles; }
 

@@ -98,7 +98,8 @@ bool FieldCodec<std::shared_ptr<Sprite>>::read(const Json& j, std::shared_ptr<Sp
     }
     float p[2];
     if (j.contains("pivot") && readFloats(j["pivot"], p, 2)) s->pivot = Vec2(p[0], p[1]);
-    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number()) s->pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number())
+      s->pixelsPerUnit = j["pixelsPerUnit"].get<float>();
     out = s;
     return true;
   }

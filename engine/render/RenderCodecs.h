@@ -67,16 +67,16 @@ struct FieldCodec<TubeVertex> {
 // Enums by name (case-insensitive) or by number.
 bool readEnumName(const Json& j, int& out, std::initializer_list<const char*> names);
 
-#define TOVIKA_ENUM_CODEC(E, ...)                                                  \
-  template <>                                                                      \
-  struct FieldCodec<E, void> {                                                     \
-    static bool read(const Json& j, E& out, BindContext&) {                        \
-      int v = 0;                                                                   \
-      if (!readEnumName(j, v, {__VA_ARGS__})) return false;                        \
-      out = static_cast<E>(v);                                                     \
-      return true;                                                                 \
-    }                                                                              \
-    static void remap(E&, const CloneContext&) {}                                  \
+#define TOVIKA_ENUM_CODEC(E, ...)                           \
+  template <>                                               \
+  struct FieldCodec<E, void> {                              \
+    static bool read(const Json& j, E& out, BindContext&) { \
+      int v = 0;                                            \
+      if (!readEnumName(j, v, {__VA_ARGS__})) return false; \
+      out = static_cast<E>(v);                              \
+      return true;                                          \
+    }                                                       \
+    static void remap(E&, const CloneContext&) {}           \
   };
 
 TOVIKA_ENUM_CODEC(CameraClearFlags, "Skybox", "SolidColor", "DepthOnly", "Nothing")

@@ -74,9 +74,7 @@ TOVIKA_COMPONENT_NAMED(tv::ReflectionProbe, ReflectionProbe) {
   r.field("intensity", &tv::ReflectionProbe::intensity);
 }
 
-TOVIKA_COMPONENT_NAMED(tv::MeshFilter, MeshFilter) {
-  r.field("mesh", &tv::MeshFilter::sharedMesh);
-}
+TOVIKA_COMPONENT_NAMED(tv::MeshFilter, MeshFilter) { r.field("mesh", &tv::MeshFilter::sharedMesh); }
 
 TOVIKA_COMPONENT_NAMED(tv::MeshRenderer, MeshRenderer) { rendererFields(r); }
 

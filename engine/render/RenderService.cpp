@@ -86,8 +86,10 @@ void RenderService::render(Engine& engine) {
   backend_->drawFrame(engine, *this);
   if (!screenshotPath.empty() && !shotTaken_ && screenshotFrame > 0 && static_cast<long>(frames_) >= screenshotFrame) {
     shotTaken_ = true;
-    if (saveScreenshot(screenshotPath)) engine.log().info("screenshot saved to " + screenshotPath);
-    else engine.log().error("could not save the screenshot to " + screenshotPath);
+    if (saveScreenshot(screenshotPath))
+      engine.log().info("screenshot saved to " + screenshotPath);
+    else
+      engine.log().error("could not save the screenshot to " + screenshotPath);
   }
 }
 
@@ -135,9 +137,12 @@ void RenderService::adoptExisting(Engine& engine) {
     if (!go->activeInHierarchy()) return;
     for (auto& c : go->components()) {
       if (!c->enabled()) continue;
-      if (auto* r = dynamic_cast<Renderer*>(c.get())) add(r);
-      else if (auto* cam = dynamic_cast<Camera*>(c.get())) add(cam);
-      else if (auto* l = dynamic_cast<Light*>(c.get())) add(l);
+      if (auto* r = dynamic_cast<Renderer*>(c.get()))
+        add(r);
+      else if (auto* cam = dynamic_cast<Camera*>(c.get()))
+        add(cam);
+      else if (auto* l = dynamic_cast<Light*>(c.get()))
+        add(l);
     }
   });
 }

@@ -19,10 +19,10 @@ class RenderTexture;
 class RenderService;
 
 struct RenderStats {
-  int drawCalls = 0;   // GL draw commands issued in the last frame
+  int drawCalls = 0;  // GL draw commands issued in the last frame
   int triangles = 0;
-  int cameras = 0;     // cameras that drew
-  int instances = 0;   // mesh instances drawn (batched ones counted singly)
+  int cameras = 0;    // cameras that drew
+  int instances = 0;  // mesh instances drawn (batched ones counted singly)
 };
 
 // What a backend does for the service; engine/render/gl has the OpenGL one.

@@ -17,8 +17,10 @@ Renderer::~Renderer() {
 }
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
-  if (materials.empty()) materials.push_back(std::move(m));
-  else materials[0] = std::move(m);
+  if (materials.empty())
+    materials.push_back(std::move(m));
+  else
+    materials[0] = std::move(m);
 }
 
 Material* Renderer::materialAt(int slot) {
@@ -86,10 +88,14 @@ Mesh* SkinnedMeshRenderer::drawnMesh() const {
 
 int Light::shadowMapSize(ShadowResolution r) {
   switch (r) {
-    case ShadowResolution::Low: return 512;
-    case ShadowResolution::Medium: return 1024;
-    case ShadowResolution::High: return 2048;
-    case ShadowResolution::VeryHigh: return 4096;
+    case ShadowResolution::Low:
+      return 512;
+    case ShadowResolution::Medium:
+      return 1024;
+    case ShadowResolution::High:
+      return 2048;
+    case ShadowResolution::VeryHigh:
+      return 4096;
   }
   return 1024;
 }

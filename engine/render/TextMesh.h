@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/render/WorldFont.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/render/Renderer.h"
 
 namespace tv {
 
@@ -17,8 +17,8 @@ enum class TextAlignment { Left, Center, Right };
 class TextMesh : public Renderer {
  public:
   std::string text;
-  int fontSize = 0;           // 0: the font's own size (counts as 10)
-  float characterSize = 1;    // world height of a line at font size 10
+  int fontSize = 0;         // 0: the font's own size (counts as 10)
+  float characterSize = 1;  // world height of a line at font size 10
   float lineSpacing = 1;
   Color color = Color::white();
   TextAnchor anchor = TextAnchor::UpperLeft;

@@ -102,7 +102,8 @@ void TubeRenderer::build(const std::vector<TubeVertex>& list, int sides, bool ca
         uv.push_back(uv[static_cast<size_t>(i * ring + k)]);
         col.push_back(tv.color);
       }
-      for (int k = 0; k < sides; ++k) addTri(centre, first + static_cast<uint32_t>(k), first + static_cast<uint32_t>(k + 1));
+      for (int k = 0; k < sides; ++k)
+        addTri(centre, first + static_cast<uint32_t>(k), first + static_cast<uint32_t>(k + 1));
     };
     cap(0, -1);
     cap(n - 1, 1);

@@ -24,8 +24,8 @@ struct TubeVertex {
 class TubeRenderer : public Renderer {
  public:
   std::vector<TubeVertex> vertices;
-  int sides = 8;       // vertices per ring (at least 3)
-  bool caps = true;    // closes both ends with a flat disc
+  int sides = 8;     // vertices per ring (at least 3)
+  bool caps = true;  // closes both ends with a flat disc
 
   RendererKind kind() const override { return RendererKind::Tube; }
 

@@ -24,7 +24,8 @@ std::string findFontFile(const char* family) {
   FcPattern* match = FcFontMatch(nullptr, pat, &res);
   if (match) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) out = reinterpret_cast<const char*>(file);
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      out = reinterpret_cast<const char*>(file);
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pat);
@@ -75,7 +76,8 @@ std::shared_ptr<WorldFont> WorldFont::fromFile(const std::string& path, float pi
     float x = 0, y = 0;
     stbtt_GetPackedQuad(packed.data(), kAtlas, kAtlas, i, &x, &y, &q, 0);
     // Texture rows run bottom-up here, so the atlas's t flips.
-    f->glyphs_[static_cast<size_t>(i)] = {q.x0, q.y0, q.x1, q.y1, q.s0, 1 - q.t0, q.s1, 1 - q.t1, packed[static_cast<size_t>(i)].xadvance};
+    f->glyphs_[static_cast<size_t>(i)] = {
+        q.x0, q.y0, q.x1, q.y1, q.s0, 1 - q.t0, q.s1, 1 - q.t1, packed[static_cast<size_t>(i)].xadvance};
   }
   auto tex = std::make_shared<Texture>(kAtlas, kAtlas);
   auto& px = tex->pixels();
@@ -108,7 +110,8 @@ std::shared_ptr<WorldFont> WorldFont::defaultFont(Resources& res) {
   });
 }
 
-Vec2 WorldFont::layout(const std::string& text, float lineSpacing, TextAlignment align, std::vector<GlyphQuad>& out) const {
+Vec2 WorldFont::layout(const std::string& text, float lineSpacing, TextAlignment align,
+                       std::vector<GlyphQuad>& out) const {
   struct Line {
     size_t first, count;
     float width;
@@ -150,7 +153,9 @@ Vec2 WorldFont::layout(const std::string& text, float lineSpacing, TextAlignment
   float width = 0;
   for (auto& l : lines) width = std::max(width, l.width);
   for (auto& l : lines) {
-    float shift = align == TextAlignment::Center ? (width - l.width) * 0.5f : align == TextAlignment::Right ? width - l.width : 0;
+    float shift = align == TextAlignment::Center  ? (width - l.width) * 0.5f
+                  : align == TextAlignment::Right ? width - l.width
+                                                  : 0;
     for (size_t k = l.first; k < l.first + l.count; ++k) {
       out[k].p0.x += shift;
       out[k].p1.x += shift;

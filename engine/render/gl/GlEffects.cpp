@@ -1,9 +1,8 @@
 // Image effects: each enabled effect on a camera is one or more full-screen passes over the
 // camera's picture, in the order the effects were added.
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -23,9 +22,12 @@ void setF(const Program& p, const char* n, float v) {
 }
 void setV(const Program& p, const char* n, const Vec4& v) {
   if (auto* u = findUniform(p, n)) {
-    if (u->type == GL_FLOAT_VEC2) glUniform2fv(u->location, 1, glm::value_ptr(v));
-    else if (u->type == GL_FLOAT_VEC3) glUniform3fv(u->location, 1, glm::value_ptr(v));
-    else glUniform4fv(u->location, 1, glm::value_ptr(v));
+    if (u->type == GL_FLOAT_VEC2)
+      glUniform2fv(u->location, 1, glm::value_ptr(v));
+    else if (u->type == GL_FLOAT_VEC3)
+      glUniform3fv(u->location, 1, glm::value_ptr(v));
+    else
+      glUniform4fv(u->location, 1, glm::value_ptr(v));
   }
 }
 void setTex(const Program& p, const char* n, GLuint tex) {
@@ -57,15 +59,19 @@ void GlRenderer::runPass(Program& p, GLuint src, int w, int h, Target& dst, cons
   glUseProgram(p.id);
   if (mat) setMaterialUniforms(p, *mat, nullptr);
   setTex(p, "_MainTex", src);
-  setV(p, "_MainTex_TexelSize", Vec4(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)));
+  setV(p, "_MainTex_TexelSize",
+       Vec4(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)));
   float t = static_cast<float>(engine_.time().time());
   setV(p, "u_Time", Vec4(t, std::sin(t), std::cos(t), engine_.time().deltaTime()));
   setV(p, "u_RealTime", Vec4(static_cast<float>(engine_.time().realtimeSinceStartup()), 0, 0, 0));
-  setV(p, "u_ScreenSize", Vec4(static_cast<float>(dst.w), static_cast<float>(dst.h), 1.0f / static_cast<float>(dst.w), 1.0f / static_cast<float>(dst.h)));
+  setV(p, "u_ScreenSize",
+       Vec4(static_cast<float>(dst.w), static_cast<float>(dst.h), 1.0f / static_cast<float>(dst.w),
+            1.0f / static_cast<float>(dst.h)));
 }
 
 void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effects, Target& target, const Vec4& vp) {
-  const int x = static_cast<int>(vp.x), y = static_cast<int>(vp.y), w = static_cast<int>(vp.z), h = static_cast<int>(vp.w);
+  const int x = static_cast<int>(vp.x), y = static_cast<int>(vp.y), w = static_cast<int>(vp.z),
+            h = static_cast<int>(vp.w);
   if (w <= 0 || h <= 0) return;
   // Forget the history of effects that are gone.
   for (auto it = histories_.begin(); it != histories_.end();) {
@@ -130,7 +136,9 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
         glUseProgram(p->id);
         setMaterialUniforms(*p, *me->material, nullptr);
         setTex(*p, "_MainTex", src->color);
-        setV(*p, "_MainTex_TexelSize", Vec4(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)));
+        setV(*p, "_MainTex_TexelSize",
+             Vec4(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h), static_cast<float>(w),
+                  static_cast<float>(h)));
         drawFullscreen();
         break;
       }
@@ -244,7 +252,9 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
         auto* n = static_cast<NoiseAndScratchesEffect*>(e);
         Program* p = get("ImageEffects/NoiseAndScratches");
         runPass(*p, src->color, w, h, *dst);
-        setV(*p, "u_Grain", Vec4(n->grainIntensityMin, n->grainIntensityMax, std::max(0.5f, n->grainSize), n->monochrome ? 1.0f : 0.0f));
+        setV(*p, "u_Grain",
+             Vec4(n->grainIntensityMin, n->grainIntensityMax, std::max(0.5f, n->grainSize),
+                  n->monochrome ? 1.0f : 0.0f));
         // Scratches jump a few times a second, the same on every run of the fixed clock.
         float fps = std::max(0.1f, n->scratchFPS);
         float step = std::floor(static_cast<float>(engine_.time().time()) * fps);
@@ -307,9 +317,12 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
           uint8_t px[256 * 4];
           for (int i = 0; i < 256; ++i) {
             float xv = static_cast<float>(i) / 255.0f;
-            px[i * 4 + 0] = static_cast<uint8_t>(math::clamp01(ColorCurvesEffect::evaluate(c->redChannel, xv)) * 255 + 0.5f);
-            px[i * 4 + 1] = static_cast<uint8_t>(math::clamp01(ColorCurvesEffect::evaluate(c->greenChannel, xv)) * 255 + 0.5f);
-            px[i * 4 + 2] = static_cast<uint8_t>(math::clamp01(ColorCurvesEffect::evaluate(c->blueChannel, xv)) * 255 + 0.5f);
+            px[i * 4 + 0] =
+                static_cast<uint8_t>(math::clamp01(ColorCurvesEffect::evaluate(c->redChannel, xv)) * 255 + 0.5f);
+            px[i * 4 + 1] =
+                static_cast<uint8_t>(math::clamp01(ColorCurvesEffect::evaluate(c->greenChannel, xv)) * 255 + 0.5f);
+            px[i * 4 + 2] =
+                static_cast<uint8_t>(math::clamp01(ColorCurvesEffect::evaluate(c->blueChannel, xv)) * 255 + 0.5f);
             px[i * 4 + 3] = 255;
           }
           if (!lut.tex) glGenTextures(1, &lut.tex);
@@ -345,10 +358,15 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
         Program* p = get("ImageEffects/EdgeDetection");
         runPass(*p, src->color, w, h, *dst);
         setTex(*p, "u_DepthTexture", target.depth ? target.depth : whiteTex_);
-        setV(*p, "u_DepthRect", Vec4(static_cast<float>(x) / static_cast<float>(target.w), static_cast<float>(y) / static_cast<float>(target.h),
-                                     static_cast<float>(w) / static_cast<float>(target.w), static_cast<float>(h) / static_cast<float>(target.h)));
+        setV(*p, "u_DepthRect",
+             Vec4(static_cast<float>(x) / static_cast<float>(target.w),
+                  static_cast<float>(y) / static_cast<float>(target.h),
+                  static_cast<float>(w) / static_cast<float>(target.w),
+                  static_cast<float>(h) / static_cast<float>(target.h)));
         setV(*p, "u_Clip", Vec4(cam.nearClip, cam.farClip, cam.orthographic ? 1.0f : 0.0f, target.depth ? 1.0f : 0.0f));
-        setV(*p, "u_Sensitivity", Vec4(ed->sensitivityDepth, ed->sensitivityNormals, std::max(0.5f, ed->sampleDistance), math::clamp01(ed->edgesOnly)));
+        setV(*p, "u_Sensitivity",
+             Vec4(ed->sensitivityDepth, ed->sensitivityNormals, std::max(0.5f, ed->sampleDistance),
+                  math::clamp01(ed->edgesOnly)));
         setV(*p, "u_BgColor", v4(ed->edgesOnlyBgColor));
         setV(*p, "u_EdgeColor", v4(ed->edgeColor));
         drawFullscreen();

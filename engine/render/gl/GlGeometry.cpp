@@ -11,7 +11,8 @@ void addQuad(std::vector<Vertex>& out, const Vec3 c[4], const Vec2 uv[4], const 
 }
 
 void buildStrip(const std::vector<Vec3>& ptsIn, const std::vector<float>& widthsIn, const std::vector<Color>& colorsIn,
-                bool loop, bool tile, const Vec3& camPos, const Vec3& camForward, bool ortho, std::vector<Vertex>& out) {
+                bool loop, bool tile, const Vec3& camPos, const Vec3& camForward, bool ortho,
+                std::vector<Vertex>& out) {
   std::vector<Vec3> pts = ptsIn;
   std::vector<float> widths = widthsIn;
   std::vector<Color> colors = colorsIn;

@@ -1,13 +1,12 @@
 #include "engine/render/gl/GlRenderer.h"
 
-#include <glm/ext/matrix_clip_space.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -39,7 +38,8 @@ struct Plane {
 void frustumPlanes(const Mat4& m, Plane out[6]) {
   glm::mat4 t = glm::transpose(m);
   Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
-  Vec4 p[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1], rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  Vec4 p[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+               rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
   for (int i = 0; i < 6; ++i) {
     float len = glm::length(Vec3(p[i]));
     if (len < 1e-8f) len = 1;
@@ -107,9 +107,10 @@ std::unique_ptr<RenderBackend> createBackend(Engine& engine, const BackendOption
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool offscreen = driver && std::string(driver) == "offscreen";
   Uint32 flags = SDL_WINDOW_OPENGL;
-  flags |= (o.hidden || offscreen) ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                                     std::max(1, o.height), flags);
+  flags |= (o.hidden || offscreen) ? SDL_WINDOW_HIDDEN
+                                   : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(1, o.width), std::max(1, o.height), flags);
   if (!win) {
     log.error(std::string("no window: ") + SDL_GetError() + "; nothing will be drawn");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -225,7 +226,8 @@ bool GlRenderer::init() {
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
           // Cell pixel -> font pixel (the glyph sits in a line-high square) -> atlas texel.
-          float fx = (static_cast<float>(x) + 0.5f) / 16 * lh * 0.6f, fy = -lh + (static_cast<float>(y) + 0.5f) / 16 * lh;
+          float fx = (static_cast<float>(x) + 0.5f) / 16 * lh * 0.6f,
+                fy = -lh + (static_cast<float>(y) + 0.5f) / 16 * lh;
           if (fx < g.p0.x || fx > g.p1.x || fy < g.p0.y || fy > g.p1.y) continue;
           float u = g.uv0.x + (fx - g.p0.x) / (g.p1.x - g.p0.x) * (g.uv1.x - g.uv0.x);
           float v = g.uv0.y + (fy - g.p0.y) / (g.p1.y - g.p0.y) * (g.uv1.y - g.uv0.y);
@@ -279,7 +281,9 @@ void GlRenderer::pumpEvents(Engine& engine) {
 void GlRenderer::releaseQueued() {
   for (auto& r : releaseQueue_) {
     switch (r.kind) {
-      case kTexture: glDeleteTextures(1, &r.ids[0]); break;
+      case kTexture:
+        glDeleteTextures(1, &r.ids[0]);
+        break;
       case kMesh:
         glDeleteVertexArrays(1, &r.ids[0]);
         glDeleteBuffers(2, &r.ids[1]);
@@ -289,7 +293,8 @@ void GlRenderer::releaseQueued() {
         glDeleteFramebuffers(1, &r.ids[1]);
         glDeleteTextures(1, &r.ids[2]);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   releaseQueue_.clear();
@@ -376,7 +381,10 @@ GLuint GlRenderer::textureId(const Texture* t) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
   bool mips = !t->filterPoint && t->width() > 1 && t->height() > 1;
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->filterPoint ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  t->filterPoint ? GL_NEAREST
+                  : mips         ? GL_LINEAR_MIPMAP_LINEAR
+                                 : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->filterPoint ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -439,7 +447,8 @@ bool GlRenderer::ensureMesh(Mesh& m, MeshGpu*& info) {
     const auto& t = m.triangles(s);
     GLsizei first = static_cast<GLsizei>(idx.size());
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
-      if (t[i] >= static_cast<uint32_t>(n) || t[i + 1] >= static_cast<uint32_t>(n) || t[i + 2] >= static_cast<uint32_t>(n)) {
+      if (t[i] >= static_cast<uint32_t>(n) || t[i + 1] >= static_cast<uint32_t>(n) ||
+          t[i + 2] >= static_cast<uint32_t>(n)) {
         bad = true;
         continue;
       }
@@ -541,11 +550,16 @@ void GlRenderer::setMaterialUniforms(Program& p, const Material& m, const Textur
   for (const UniformInfo& u : p.uniforms) {
     if (u.unit >= 0) {
       GLuint tex = whiteTex_;
-      if (u.name == "u_ShadowMap") tex = lights_.shadows ? shadowTarget_.depth : noShadowTex_;
-      else if (u.name == "u_DepthTexture") tex = currentDepthTex_ ? currentDepthTex_ : whiteTex_;
-      else if (u.name == "u_NoiseTex") tex = noiseTex_;
-      else if (u.name == "_MainTex") tex = textureId(mainOverride ? mainOverride : m.mainTexture.get());
-      else if (auto t = m.getTexture(u.name)) tex = textureId(t.get());
+      if (u.name == "u_ShadowMap")
+        tex = lights_.shadows ? shadowTarget_.depth : noShadowTex_;
+      else if (u.name == "u_DepthTexture")
+        tex = currentDepthTex_ ? currentDepthTex_ : whiteTex_;
+      else if (u.name == "u_NoiseTex")
+        tex = noiseTex_;
+      else if (u.name == "_MainTex")
+        tex = textureId(mainOverride ? mainOverride : m.mainTexture.get());
+      else if (auto t = m.getTexture(u.name))
+        tex = textureId(t.get());
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
       glBindTexture(GL_TEXTURE_2D, tex);
       continue;
@@ -553,14 +567,19 @@ void GlRenderer::setMaterialUniforms(Program& p, const Material& m, const Textur
     if (u.name.rfind("u_", 0) == 0) continue;
     if (u.size != 1) continue;
     switch (u.type) {
-      case GL_FLOAT: glUniform1f(u.location, m.getFloat(u.name, u.defaults[0])); break;
+      case GL_FLOAT:
+        glUniform1f(u.location, m.getFloat(u.name, u.defaults[0]));
+        break;
       case GL_INT:
-      case GL_BOOL: glUniform1i(u.location, static_cast<int>(m.getFloat(u.name, u.defaults[0]))); break;
+      case GL_BOOL:
+        glUniform1i(u.location, static_cast<int>(m.getFloat(u.name, u.defaults[0])));
+        break;
       case GL_FLOAT_VEC2:
       case GL_FLOAT_VEC3:
       case GL_FLOAT_VEC4: {
         Vec4 v(u.defaults[0], u.defaults[1], u.defaults[2], u.defaults[3]);
-        if (u.name == "_Color") v = v4(m.color);
+        if (u.name == "_Color")
+          v = v4(m.color);
         else if (u.name.size() > 3 && u.name.compare(u.name.size() - 3, 3, "_ST") == 0) {
           std::string base = u.name.substr(0, u.name.size() - 3);
           Vec2 s = m.getTextureScale(base), o = m.getTextureOffset(base);
@@ -568,12 +587,16 @@ void GlRenderer::setMaterialUniforms(Program& p, const Material& m, const Textur
         } else if (m.hasProperty(u.name)) {
           v = m.getVector(u.name);
         }
-        if (u.type == GL_FLOAT_VEC2) glUniform2fv(u.location, 1, glm::value_ptr(v));
-        else if (u.type == GL_FLOAT_VEC3) glUniform3fv(u.location, 1, glm::value_ptr(v));
-        else glUniform4fv(u.location, 1, glm::value_ptr(v));
+        if (u.type == GL_FLOAT_VEC2)
+          glUniform2fv(u.location, 1, glm::value_ptr(v));
+        else if (u.type == GL_FLOAT_VEC3)
+          glUniform3fv(u.location, 1, glm::value_ptr(v));
+        else
+          glUniform4fv(u.location, 1, glm::value_ptr(v));
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   glActiveTexture(GL_TEXTURE0);
@@ -603,7 +626,8 @@ void GlRenderer::uploadInstances(const std::vector<Mat4>& inst) {
   if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
   // A fresh store each pass, so the driver never waits on the last pass's draws.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  if (!inst.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(inst.size() * sizeof(Mat4)), inst.data());
+  if (!inst.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(inst.size() * sizeof(Mat4)), inst.data());
 }
 
 void GlRenderer::drawFullscreen() {
@@ -768,7 +792,8 @@ void GlRenderer::setupLights(RenderService& service, Camera& cam) {
     int i = L.pointCount++;
     L.pointPos[i] = Vec4(l->transform()->position(), std::max(0.01f, l->range));
     L.pointColor[i] = v4(l->color) * l->intensity;
-    float cosHalf = l->type == LightType::Spot ? std::cos(math::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad) : -2.0f;
+    float cosHalf =
+        l->type == LightType::Spot ? std::cos(math::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad) : -2.0f;
     L.pointSpot[i] = Vec4(math::normalizeSafe(l->transform()->forward()), cosHalf);
   }
   SceneLighting* env = nullptr;
@@ -808,7 +833,8 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
   camRight_ = ct->right();
   camUp_ = ct->up();
   camOrtho_ = cam.orthographic;
-  screenSize_ = Vec4(static_cast<float>(w), static_cast<float>(h), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+  screenSize_ =
+      Vec4(static_cast<float>(w), static_cast<float>(h), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
   setupLights(service, cam);
   lights_.shadows = false;
   if (lights_.shadowLight) renderShadows(service, cam);
@@ -832,14 +858,19 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
       glClearColor(bg.r, bg.g, bg.b, bg.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
   }
   if (cam.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   drawScene(service, cam);
   if (cam.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   std::vector<ImageEffect*> fx = cam.effects();
-  if (!fx.empty()) applyEffects(cam, fx, *tgt, Vec4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)));
+  if (!fx.empty())
+    applyEffects(cam, fx, *tgt,
+                 Vec4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)));
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   stats_.cameras++;
@@ -924,7 +955,8 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
     RendererKind kd = r->kind();
     if (kd != RendererKind::Mesh && kd != RendererKind::Tube) continue;
     if (!(cam.cullingMask & (1 << (r->gameObject()->layer & 31)))) continue;
-    Mesh* mesh = kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
+    Mesh* mesh =
+        kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
     if (!mesh || mesh->vertexCount() == 0) continue;
     Material* m = slotMaterial(*r, 0, nullptr);
     if (m && m->blended()) continue;
@@ -971,8 +1003,8 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
   lights_.shadowMatrix = bias * lightVP;
-  lights_.shadowParams = Vec4(math::clamp01(light.shadowStrength), light.shadowBias * 0.002f, 1.0f / static_cast<float>(size),
-                              light.shadows == LightShadows::Soft ? 1.0f : 0.0f);
+  lights_.shadowParams = Vec4(math::clamp01(light.shadowStrength), light.shadowBias * 0.002f,
+                              1.0f / static_cast<float>(size), light.shadows == LightShadows::Soft ? 1.0f : 0.0f);
   lights_.shadows = true;
 }
 
@@ -1003,7 +1035,8 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     BoundingBox b = r->worldBounds();
     if (kd != RendererKind::Trail && kd != RendererKind::Particles && !visible(planes, b)) continue;
     if (kd == RendererKind::Mesh || kd == RendererKind::Tube) {
-      Mesh* mesh = kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
+      Mesh* mesh =
+          kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
       if (!mesh || mesh->vertexCount() == 0) continue;
       Mat4 model = r->transform()->localToWorld();
       int subs = std::max(mesh->subMeshCount(), static_cast<int>(r->materials.size()));
@@ -1014,8 +1047,10 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
         if (!p) continue;
         bool isBlended = m->blended() || (m->blend == BlendMode::Opaque && p->blendSet &&
                                           (p->blend == BlendMode::Transparent || p->blend == BlendMode::Additive));
-        if (isBlended) blended.push_back({depthOf(b.center), r->sortingOrder, r, m, mesh, sub, 0});
-        else opaque.push_back({p, m, mesh, sub, r->receiveShadows, model});
+        if (isBlended)
+          blended.push_back({depthOf(b.center), r->sortingOrder, r, m, mesh, sub, 0});
+        else
+          opaque.push_back({p, m, mesh, sub, r->receiveShadows, model});
       }
       continue;
     }
@@ -1023,10 +1058,18 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     if (!m) {
       switch (kd) {
         case RendererKind::Line:
-        case RendererKind::Trail: m = lineMat_.get(); break;
-        case RendererKind::Sprite: m = spriteMat_.get(); break;
-        case RendererKind::Particles: m = particleMat_.get(); break;
-        default: m = textMat_.get(); break;
+        case RendererKind::Trail:
+          m = lineMat_.get();
+          break;
+        case RendererKind::Sprite:
+          m = spriteMat_.get();
+          break;
+        case RendererKind::Particles:
+          m = particleMat_.get();
+          break;
+        default:
+          m = textMat_.get();
+          break;
       }
     }
     blended.push_back({depthOf(b.center), r->sortingOrder, r, m, nullptr, 0, 0});
@@ -1066,7 +1109,8 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     for (int c = 0; c < 4; ++c)
       glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
                             reinterpret_cast<void*>(first * sizeof(Mat4) + static_cast<size_t>(c) * sizeof(Vec4)));
-    glDrawElementsInstanced(GL_TRIANGLES, n, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<size_t>(start) * sizeof(uint32_t)),
+    glDrawElementsInstanced(GL_TRIANGLES, n, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(start) * sizeof(uint32_t)),
                             static_cast<GLsizei>(count));
     stats_.drawCalls++;
     stats_.instances += static_cast<int>(count);
@@ -1170,7 +1214,8 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
         Vec3 c[4];
         if (!sr->corners(c) || !sr->sprite->texture) break;
         const Sprite& sp = *sr->sprite;
-        float tw = static_cast<float>(std::max(1, sp.texture->width())), th = static_cast<float>(std::max(1, sp.texture->height()));
+        float tw = static_cast<float>(std::max(1, sp.texture->width())),
+              th = static_cast<float>(std::max(1, sp.texture->height()));
         float u0 = sp.x / tw, v0 = sp.y / th, u1 = (sp.x + sp.w) / tw, v1 = (sp.y + sp.h) / th;
         if (sr->flipX) std::swap(u0, u1);
         if (sr->flipY) std::swap(v0, v1);
@@ -1203,7 +1248,8 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   flush();

@@ -122,7 +122,7 @@ class GlRenderer : public RenderBackend {
   GLuint instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint whiteTex_ = 0, blackTex_ = 0, noiseTex_ = 0;
-  std::shared_ptr<Texture> softDisc_;   // default particle look
+  std::shared_ptr<Texture> softDisc_;  // default particle look
   std::shared_ptr<Texture> asciiGlyphs_;
   Target shadowTarget_;
   int shadowSize_ = 0;

@@ -189,19 +189,30 @@ std::unique_ptr<Program> ShaderLibrary::build(const std::string& name) {
         std::istringstream d(t.substr(1));
         std::string key, val;
         d >> key >> val;
-        if (key == "vertex") section = &vert;
-        else if (key == "fragment") section = &frag;
+        if (key == "vertex")
+          section = &vert;
+        else if (key == "fragment")
+          section = &frag;
         else if (key == "blend") {
           blendSet = true;
-          if (val == "alpha") blend = BlendMode::Transparent;
-          else if (val == "additive") blend = BlendMode::Additive;
-          else if (val == "cutout") blend = BlendMode::Cutout;
-          else blend = BlendMode::Opaque;
-        } else if (key == "zwrite") zwrite = val != "off";
-        else if (key == "ztest") ztest = val != "always";
-        else if (key == "cull") cull = val == "off" ? 0 : val == "front" ? GL_FRONT : GL_BACK;
-        else if (key == "queue") queue = std::atoi(val.c_str());
-        else log_.warn("shader " + name + ": unknown directive @" + key);
+          if (val == "alpha")
+            blend = BlendMode::Transparent;
+          else if (val == "additive")
+            blend = BlendMode::Additive;
+          else if (val == "cutout")
+            blend = BlendMode::Cutout;
+          else
+            blend = BlendMode::Opaque;
+        } else if (key == "zwrite")
+          zwrite = val != "off";
+        else if (key == "ztest")
+          ztest = val != "always";
+        else if (key == "cull")
+          cull = val == "off" ? 0 : val == "front" ? GL_FRONT : GL_BACK;
+        else if (key == "queue")
+          queue = std::atoi(val.c_str());
+        else
+          log_.warn("shader " + name + ": unknown directive @" + key);
         *section += "\n";  // keeps line numbers of error messages close
         continue;
       }
@@ -212,7 +223,8 @@ std::unique_ptr<Program> ShaderLibrary::build(const std::string& name) {
       error = "needs both @vertex and @fragment sections";
     } else {
       std::string head = "#version 330 core\n";
-      auto p = link(name, head + "#define VERTEX 1\n" + common + vert, head + "#define FRAGMENT 1\n" + common + frag, error);
+      auto p =
+          link(name, head + "#define VERTEX 1\n" + common + vert, head + "#define FRAGMENT 1\n" + common + frag, error);
       if (p) {
         p->blend = blend;
         p->blendSet = blendSet;

@@ -38,9 +38,9 @@ struct Program {
   bool ztest = true;
   GLenum cull = GL_BACK;  // 0: none
   int queue = -1;
-  std::vector<UniformInfo> uniforms;  // active uniforms except the engine's own (u_*)
+  std::vector<UniformInfo> uniforms;                // active uniforms except the engine's own (u_*)
   std::unordered_map<std::string, GLint> builtins;  // u_* locations
-  uint64_t frameStamp = 0;  // per-pass uniforms were set for this pass
+  uint64_t frameStamp = 0;                          // per-pass uniforms were set for this pass
   GLint loc(const std::string& n) const;
 };
 
@@ -56,7 +56,8 @@ class ShaderLibrary {
  private:
   bool readSource(const std::string& name, std::string& out, int depth);
   std::unique_ptr<Program> build(const std::string& name);
-  std::unique_ptr<Program> link(const std::string& name, const std::string& vs, const std::string& fs, std::string& error);
+  std::unique_ptr<Program> link(const std::string& name, const std::string& vs, const std::string& fs,
+                                std::string& error);
   std::string resolve(const std::string& rel) const;
 
   Resources& res_;

@@ -1,9 +1,8 @@
 // Image effects on a camera: each one, with its parameters as the game sets them, runs as a
 // pass over the fixture frame without breaking it, and the ones with a clear meaning show it.
-#include "RenderWorld.h"
-
 #include <functional>
 
+#include "RenderWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
 
@@ -42,7 +41,8 @@ TEST(ImageEffects, EveryPassKeepsTheFrameAndTheClearOnesShow) {
   };
   const Case cases[] = {
       {"glitch at rest", [](tv::GameObject* g) { return g->addComponent<tv::GlitchPass>(); }, false},
-      {"glitch bursting", [](tv::GameObject* g) {
+      {"glitch bursting",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::GlitchPass>();
          e->intensity = 3;
          e->filterRadius = 2.5f;
@@ -51,72 +51,93 @@ TEST(ImageEffects, EveryPassKeepsTheFrameAndTheClearOnesShow) {
          e->displace = 0.4f;
          e->scale = 0.7f;
          return e;
-       }, true},
+       },
+       true},
       {"grayscale", [](tv::GameObject* g) { return g->addComponent<tv::GrayscaleEffect>(); }, true},
-      {"bloom", [](tv::GameObject* g) {
+      {"bloom",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::BloomEffect>();
          e->threshold = 0.3f;
          e->intensity = 1.5f;
          e->lensFlareIntensity = 0.4f;
          e->flareStretchWidth = 15.5f;
          return e;
-       }, true},
-      {"cinematic bloom", [](tv::GameObject* g) {
+       },
+       true},
+      {"cinematic bloom",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::CinematicBloomEffect>();
          e->threshold = 0.2f;
          e->intensity = 1;
          return e;
-       }, true},
-      {"vignette", [](tv::GameObject* g) {
+       },
+       true},
+      {"vignette",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::VignetteEffect>();
          e->intensity = 2;
          e->chromaticAberration = 5;
          e->blur = 0.5f;
          return e;
-       }, true},
-      {"lens aberration", [](tv::GameObject* g) {
+       },
+       true},
+      {"lens aberration",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::LensAberrationEffect>();
          e->chromaticAmount = -50;
          return e;
-       }, true},
+       },
+       true},
       {"noise and scratches", [](tv::GameObject* g) { return g->addComponent<tv::NoiseAndScratchesEffect>(); }, true},
-      {"blur", [](tv::GameObject* g) {
+      {"blur",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::BlurEffect>();
          e->iterations = 5;
          e->blurSpread = 0.5f;
          return e;
-       }, true},
-      {"blur off", [](tv::GameObject* g) {
+       },
+       true},
+      {"blur off",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::BlurEffect>();
          e->iterations = 0;
          e->blurSpread = 0;
          return e;
-       }, false},
-      {"fisheye", [](tv::GameObject* g) {
+       },
+       false},
+      {"fisheye",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::FisheyeEffect>();
          e->strengthX = e->strengthY = 0.3f;
          return e;
-       }, true},
+       },
+       true},
       {"motion blur", [](tv::GameObject* g) { return g->addComponent<tv::MotionBlurEffect>(); }, false},
-      {"colour curves", [](tv::GameObject* g) {
+      {"colour curves",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::ColorCurvesEffect>();
          e->saturation = 0.2f;
          e->redChannel = {{0, 0.2f}, {1, 1}};
          return e;
-       }, true},
+       },
+       true},
       {"ascii", [](tv::GameObject* g) { return g->addComponent<tv::AsciiEffect>(); }, true},
-      {"edges", [](tv::GameObject* g) {
+      {"edges",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::EdgeDetectionEffect>();
          e->edgesOnly = 1;
          return e;
-       }, true},
-      {"brightness material", [](tv::GameObject* g) {
+       },
+       true},
+      {"brightness material",
+       [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::MaterialEffect>();
          e->material = std::make_shared<tv::Material>("ImageEffects/BrightnessContrast");
          e->material->setFloat("_Brightness", 1.5f);
          e->material->setFloat("_Contrast", 1.2f);
          return e;
-       }, true},
+       },
+       true},
       {"material without one", [](tv::GameObject* g) { return g->addComponent<tv::MaterialEffect>(); }, false},
   };
   for (const Case& c : cases) {
@@ -128,8 +149,10 @@ TEST(ImageEffects, EveryPassKeepsTheFrameAndTheClearOnesShow) {
     ASSERT_TRUE(w.render->readPixels(shot));
     EXPECT_GT(spread(shot), 0.02f);  // still a picture, not a blank
     float d = difference(shot, plain);
-    if (c.changes) EXPECT_GT(d, 0.0008f);
-    else EXPECT_LT(d, 0.0004f);
+    if (c.changes)
+      EXPECT_GT(d, 0.0008f);
+    else
+      EXPECT_LT(d, 0.0004f);
     if (std::string(c.name) == "grayscale") {
       tv::Color p = shot.getPixel(60, 90);
       EXPECT_NEAR(p.r, p.g, 0.02f);

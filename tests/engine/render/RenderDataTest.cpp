@@ -1,9 +1,8 @@
 // Rendering as data, without GL: camera rays, meshes and their bounds, tubes, particles, trails,
 // lines, materials and textures.
-#include "RenderWorld.h"
-
 #include <cmath>
 
+#include "RenderWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -82,9 +81,9 @@ TEST(Meshes, PrimitivesHaveTheirSizeAndFaceOutward) {
     tv::PrimitiveType type;
     tv::Vec3 size;
   };
-  const Case cases[] = {{tv::PrimitiveType::Cube, {1, 1, 1}},     {tv::PrimitiveType::Sphere, {1, 1, 1}},
-                        {tv::PrimitiveType::Capsule, {1, 2, 1}},  {tv::PrimitiveType::Cylinder, {1, 2, 1}},
-                        {tv::PrimitiveType::Plane, {10, 0, 10}},  {tv::PrimitiveType::Quad, {1, 1, 0}}};
+  const Case cases[] = {{tv::PrimitiveType::Cube, {1, 1, 1}},    {tv::PrimitiveType::Sphere, {1, 1, 1}},
+                        {tv::PrimitiveType::Capsule, {1, 2, 1}}, {tv::PrimitiveType::Cylinder, {1, 2, 1}},
+                        {tv::PrimitiveType::Plane, {10, 0, 10}}, {tv::PrimitiveType::Quad, {1, 1, 0}}};
   for (const Case& c : cases) {
     auto m = tv::Mesh::createPrimitive(c.type);
     SCOPED_TRACE(m->name);
@@ -149,7 +148,8 @@ TEST(Meshes, MeshFilesWithSubmeshesAndBrokenOnes) {
   EXPECT_TRUE(tv::math::approxEqual(step->normals()[4], {0, 1, 0}));
   EXPECT_EQ(tv::Mesh::load(w.engine->resources(), "meshes/bad_index"), nullptr);
   EXPECT_TRUE(w.engine->log().contains("meshes/bad_index\": a triangle index is out of range"));
-  EXPECT_EQ(tv::Mesh::load(w.engine->resources(), "Capsule"), tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Capsule));
+  EXPECT_EQ(tv::Mesh::load(w.engine->resources(), "Capsule"),
+            tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Capsule));
 }
 
 TEST(Tubes, RepeatedPointsAndZeroRadiusBuildASoundMesh) {

@@ -1,7 +1,6 @@
 // Drawing the rest: tubes, particles, trails and world text where they stand; cameras into
 // textures and viewports; the UI's quads over the scene; the screenshot at the asked frame.
 #include "RenderWorld.h"
-
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -95,15 +94,15 @@ TEST(RenderFeatures, TubesParticlesTrailsAndTextDrawWhereTheyAre) {
     tv::Vec3 s = cam->worldToScreenPoint(p);
     return shot.getPixel(static_cast<int>(s.x), static_cast<int>(s.y));
   };
-  EXPECT_GT(px({-3, -1.2f, 0}).r, 0.9f);           // the tube's body
+  EXPECT_GT(px({-3, -1.2f, 0}).r, 0.9f);  // the tube's body
   EXPECT_LT(px({-3, -1.2f, 0}).g, 0.1f);
-  EXPECT_LT(px({-3, 1.8f, 0}).r, 0.1f);            // nothing above its tip
+  EXPECT_LT(px({-3, 1.8f, 0}).r, 0.1f);  // nothing above its tip
   tv::Color spark = px({0, 2.5f, 0});
   EXPECT_GT(spark.r, 0.9f);
   EXPECT_GT(spark.g, 0.9f);
-  EXPECT_GT(px({2.5f, -3, 0}).b, 0.9f);            // the trail, halfway along
+  EXPECT_GT(px({2.5f, -3, 0}).b, 0.9f);  // the trail, halfway along
   EXPECT_GT(px({2.5f, -3, 0}).g, 0.9f);
-  EXPECT_LT(px({0, -3, 0}).b, 0.1f);               // and not before it started
+  EXPECT_LT(px({0, -3, 0}).b, 0.1f);  // and not before it started
   // The text's glyphs cover part of its box in its colour.
   tv::BoundingBox b = text->worldBounds();
   tv::Vec3 lo = cam->worldToScreenPoint(b.min()), hi = cam->worldToScreenPoint(b.max());
@@ -143,7 +142,7 @@ TEST(RenderFeatures, CamerasIntoTexturesAndViewports) {
   screen->addComponent<tv::MeshRenderer>()->setSharedMaterial(mat);
   w.frames(2);
   tv::Color mid = shotAt(*w.render, *cam, {0, 0, 0}), edge = shotAt(*w.render, *cam, {1.8f, 1.8f, 0});
-  EXPECT_GT(mid.r, 0.9f);   // the cube in the middle of the texture
+  EXPECT_GT(mid.r, 0.9f);  // the cube in the middle of the texture
   EXPECT_LT(mid.b, 0.1f);
   EXPECT_GT(edge.b, 0.9f);  // the far camera's background at its corner
   tv::Texture back;
@@ -208,8 +207,8 @@ TEST(RenderFeatures, UiQuadsGoOverTheSceneAndWorldQuadsBehindIt) {
   ASSERT_TRUE(w.render->readPixels(shot));
   tv::Color quad = shot.getPixel(30, 20);
   EXPECT_GT(quad.r, 0.9f);
-  EXPECT_GT(quad.b, 0.9f);  // the texture's magenta
-  EXPECT_GT(shotAt(*w.render, *cam, {0, 0, 0}).r, 0.9f);       // the cube in front
+  EXPECT_GT(quad.b, 0.9f);                                // the texture's magenta
+  EXPECT_GT(shotAt(*w.render, *cam, {0, 0, 0}).r, 0.9f);  // the cube in front
   EXPECT_LT(shotAt(*w.render, *cam, {0, 0, 0}).g, 0.1f);
   EXPECT_GT(shotAt(*w.render, *cam, {1.5f, 1.5f, 0}).g, 0.9f);  // the world quad around it
   // A texture whose pixels change is sent again.

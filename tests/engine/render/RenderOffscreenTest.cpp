@@ -1,7 +1,6 @@
 // What a player sees: a fixture scene drawn offscreen, saved as PNG, checked where each thing
 // must appear.
 #include "RenderWorld.h"
-
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 
