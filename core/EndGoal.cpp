@@ -6,3 +6,8 @@
 TOVIKA_COMPONENT(EndGoal) { r.field("unlocked", &EndGoal::unlocked); }
 
 void EndGoal::PlayerWins() { engine().log().info("player reached the goal"); }
+
+void EndGoal::Unlock() {
+  unlocked = true;
+  engine().log().info("goal unlocked");
+}

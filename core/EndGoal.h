@@ -8,4 +8,6 @@ class EndGoal : public tv::Behaviour {
   bool unlocked = false;
 
   void PlayerWins();
+  // Opens the goal: the last security terminal of its group was hacked.
+  void Unlock();
 };
