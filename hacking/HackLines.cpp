@@ -1,0 +1,64 @@
+#include "hacking/HackLines.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/SceneManager.h"
+#include "hacking/SecurityTerminal.h"
+#include "hacking/hackButton.h"
+
+TOVIKA_COMPONENT(HackLines) {}
+
+std::vector<int> HackLines::loadedHandles() const {
+  std::vector<int> out;
+  for (tv::Scene* s : engine().scenes().loadedScenes()) out.push_back(s->handle);
+  return out;
+}
+
+void HackLines::UpdateObjectArrays() {
+  tv::Engine& e = engine();
+  sceneHandles_ = loadedHandles();
+  std::vector<tv::Ref<tv::GameObject>> once;
+  for (const char* tag : {"Enemy", "Drone"})
+    for (tv::GameObject* go : e.findAllWithTag(tag)) once.emplace_back(go);
+  terminals.clear();
+  for (tv::GameObject* go : e.findAllWithTag("Collectible")) {
+    // Tapes share the tag.
+    if (SecurityTerminal* t = go->getComponent<SecurityTerminal>()) {
+      once.emplace_back(go);
+      terminals.emplace_back(t);
+    }
+  }
+  allEnemies.clear();
+  for (int k = 0; k < 4; ++k) allEnemies.insert(allEnemies.end(), once.begin(), once.end());
+  const int n = static_cast<int>(allEnemies.size());
+  for (int i = 0; i < n; ++i) std::swap(allEnemies[i], allEnemies[e.random().range(i, n)]);
+  if (lr) lr->setPositionCount(n);
+  e.log().info("concat?: " + std::to_string(n));
+}
+
+void HackLines::start() {
+  lr = getComponent<tv::LineRenderer>();
+  if (!lr) lr = gameObject()->addComponent<tv::LineRenderer>();
+  lr->useWorldSpace = true;
+  lr->castShadows = false;
+  lr->setWidth(0.007f, 0.007f);
+  if (tv::GameObject* hb = engine().findWithTag("hackButton")) hackButton_script = hb->getComponent<hackButton>();
+  UpdateObjectArrays();
+}
+
+void HackLines::update() {
+  if (!lr) return;
+  lr->setEnabled(false);
+  if (!hackButton_script || !hackButton_script->pressed) return;
+  if (loadedHandles() != sceneHandles_) UpdateObjectArrays();
+  bool anyUnlocking = false;
+  for (SecurityTerminal* t : tv::alive(terminals)) anyUnlocking = anyUnlocking || t->unlocking;
+  if (!anyUnlocking) return;
+  tv::Random& rnd = engine().random();
+  lr->setEnabled(true);
+  lr->setColors(tv::Color::white() * rnd.range(0.3f, 0.9f), tv::Color::white() * rnd.range(0.3f, 0.9f));
+  const std::vector<tv::GameObject*> live = tv::alive(allEnemies);
+  lr->setPositionCount(static_cast<int>(live.size()));
+  for (size_t k = 0; k < live.size(); ++k) lr->setPosition(static_cast<int>(k), live[k]->transform().position());
+}
