@@ -7,6 +7,7 @@
 #include "core/AudioScript.h"
 #include "core/CameraControl.h"
 #include "core/CubeMover.h"
+#include "core/GlitchEffect.h"
 #include "core/Joystick.h"
 #include "core/LocalizationJSONParser.h"
 #include "core/PlayerSkills.h"
@@ -43,6 +44,7 @@
 #include "opposition/WIres_parent.h"
 #include "opposition/WheelyBoss_script.h"
 #include "opposition/drone_enemy.h"
+#include "opposition/dummyPlayer_script.h"
 #include "opposition/enemySc.h"
 #include "opposition/turret_collision.h"
 #include "ui/Gameplay_UI_script.h"
@@ -181,6 +183,8 @@ void Input_script::start() {
   camControl = getComponent<CameraControl>();
   lensAberr = getComponent<tv::LensAberrationEffect>();
   noiseAndScratches = getComponent<tv::NoiseAndScratchesEffect>();
+  glitchEffect_comp = getComponent<GlitchEffect>();
+  bloom_opt = getComponent<tv::BloomEffect>();
 
   e.log().info("graphics level: " + std::to_string(PrefKeys::lowPowerMode.get(e.prefs())));
   autoSlowMo = PrefKeys::slowmo.get(e.prefs()) == 0;
@@ -317,12 +321,53 @@ void Input_script::detectionStep() {
   tv::Engine& e = engine();
   echoPadButtons();
   CubeMover* avatar = player_script.get();
-  if (avatar && avatar->detected)
+  const bool alive = avatar && avatar->alive;
+  tv::LensAberrationEffect* lens = lensAberr.get();
+  // Each sighting flashes the lens; the flash fades on game time.
+  if (avatar && avatar->detected) {
+    if (lens) lens->chromaticAmount = -50;
     lensAberrTimer = 0;
-  else
+    if (doorScript_component && alive) doorScript_component->undetected = false;
+  } else {
+    if (lens) lens->chromaticAmount += e.time().deltaTime() * 30;
     lensAberrTimer += e.time().unscaledDeltaTime();
-  // Seen within the last moments: the avatar runs.
-  inputScript_detected = lensAberrTimer < slowmoTimerThresh;
+  }
+  if (lens) {
+    if (lensAberrTimer >= lensAberrTimerThresh)
+      lens->setEnabled(false);
+    else if (!lowPowerMode)
+      lens->setEnabled(true);
+  }
+
+  // Seen within the last moments (real time): the avatar runs and time slows.
+  bool slower = false;
+  if (lensAberrTimer < slowmoTimerThresh) {
+    inputScript_detected = true;
+    slower = autoSlowMo && !dreamMode && slowmo_timer > 0 && alive;
+  } else {
+    inputScript_detected = false;
+  }
+  ManipulateTime(slower);
+
+  slowmo_timer = tv::math::clamp(slowmo_timer, 0, 1);
+  if (tv::Image* img = slowmo_timer_img_comp.get()) {
+    img->fillAmount = slowmo_timer;
+    img->color = tv::Color(1, 1, 1, (1 - slowmo_timer) * 10);
+  }
+  if (lens) lens->chromaticAmount = tv::math::clamp(lens->chromaticAmount, -50, 0);
+}
+
+void Input_script::ManipulateTime(bool slower) {
+  tv::Time& t = engine().time();
+  if (slower) {
+    // Eased once per frame, so the approach follows the frame rate.
+    const float reflex = skill_script ? skill_script->ReflexAmount() : 0.4f;
+    t.setTimeScale(tv::math::lerp(t.timeScale(), reflex, 0.2f));
+  } else {
+    // Anything else that slowed time gives way as soon as nobody sees the avatar.
+    t.setTimeScale(1);
+  }
+  slowmo_timer = 20;  // clamped back to a full allowance by the detection step
 }
 
 void Input_script::echoPadButtons() {
@@ -836,16 +881,85 @@ void Input_script::RechargeRecallMeter_Hacked() {
 void Input_script::RestartLevel() {
   tv::Engine& e = engine();
   if (camControl) camControl->playerAlive = true;
+  if (glitchEffect_comp) glitchEffect_comp->setEnabled(false);
+  scene_scripts = collectAll<Scene_activateObj>(e);
+  for (Scene_activateObj* s : tv::alive(scene_scripts)) s->ReLock();
   // A restart in the middle of a rewind first ends it, so the avatar, its collider and agent,
   // the sliders and the screen effects all come back.
   if (recalling) ExitRecall(false);
   e.time().setTimeScale(1);
+  recalling = false;
+
+  for (enemySc* p : tv::alive(collectTagged<enemySc>(e, "Enemy"))) p->Reset();
+  for (drone_enemy* p : tv::alive(collectTagged<drone_enemy>(e, "Drone"))) p->Reset();
+  for (turret_collision* p : tv::alive(collectTagged<turret_collision>(e, "Turret"))) p->Reset();
+  if (tv::GameObject* decoy = e.findWithTag("dummyPlayer"))
+    if (auto* d = decoy->getComponent<dummyPlayer_script>()) d->ResetPosition();
+  for (HackableMonolith* p : tv::alive(monolith_scripts)) {
+    p->percentage = 0;
+    p->unlocked = false;
+  }
+
+  slowmo_timer = 1;
   recallMeter = 1;
   if (recallSetting_global_bool) ChangeRecallSetting();
   levelEnded = false;
   if (CubeMover* avatar = player_script.get()) avatar->Reset();
+  if (audio_script) audio_script->Reset();
   IgnoreClick();
+  if (boss_script) boss_script->ResetBoss();
+
+  // Every history restarts from the reset state, the boss's and the pillars' too, so a rewind
+  // right after a restart shows no movement.
   ResetPastFrames();
+  if (boss_script) boss_script->ResetPastFrames();
+  for (HackableMonolith* p : tv::alive(monolith_scripts)) p->ResetPastFrames();
+}
+
+void Input_script::StartGlitch_Coroutine(float glitchTimer) { startRoutine(glitchBurst(glitchTimer)); }
+
+tv::Routine Input_script::glitchBurst(float glitchTimer) {
+  tv::Engine& e = engine();
+  float elapsed = 0;
+  if (glitchEffect_comp) glitchEffect_comp->setEnabled(true);
+  if (cam) cam->clearFlags = tv::CameraClearFlags::DepthOnly;
+  // Stronger the longer it runs; overlapping bursts each write their own strength.
+  while (elapsed < glitchTimer) {
+    if (GlitchEffect* g = glitchEffect_comp.get()) g->intensity = elapsed;
+    elapsed += e.time().deltaTime();
+    co_await tv::wait::endOfFrame();
+  }
+  if (glitchEffect_comp) glitchEffect_comp->setEnabled(false);
+  if (cam) cam->clearFlags = tv::CameraClearFlags::SolidColor;
+}
+
+void Input_script::EnableHackButton() {
+  tv::GameObject* b = hackButton_obj.get();
+  if (!b) return;
+  tv::Image* img = b->getComponent<tv::Image>();
+  if (!img) img = b->getComponentInChildren<tv::Image>(true);
+  if (img) img->setEnabled(true);
+}
+
+void Input_script::EnableRewindButton() {
+  tv::GameObject* b = Rewind_obj.get();
+  if (!b) return;
+  if (auto* img = b->getComponent<tv::Image>()) img->setEnabled(true);
+  if (tv::Image* img = imageOfChild(b, 0)) img->setEnabled(true);
+}
+
+void Input_script::Bloom_Opt_OnOff(bool on) {
+  if (bloom_opt) bloom_opt->setEnabled(on);
+}
+
+void Input_script::ResetAgent() {
+  if (!player) return;
+  raycastPoint = player->transform().position();
+  if (tv::NavMeshAgent* a = playerAgent.get(); a && a->isActiveAndEnabled()) a->setDestination(raycastPoint);
+}
+
+void Input_script::SetAgentState(bool on) {
+  if (playerAgent) playerAgent->setEnabled(on);
 }
 
 namespace {

@@ -35,8 +35,10 @@ class HackableMonolith;
 class introTimer;
 class CirclingTovikas_folder_script;
 class doorScript;
+class GlitchEffect;
 namespace tv {
 class AudioSource;
+class BloomEffect;
 class Button;
 class Camera;
 class CapsuleCollider;
@@ -117,9 +119,13 @@ class Input_script : public tv::Behaviour {
   bool dreamMode = false;
   bool lowPowerMode = false;
   bool autoSlowMo = true;
-  bool inputScript_detected = false;  // seen within the last moments; the avatar runs
-  float lensAberrTimer = 100;         // real seconds since the avatar was last seen
-  static inline float slowmoTimerThresh = 0.4f;
+  bool inputScript_detected = false;             // seen within the last moments; the avatar runs
+  float lensAberrTimer = 100;                    // real seconds since the avatar was last seen
+  static inline float lensAberrTimerThresh = 3;  // the flash's effect is off from this age on
+  static inline float slowmoTimerThresh = 0.4f;  // sightings younger than this slow time
+  float slowmo_timer = 1;                        // slow-motion allowance, held full
+  tv::Ref<GlitchEffect> glitchEffect_comp;
+  tv::Ref<tv::BloomEffect> bloom_opt;
 
   // Rewind.
   int pastFrames = kUnsizedPastFrames;
@@ -195,7 +201,11 @@ class Input_script : public tv::Behaviour {
   void Full_RecallMeter() { recallMeter = 1; }
   void RechargeRecallMeter_Hacked();
 
-  // Restart and level stepping.
+  // Slow motion on detection, restart, glitch bursts and level stepping.
+  void ManipulateTime(bool slower);
+  // A glitch growing stronger over `glitchTimer` seconds of game time.
+  void StartGlitch_Coroutine(float glitchTimer);
+  void DeathGlitch() {}
   void RestartLevel();
   void NextLevel();
   void PrevLevel();
@@ -204,6 +214,12 @@ class Input_script : public tv::Behaviour {
   void SetAudioSources();
   void SetAudioPitch(float pitch);
   void Set_Recall_Audio_Speed(float speed) { recall_audio_speed = speed; }
+  void EnableHackButton();
+  void EnableRewindButton();
+  void Bloom_Opt_OnOff(bool on);
+  void ResetAgent();
+  void SetAgentState(bool on);
+  CubeMover* Return_PlayerScript() const { return player_script.get(); }
 
   // The frame a slider value picks from the avatar's and the world's histories.
   int FrameForSlider(float v) const { return RewindFrameForSlider(pastFrames, v); }
@@ -220,6 +236,7 @@ class Input_script : public tv::Behaviour {
   void recordAvatar();
   void chargeMeter();
   tv::Routine recallRoutine();
+  tv::Routine glitchBurst(float glitchTimer);
   void initiateWorldRecall(int w);
   void steerFromKeysAndPad();
   void glideAudioPitch();

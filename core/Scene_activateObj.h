@@ -5,4 +5,6 @@
 class Scene_activateObj : public tv::Behaviour {
  public:
   virtual void Lock_LevelEnd() {}
+  // Level restart: the section's terminals lock again.
+  virtual void ReLock() {}
 };

@@ -5,6 +5,8 @@
 class doorScript : public tv::Behaviour {
  public:
   bool noRewind = true;
+  // Cleared when the avatar is seen in the zone.
+  bool undetected = true;
   // A memory-level door ignores the gate.
   bool NoLockNeeded = false;
   // Cleared by a security terminal of the door's scene whose mini-game failed.

@@ -7,4 +7,7 @@ class WheelyBoss_script : public tv::Behaviour {
  public:
   virtual void InitiateRecall(int) {}
   virtual void ExitRecall() {}
+  virtual void ResetPastFrames() {}
+  // Level restart: the fight begins again.
+  virtual void ResetBoss() {}
 };

@@ -8,4 +8,6 @@ class turret_collision : public tv::Behaviour, public RewindParticipant {
   void ResetPastFrames() override {}
   void InitiateRecall(int) override {}
   void ExitRecall() override {}
+  // Level restart.
+  virtual void Reset() {}
 };

@@ -58,7 +58,11 @@ TEST(LightShow, BrightensAtOnceWhenSeenAndGlidesBackUnlessARobotDanceHoldsIt) {
   w.frames(1);
   EXPECT_FLOAT_EQ(w.sun->intensity, 0.4f);
   w.sight->playerDetected = false;
-  w.frames(12);  // the sighting holds for ten more steps, then the glide begins
+  // The sighting holds for ten more steps (slowed ones), then the glide begins.
+  for (int guard = 0; w.avatar->detected && guard < 100; ++guard) {
+    EXPECT_FLOAT_EQ(w.sun->intensity, 0.4f);
+    w.frames(1);
+  }
   const float gliding = w.sun->intensity;
   EXPECT_LT(gliding, 0.4f);
   EXPECT_GT(gliding, 0.38f);
