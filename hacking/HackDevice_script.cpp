@@ -34,6 +34,9 @@ void HackDevice_script::update() {
 }
 
 void HackDevice_script::SetParticleParam() {
+  if (!particleSys) particleSys = getComponent<tv::ParticleSystem>();
+  if (!player_skill_script)
+    if (tv::GameObject* p = engine().findWithTag("Player")) player_skill_script = p->getComponent<PlayerSkills>();
   tv::ParticleSystem* ps = particleSys.get();
   if (!ps) return;
   const float level = player_skill_script ? player_skill_script->hackLevel : PlayerSkills::kMinLevel;

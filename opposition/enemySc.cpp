@@ -107,6 +107,9 @@ void enemySc::awake() {
   if (tv::NavMeshAgent* a = agent.get()) a->obstacleAvoidanceType = tv::ObstacleAvoidanceType::High;
   SetSpawnAndPatrolPoints();
   buildGroup();
+  // The sight is known from creation on, so others may read it before the first frame.
+  if (!lines_parent) lines_parent = gameObject()->getComponentInChildren<Enemy_lines_parent>(true);
+  if (Enemy_lines_parent* sight = lines_parent.get()) lines_parent_obj = sight->gameObject();
   enemy_script_hackRescue.reset();
   notifiedNearBot = gameObject();
   hardMode = true;
@@ -669,9 +672,17 @@ void enemySc::clearSight() {
 void enemySc::catchPose(float dt) {
   UnHack();
   setLight(kLightRed);
+  tv::NavMeshAgent* a = agent.get();
+  const bool agentWasOn = a && a->enabled();
   if (tv::RigidBody* b = rbd.get()) {
     b->useGravity = false;
-    b->isKinematic = true;
+    // The body stops first and turns kinematic once its agent no longer leads it: a body that
+    // leaves its agent and turns kinematic in one step flings whatever it touches.
+    if (agentWasOn) {
+      b->setVelocity(tv::Vec3(0));
+    } else {
+      b->isKinematic = true;
+    }
   }
   setSightActive(false);
   if (tv::LineRenderer* outer = lr.get()) outer->setEnabled(true);
@@ -698,7 +709,7 @@ void enemySc::catchPose(float dt) {
     l3->transform().setLocalPosition(tv::Vec3(x, 0, 0));
     if (tv::GameObject* r3 = armRJoint3.get()) r3->transform().setLocalPosition(tv::Vec3(x, 0, 0));
   }
-  if (tv::NavMeshAgent* a = agent.get(); a && a->enabled()) a->setEnabled(false);
+  if (agentWasOn) a->setEnabled(false);
   movementDir = target - here;
   FaceDirection(faceDirectionSpeed_catch, dt);
 }

@@ -1,0 +1,61 @@
+// The robot group of the first level, loaded as the game loads it, and played.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/CubeMover.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Launcher.h"
+#include "engine/scene/SceneManager.h"
+#include "hacking/hackButton.h"
+#include "opposition/Enemy_lines_parent.h"
+#include "opposition/enemySc.h"
+#include "opposition/enemy_lines.h"
+
+namespace {
+struct Level {
+  tv::Engine engine;
+  std::vector<enemySc*> robots;
+  CubeMover* avatar = nullptr;
+  Level() {
+    tv::app::LaunchOptions o;
+    o.headless = true;
+    tv::app::installServices(engine, o);
+    EXPECT_TRUE(engine.scenes().loadBuildList());
+    engine.scenes().loadScene("CombineTest");
+    robots = engine.findObjectsOfType<enemySc>();
+    if (tv::GameObject* p = engine.findWithTag("Player")) avatar = p->getComponent<CubeMover>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame(1.0f / 60);
+  }
+};
+}  // namespace
+
+TEST(RobotScene, TheFirstLevelHoldsARobotGroupAsTheRobotsExpectIt) {
+  Level l;
+  ASSERT_EQ(l.robots.size(), 3u);
+  l.frames(2);
+  EXPECT_FALSE(l.engine.log().contains("has no field")) << "the template binds cleanly";
+  EXPECT_FALSE(l.engine.log().contains("robot \"")) << "no robot complains";
+  ASSERT_TRUE(l.engine.findWithTag("hackButton"));
+  EXPECT_TRUE(l.engine.findWithTag("hackButton")->getComponent<hackButton>()->pressed) << "auto-hack";
+  for (enemySc* r : l.robots) {
+    tv::GameObject* go = r->gameObject();
+    const std::string name = go->transform().parent()->gameObject()->name;
+    tv::Transform* section = go->transform().parent()->parent()->parent();
+    ASSERT_TRUE(section) << name;
+    EXPECT_EQ(go->transform().parent()->parent()->gameObject()->name, "Enemies") << name;
+    EXPECT_NE(section->gameObject()->name.find("Scene"), std::string::npos) << name;
+    EXPECT_EQ(r->enemies_scripts.size(), 2u) << name << ": the other two are its group";
+    EXPECT_EQ(r->moveTarget.size(), 6u) << name << ": every point lies within 35";
+    for (auto& p : r->moveTarget) EXPECT_LT(tv::math::distance(p->transform().position(), r->transform()->position()), 35.0f);
+    EXPECT_EQ((enemy_lines::layerMask >> go->layer) & 1u, 0u) << name << ": robots do not block sight";
+    ASSERT_TRUE(r->lines_parent) << name;
+    EXPECT_EQ(r->lines_parent->enemy_lines_children.size(), 1u) << name;
+    EXPECT_TRUE(r->robotBody && r->collider && r->armLJoint3 && r->hackCircle_sprite && r->chase_audio) << name;
+    EXPECT_EQ(r->speechClips.size(), 2u) << name;
+    EXPECT_FALSE(r->blobShadowProjector_obj->activeSelf()) << name << ": the blob shadow starts off";
+  }
+}
