@@ -24,11 +24,7 @@
 #include "opposition/dummyPlayer_script.h"
 #include "opposition/enemySc.h"
 #include "ui/InfoStation_Canvas_script.h"
-// The level light is on its way; until it lands a lost hack has no red flash.
-#if __has_include("core/LightShow.h")
 #include "core/LightShow.h"
-#define TERMINAL_HAS_LIGHTSHOW 1
-#endif
 
 TOVIKA_COMPONENT(SecurityTerminal) {
   r.field("lockImage", &SecurityTerminal::lockImage);
@@ -574,10 +570,9 @@ tv::Routine SecurityTerminal::MiniGameChecker() {
       co_return;
     }
     if (board->killed) {
-#ifdef TERMINAL_HAS_LIGHTSHOW
+      // The level light flashes red for the lost hack.
       if (tv::GameObject* l = e.findWithTag("DirectionalLight"))
         if (LightShow* light = l->getComponent<LightShow>()) light->Fail_MiniGame();
-#endif
       co_await tv::wait::realSeconds(1.0f);
       if (InfoStation_Canvas_script* overlay = e.findObjectOfType<InfoStation_Canvas_script>()) overlay->Exit();
       settleRelock();
