@@ -2,10 +2,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Registry.h"
 
 TOVIKA_COMPONENT(Enemy_Collider) {}
+
+void Enemy_Collider::awake() {
+  gameObject()->layer = kConeLayer;
+  if (tv::Physics* physics = engine().service<tv::Physics>()) {
+    if (!physics->getIgnoreLayerCollision(kConeLayer, kConeLayer))
+      for (int l = 0; l < 32; ++l) physics->ignoreLayerCollision(kConeLayer, l, l != kAvatarLayer);
+  }
+}
 
 void Enemy_Collider::start() {
   player = engine().findWithTag("Player");

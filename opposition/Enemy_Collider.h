@@ -9,6 +9,10 @@ class Enemy_Collider : public tv::Behaviour {
  public:
   // Seconds a contact keeps playerCollide up without a fresh one.
   static constexpr float kContactHold = 0.5f;
+  // Cone triggers live on a layer of their own that meets the avatar's layer only: the cones are
+  // large and overlap walls, floors and each other, which would cost contacts nobody reads.
+  static constexpr int kConeLayer = 14;
+  static constexpr int kAvatarLayer = 11;
 
   // The avatar touched the trigger within the last half second and has not left it.
   bool playerCollide = false;
@@ -17,6 +21,7 @@ class Enemy_Collider : public tv::Behaviour {
 
   void Reset() { playerCollide = false; }
 
+  void awake() override;
   void start() override;
   void onTriggerEnter(tv::Collider& other) override { touched(other); }
   void onTriggerStay(tv::Collider& other) override { touched(other); }

@@ -66,9 +66,18 @@ void Sightcone::lateUpdate() {
   bool changed = std::fabs(reach - shownReach_) > 1e-3f;
   if (++frameCounter_ >= kClipEveryFrames) {
     frameCounter_ = 0;
-    if (tv::Physics* physics = engine().service<tv::Physics>(); physics && reach > 0) {
+    // Walls are looked for again only once the cone has moved, turned or reached farther.
+    const tv::Vec3 at = transform()->position();
+    const tv::Vec3 looking = transform()->forward();
+    const bool moved = tv::math::distance(at, clippedAt_) > 0.02f || tv::math::dot(looking, clippedLooking_) < 0.99985f ||
+                       reach > clippedReach_ + 0.02f;
+    tv::Physics* physics = engine().service<tv::Physics>();
+    if (physics && reach > 0 && moved) {
+      clippedAt_ = at;
+      clippedLooking_ = looking;
+      clippedReach_ = reach;
       // Edges at wall height, so a low cone still stops at the wall's foot.
-      const tv::Vec3 from = transform()->position() + tv::Vec3(0, 0.5f, 0);
+      const tv::Vec3 from = at + tv::Vec3(0, 0.5f, 0);
       for (int i = 0; i <= kSegments; ++i) {
         const float a = (-enemy_lines::kSightHalfAngle + 2 * enemy_lines::kSightHalfAngle * i / kSegments) * tv::kDeg2Rad;
         const tv::Vec3 dir = transform()->transformDirection(tv::Vec3(std::sin(a), 0, std::cos(a)));

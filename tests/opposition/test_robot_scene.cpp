@@ -1,9 +1,12 @@
 // The robot group of the first level, loaded as the game loads it, and played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/CubeMover.h"
+#include "core/Input_script.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Launcher.h"
@@ -57,5 +60,35 @@ TEST(RobotScene, TheFirstLevelHoldsARobotGroupAsTheRobotsExpectIt) {
     EXPECT_TRUE(r->robotBody && r->collider && r->armLJoint3 && r->hackCircle_sprite && r->chase_audio) << name;
     EXPECT_EQ(r->speechClips.size(), 2u) << name;
     EXPECT_FALSE(r->blobShadowProjector_obj->activeSelf()) << name << ": the blob shadow starts off";
+  }
+}
+
+TEST(RobotScene, ARobotThatSeesTheAvatarChasesAndCatchesItAndTheLevelRestarts) {
+  Level l;
+  ASSERT_TRUE(l.avatar);
+  l.frames(30);
+  enemySc* robot = l.robots.front();
+  // The avatar steps in front of the robot, a little to the side of its cone's middle.
+  const tv::Transform& body = robot->robotBody->transform();
+  tv::Vec3 spot = robot->transform()->position() + body.forward() * 4.0f + body.right() * 0.5f;
+  spot.y = l.avatar->transform()->position().y;
+  if (auto* agent = l.avatar->agent.get()) agent->warp(spot);
+  l.avatar->transform()->setPosition(spot);
+  if (l.avatar->input) l.avatar->input->raycastPoint = spot;
+  bool chased = false;
+  for (int i = 0; i < 600 && l.avatar->alive; ++i) {
+    l.frames(1);
+    if (robot->detectionTimer >= 0) chased = true;
+  }
+  EXPECT_TRUE(chased) << "it saw the avatar";
+  ASSERT_FALSE(l.avatar->alive) << "and caught it";
+  EXPECT_TRUE(robot->playerCaught || std::any_of(l.robots.begin(), l.robots.end(), [](enemySc* r) { return r->playerCaught; }));
+  // 2.5 s of game time after the catch the level restarts: the avatar lives, no robot holds it.
+  for (int i = 0; i < 60 * 6 && !l.avatar->alive; ++i) l.frames(1);
+  EXPECT_TRUE(l.avatar->alive);
+  l.frames(10);
+  for (enemySc* r : l.robots) {
+    EXPECT_FALSE(r->playerCaught);
+    EXPECT_LT(r->detectionTimer, 0) << "patrolling after the restart";
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Material.h"
+#include "opposition/Enemy_Collider.h"
 #include "test_robot_world.h"
 
 using namespace robottest;
@@ -155,4 +156,38 @@ TEST(SightRays, RaysTakeTurnsOneCastEveryThirdStep) {
   w.frames(3);
   EXPECT_NE(second->distance, -1) << "the next ray three steps later";
   EXPECT_EQ(w.sight->currentLineNum, 0) << "wrapped around";
+}
+
+TEST(ConeTrigger, NotesTheAvatarInsideForHalfASecondAfterItsLastTouchAndMeetsNothingElse) {
+  RobotWorld w;
+  Bot b = w.robot(tv::Vec3(0), tv::Vec3(0));
+  w.wall(tv::Vec3(0, 0.75f, 5), tv::Vec3(4, 1.5f, 0.3f));
+  w.build(tv::Vec3(0, 0, -10));
+  b.sight()->setEnabled(false);
+  w.frames(3);
+  Enemy_Collider* cone = b.robot->enemy_collider.get();
+  ASSERT_TRUE(cone);
+  EXPECT_EQ(cone->gameObject()->layer, Enemy_Collider::kConeLayer);
+  EXPECT_FALSE(cone->playerCollide) << "the wall and the floor inside the cone do not count";
+  const size_t pairsAlone = w.e().service<tv::Physics>()->contactPairCount();
+  w.putPlayer(tv::Vec3(0.5f, 0, 2.5f));
+  w.frames(2);
+  EXPECT_TRUE(cone->playerCollide);
+  EXPECT_NEAR(cone->playerLastLocation.z, 2.5f, 1e-4f);
+  EXPECT_EQ(w.e().service<tv::Physics>()->contactPairCount(), pairsAlone + 1) << "only the avatar meets the cone";
+  w.putPlayer(tv::Vec3(0, 0, -10));
+  w.frames(2);
+  EXPECT_FALSE(cone->playerCollide) << "leaving clears it at once";
+  // A touch that the physics stops reporting (the cone switched off) fades after half a second.
+  w.putPlayer(tv::Vec3(0.5f, 0, 2.5f));
+  w.frames(2);
+  ASSERT_TRUE(cone->playerCollide);
+  cone->gameObject()->getComponent<tv::BoxCollider>()->setEnabled(false);
+  w.seconds(0.4f);
+  EXPECT_TRUE(cone->playerCollide);
+  w.seconds(0.2f);
+  EXPECT_FALSE(cone->playerCollide);
+  cone->playerCollide = true;
+  cone->Reset();
+  EXPECT_FALSE(cone->playerCollide);
 }
