@@ -61,7 +61,8 @@ void buildSection(tv::Engine& e, int robots) {
   tv::GameObject* group = make(e, "Enemies", "Untagged", tv::Vec3(0), section);
   for (int i = 0; i < robots; ++i) {
     const float x = -15.0f + 5.0f * static_cast<float>(i % 7);
-    const float z = (i / 7) % 2 == 0 ? -15.0f + 7.5f * static_cast<float>(i / 7) : 15.0f - 7.5f * static_cast<float>(i / 7);
+    const float z =
+        (i / 7) % 2 == 0 ? -15.0f + 7.5f * static_cast<float>(i / 7) : 15.0f - 7.5f * static_cast<float>(i / 7);
     tv::Vec3 at(x, 0, z);
     if (std::abs(x) < 4 && std::abs(z) < 4) at.z += 6;  // not inside the avatar's room
     tv::GameObject* holder = make(e, "Robot" + std::to_string(i), "Untagged", tv::Vec3(0), group);

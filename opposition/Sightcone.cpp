@@ -69,8 +69,8 @@ void Sightcone::lateUpdate() {
     // Walls are looked for again only once the cone has moved, turned or reached farther.
     const tv::Vec3 at = transform()->position();
     const tv::Vec3 looking = transform()->forward();
-    const bool moved = tv::math::distance(at, clippedAt_) > 0.02f || tv::math::dot(looking, clippedLooking_) < 0.99985f ||
-                       reach > clippedReach_ + 0.02f;
+    const bool moved = tv::math::distance(at, clippedAt_) > 0.02f ||
+                       tv::math::dot(looking, clippedLooking_) < 0.99985f || reach > clippedReach_ + 0.02f;
     tv::Physics* physics = engine().service<tv::Physics>();
     if (physics && reach > 0 && moved) {
       clippedAt_ = at;
@@ -79,13 +79,14 @@ void Sightcone::lateUpdate() {
       // Edges at wall height, so a low cone still stops at the wall's foot.
       const tv::Vec3 from = at + tv::Vec3(0, 0.5f, 0);
       for (int i = 0; i <= kSegments; ++i) {
-        const float a = (-enemy_lines::kSightHalfAngle + 2 * enemy_lines::kSightHalfAngle * i / kSegments) * tv::kDeg2Rad;
+        const float a =
+            (-enemy_lines::kSightHalfAngle + 2 * enemy_lines::kSightHalfAngle * i / kSegments) * tv::kDeg2Rad;
         const tv::Vec3 dir = transform()->transformDirection(tv::Vec3(std::sin(a), 0, std::cos(a)));
         tv::RaycastHit h;
-        const float free = physics->raycast(from, tv::math::normalizeSafe(dir), reach, kWallMask, h,
-                                            tv::QueryTriggers::Ignore)
-                               ? h.distance
-                               : 1e9f;
+        const float free =
+            physics->raycast(from, tv::math::normalizeSafe(dir), reach, kWallMask, h, tv::QueryTriggers::Ignore)
+                ? h.distance
+                : 1e9f;
         if (std::fabs(free - clip_[static_cast<size_t>(i)]) > 1e-3f) changed = true;
         clip_[static_cast<size_t>(i)] = free;
       }

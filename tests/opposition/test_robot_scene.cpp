@@ -6,9 +6,9 @@
 
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/Launcher.h"
 #include "engine/scene/SceneManager.h"
 #include "hacking/hackButton.h"
@@ -53,7 +53,8 @@ TEST(RobotScene, TheFirstLevelHoldsARobotGroupAsTheRobotsExpectIt) {
     EXPECT_NE(section->gameObject()->name.find("Scene"), std::string::npos) << name;
     EXPECT_EQ(r->enemies_scripts.size(), 2u) << name << ": the other two are its group";
     EXPECT_EQ(r->moveTarget.size(), 6u) << name << ": every point lies within 35";
-    for (auto& p : r->moveTarget) EXPECT_LT(tv::math::distance(p->transform().position(), r->transform()->position()), 35.0f);
+    for (auto& p : r->moveTarget)
+      EXPECT_LT(tv::math::distance(p->transform().position(), r->transform()->position()), 35.0f);
     EXPECT_EQ((enemy_lines::layerMask >> go->layer) & 1u, 0u) << name << ": robots do not block sight";
     ASSERT_TRUE(r->lines_parent) << name;
     EXPECT_EQ(r->lines_parent->enemy_lines_children.size(), 1u) << name;
@@ -82,7 +83,8 @@ TEST(RobotScene, ARobotThatSeesTheAvatarChasesAndCatchesItAndTheLevelRestarts) {
   }
   EXPECT_TRUE(chased) << "it saw the avatar";
   ASSERT_FALSE(l.avatar->alive) << "and caught it";
-  EXPECT_TRUE(robot->playerCaught || std::any_of(l.robots.begin(), l.robots.end(), [](enemySc* r) { return r->playerCaught; }));
+  EXPECT_TRUE(robot->playerCaught ||
+              std::any_of(l.robots.begin(), l.robots.end(), [](enemySc* r) { return r->playerCaught; }));
   // 2.5 s of game time after the catch the level restarts: the avatar lives, no robot holds it.
   for (int i = 0; i < 60 * 6 && !l.avatar->alive; ++i) l.frames(1);
   EXPECT_TRUE(l.avatar->alive);

@@ -53,8 +53,7 @@ TEST(SightRays, OneCastSeesWithinThirtyDegreesAndTheReachUnlessAWallIsInTheWay) 
   };
   for (auto c : {Case{"7.4 away, 29 degrees off", 7.4f, 29, false, true},
                  Case{"7.4 away, 31 degrees off", 7.4f, 31, false, false},
-                 Case{"7.6 away, straight ahead", 7.6f, 0, false, false},
-                 Case{"behind a wall", 7.4f, 0, true, false},
+                 Case{"7.6 away, straight ahead", 7.6f, 0, false, false}, Case{"behind a wall", 7.4f, 0, true, false},
                  Case{"close, straight ahead", 1.0f, 0, false, true}}) {
     SightWorld w;
     if (c.wall) w.wall(tv::Vec3(0, 0.75f, 4), tv::Vec3(3, 1.5f, 0.3f));
