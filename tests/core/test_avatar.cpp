@@ -45,6 +45,7 @@ TEST(Avatar, OneSightingKeepsDetectedForThatStepAndTenMore) {
   Robot r = addRobot(w, "Robot");
   w.build();
   w.frames(3);
+  w.hub->autoSlowMo = false;  // count physics steps at full speed
   ASSERT_FALSE(w.avatar->detected);
 
   r.sight->playerDetected = true;  // a one-step pulse
@@ -161,6 +162,8 @@ TEST(Avatar, LevelClockRunsOnRealTimeAndStopsWithTime) {
   World w;
   w.build();
   w.frames(1);
+  // The hub's detection step would put an unseen level back to full speed.
+  w.hub->setEnabled(false);
   float t0 = w.avatar->playerTimer;
   w.e().time().setTimeScale(0.4f);
   w.frames(60);
@@ -218,6 +221,7 @@ TEST(Avatar, RunsWhileSeenAndAWalkingStepReArmsTheEvasionCount) {
     auto* sight = robot->addComponent<HeldSight>();
     robot->addComponent<StillRobot>()->lines_parent = sight;
     w.avatar->UpdateEnemiesList();
+    w.hub->autoSlowMo = false;  // keep the steps per frame fixed
 
     // Seen while walking away: it runs, and the whole run is one evasion.
     sight->playerDetected = true;

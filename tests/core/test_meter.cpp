@@ -53,9 +53,12 @@ TEST(RewindMeter, ChargesOnGameTimeAndFasterOnRealTimeWhileSeen) {
     script->lines_parent = sight;
     w.avatar->UpdateEnemiesList();
     sight->playerDetected = c.seen;
-    w.e().time().setTimeScale(c.scale);
     w.hub->recallMeter = 0;
-    w.frames(120);
+    // Held each frame: the hub's own slow motion would otherwise take over the time scale.
+    for (int i = 0; i < 120; ++i) {
+      w.e().time().setTimeScale(c.scale);
+      w.frames(1);
+    }
     // The first frame may fall before the first sighting step.
     EXPECT_NEAR(w.hub->recallMeter, 2 * c.perRealSecond, 0.01f) << c.what;
   }
