@@ -53,6 +53,17 @@ TEST(ImageEffects, EveryPassKeepsTheFrameAndTheClearOnesShow) {
          return e;
        },
        true},
+      {"glitch driven far past its bands (boss-arena strength)",
+       [](tv::GameObject* g) {
+         auto* e = g->addComponent<tv::GlitchPass>();
+         e->intensity = 8;
+         e->flipUp = 1.4f;
+         e->flipDown = -0.3f;
+         e->displace = 2.5f;
+         e->scale = -2;
+         return e;
+       },
+       true},
       {"grayscale", [](tv::GameObject* g) { return g->addComponent<tv::GrayscaleEffect>(); }, true},
       {"bloom",
        [](tv::GameObject* g) {
