@@ -574,26 +574,27 @@ bool Input::anyKeyDown() const {
   return false;
 }
 
-bool Input::getButton(const std::string& name) const {
-  const ButtonDef* d = buttonDef(name);
+// A virtual button is held, pressed or released when any of its keys, its mouse button or its
+// pad button is.
+template <class Def, class KeySet, class Mouse, class Pad>
+static bool buttonState(const Def* d, const KeySet& keys, Mouse mouse, Pad pad) {
   if (!d) return false;
   for (const auto& k : d->keys)
-    if (keysHeld_.count(k)) return true;
-  return (d->mouse >= 0 && getMouseButton(d->mouse)) || (d->pad >= 0 && getJoystickButton(d->pad));
+    if (keys.count(k)) return true;
+  return (d->mouse >= 0 && mouse(d->mouse)) || (d->pad >= 0 && pad(d->pad));
+}
+
+bool Input::getButton(const std::string& name) const {
+  return buttonState(buttonDef(name), keysHeld_, [this](int b) { return getMouseButton(b); },
+                     [this](int b) { return getJoystickButton(b); });
 }
 bool Input::getButtonDown(const std::string& name) const {
-  const ButtonDef* d = buttonDef(name);
-  if (!d) return false;
-  for (const auto& k : d->keys)
-    if (keysDown_.count(k)) return true;
-  return (d->mouse >= 0 && getMouseButtonDown(d->mouse)) || (d->pad >= 0 && getJoystickButtonDown(d->pad));
+  return buttonState(buttonDef(name), keysDown_, [this](int b) { return getMouseButtonDown(b); },
+                     [this](int b) { return getJoystickButtonDown(b); });
 }
 bool Input::getButtonUp(const std::string& name) const {
-  const ButtonDef* d = buttonDef(name);
-  if (!d) return false;
-  for (const auto& k : d->keys)
-    if (keysUp_.count(k)) return true;
-  return (d->mouse >= 0 && getMouseButtonUp(d->mouse)) || (d->pad >= 0 && getJoystickButtonUp(d->pad));
+  return buttonState(buttonDef(name), keysUp_, [this](int b) { return getMouseButtonUp(b); },
+                     [this](int b) { return getJoystickButtonUp(b); });
 }
 
 Touch Input::touch(int i) const {

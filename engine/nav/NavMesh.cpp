@@ -19,18 +19,6 @@ constexpr int kMaxPolysPerTile = 1024;  // 12 + 10 bits of a 32-bit poly ref
 constexpr int kMaxPath = 1024;
 constexpr float kSettleSeconds = 0.5f;
 
-Bounds boundsOf(const std::vector<float>& v) {
-  Bounds b;
-  if (v.empty()) return b;
-  b.min = b.max = Vec3(v[0], v[1], v[2]);
-  for (size_t i = 0; i + 2 < v.size(); i += 3) {
-    Vec3 p(v[i], v[i + 1], v[i + 2]);
-    b.min = glm::min(b.min, p);
-    b.max = glm::max(b.max, p);
-  }
-  return b;
-}
-
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 Vec3 vertexAt(const std::vector<float>& v, int i) { return {v[i * 3], v[i * 3 + 1], v[i * 3 + 2]}; }
@@ -205,7 +193,7 @@ void NavImpl::refreshSource(NavSource& src, NavRole role, bool fromCollider) {
   if (src.baked) dirtyBounds(src.bounds);
   src.verts = std::move(v);
   src.tris = std::move(t);
-  src.bounds = boundsOf(src.verts);
+  src.bounds = Bounds::ofPoints(src.verts);
   src.role = role;
   src.baked = !src.verts.empty();
   if (src.baked) dirtyBounds(src.bounds);

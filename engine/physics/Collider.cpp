@@ -43,11 +43,13 @@ Bounds Collider::bounds() const {
   std::vector<float> v;
   std::vector<int> t;
   worldTriangles(v, t);
+  return Bounds::ofPoints(v, transform()->position());
+}
+
+Bounds Bounds::ofPoints(const std::vector<float>& v, const Vec3& empty) {
   Bounds b;
-  if (v.empty()) {
-    b.min = b.max = transform()->position();
-    return b;
-  }
+  b.min = b.max = empty;
+  if (v.size() < 3) return b;
   b.min = b.max = Vec3(v[0], v[1], v[2]);
   for (size_t i = 0; i + 2 < v.size(); i += 3) {
     Vec3 p(v[i], v[i + 1], v[i + 2]);

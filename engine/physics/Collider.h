@@ -22,6 +22,8 @@ struct Bounds {
     return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
            max.z >= o.min.z;
   }
+  // The box around packed x, y, z coordinates; a zero box at `empty` when there are none.
+  static Bounds ofPoints(const std::vector<float>& xyz, const Vec3& empty = Vec3(0));
 };
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
