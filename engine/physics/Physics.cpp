@@ -1070,27 +1070,39 @@ void Physics::setGravity(const Vec3& g) {
     if (b->dyn && b->rb->useGravity) b->dyn->setGravity(bt(g));
 }
 
-bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
-                      QueryTriggers triggers) {
-  hit = RaycastHit{};
+namespace {
+// Walks the broadphase along a checked ray, gathering the nearest hit or all of them. False for
+// a ray that cannot be cast (not finite, zero length, no distance).
+bool castRay(PhysicsImpl& impl, const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+             bool triggers, bool all, RayGather& cb, Vec3& dirOut) {
   float len = glm::length(direction);
   if (!finite(origin) || !std::isfinite(len) || len < 1e-12f || !(maxDistance > 0)) return false;
   Vec3 d = direction / len;
-  float maxD = std::min(maxDistance, kMaxRayLength);
-  impl_->ensureSynced();
-  RayGather cb;
-  cb.impl = impl_.get();
+  float maxD = std::min(maxDistance, Physics::kMaxRayLength);
+  impl.ensureSynced();
+  cb.impl = &impl;
   cb.o = origin;
   cb.d = d;
   cb.maxDist = maxD;
   cb.mask = layerMask;
-  cb.triggers = impl_->hitsTriggers(triggers);
-  btVector3 from = bt(origin), to = bt(origin + d * maxD);
+  cb.triggers = triggers;
+  cb.all = all;
   btVector3 rd = bt(d);
   for (int i = 0; i < 3; ++i) cb.m_rayDirectionInverse[i] = rd[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / rd[i];
   for (int i = 0; i < 3; ++i) cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
   cb.m_lambda_max = maxD;
-  impl_->qBroadphase.rayTest(from, to, cb);
+  impl.qBroadphase.rayTest(bt(origin), bt(origin + d * maxD), cb);
+  dirOut = d;
+  return true;
+}
+}  // namespace
+
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                      QueryTriggers triggers) {
+  hit = RaycastHit{};
+  RayGather cb;
+  Vec3 d;
+  if (!castRay(*impl_, origin, direction, maxDistance, layerMask, impl_->hitsTriggers(triggers), false, cb, d)) return false;
   if (!cb.best) return false;
   impl_->fillHit(*cb.best, origin, d, cb.bestT, cb.bestN, hit);
   return true;
@@ -1108,24 +1120,9 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
 std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             uint32_t layerMask, QueryTriggers triggers) {
   std::vector<RaycastHit> out;
-  float len = glm::length(direction);
-  if (!finite(origin) || !std::isfinite(len) || len < 1e-12f || !(maxDistance > 0)) return out;
-  Vec3 d = direction / len;
-  float maxD = std::min(maxDistance, kMaxRayLength);
-  impl_->ensureSynced();
   RayGather cb;
-  cb.impl = impl_.get();
-  cb.o = origin;
-  cb.d = d;
-  cb.maxDist = maxD;
-  cb.mask = layerMask;
-  cb.triggers = impl_->hitsTriggers(triggers);
-  cb.all = true;
-  btVector3 rd = bt(d);
-  for (int i = 0; i < 3; ++i) cb.m_rayDirectionInverse[i] = rd[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / rd[i];
-  for (int i = 0; i < 3; ++i) cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
-  cb.m_lambda_max = maxD;
-  impl_->qBroadphase.rayTest(bt(origin), bt(origin + d * maxD), cb);
+  Vec3 d;
+  if (!castRay(*impl_, origin, direction, maxDistance, layerMask, impl_->hitsTriggers(triggers), true, cb, d)) return out;
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RayGather::Hit& x, const RayGather::Hit& y) {
     return x.t != y.t ? x.t < y.t : x.e->id < y.e->id;
   });
