@@ -144,3 +144,5 @@ void Joystick::update() {
     }
   }
 }
+
+void Joystick::onPointerMove(const tv::PointerEvent&) { engine().log().info("pointer moving"); }

@@ -13,7 +13,10 @@ class Canvas;
 class Camera;
 }  // namespace tv
 
-class Joystick : public tv::Behaviour, public tv::PointerEnterHandler, public tv::PointerExitHandler {
+class Joystick : public tv::Behaviour,
+                 public tv::PointerEnterHandler,
+                 public tv::PointerExitHandler,
+                 public tv::PointerMoveHandler {
  public:
   // The scene's range and arrow distance are shrunk by this for the game's HUD scale.
   static constexpr float kShrink = 0.7f;
@@ -44,6 +47,7 @@ class Joystick : public tv::Behaviour, public tv::PointerEnterHandler, public tv
   void update() override;
   void onPointerEnter(const tv::PointerEvent&) override { pointerEntered = true; }
   void onPointerExit(const tv::PointerEvent&) override { pointerEntered = false; }
+  void onPointerMove(const tv::PointerEvent&) override;
 
  private:
   void layoutAround(tv::Vec2 anchored);

@@ -114,6 +114,12 @@ class PointerExitHandler {
   virtual ~PointerExitHandler() = default;
   virtual void onPointerExit(const PointerEvent& e) = 0;
 };
+// Each change of a pointer's position over the object (pressed or not).
+class PointerMoveHandler {
+ public:
+  virtual ~PointerMoveHandler() = default;
+  virtual void onPointerMove(const PointerEvent& e) = 0;
+};
 class PointerDownHandler {
  public:
   virtual ~PointerDownHandler() = default;

@@ -445,6 +445,14 @@ void UiService::processMove(Pointer& p, const Vec2& pos) {
   p.known = true;
   p.current = raycastTop(pos);
   updateHover(p, p.current.gameObject);
+  if (delta != Vec2(0)) {
+    if (GameObject* over = p.current.gameObject) {
+      PointerEvent me = eventFor(p);
+      me.delta = delta;
+      CurrentEvent guard(current_, &me);
+      executeHierarchy<PointerMoveHandler>(over, [&](PointerMoveHandler& h) { h.onPointerMove(me); });
+    }
+  }
   if (!p.pressed) return;
   GameObject* dragGo = p.drag.get();
   if (!dragGo) return;

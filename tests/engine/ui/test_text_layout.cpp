@@ -209,9 +209,13 @@ TEST(TextLayout, AlignmentAndTruncation) {
     ASSERT_EQ(lay.lines.size(), 1u);
     EXPECT_NEAR(lay.lines[0].left, c.left, 0.01f);
     float top = lay.lines[0].baseline + arial->ascender(20), bottom = lay.lines[0].baseline + arial->descender(20);
-    if (c.anchor == tv::TextAnchor::UpperLeft) EXPECT_NEAR(top, 100, 0.01f);
-    if (c.anchor == tv::TextAnchor::MiddleCenter) EXPECT_NEAR((top + bottom) / 2, 50, 0.01f);
-    if (c.anchor == tv::TextAnchor::LowerRight) EXPECT_NEAR(bottom, 0, 0.01f);
+    if (c.anchor == tv::TextAnchor::UpperLeft) {
+      EXPECT_NEAR(top, 100, 0.01f);
+    } else if (c.anchor == tv::TextAnchor::MiddleCenter) {
+      EXPECT_NEAR((top + bottom) / 2, 50, 0.01f);
+    } else {
+      EXPECT_NEAR(bottom, 0, 0.01f);
+    }
   }
   s.alignment = tv::TextAnchor::UpperLeft;
   s.verticalOverflow = tv::VerticalWrapMode::Truncate;

@@ -138,6 +138,30 @@ TEST(UiEvents, EnterExitDownUpClickInOrderAndClicksNeedTheReleaseOnThePress) {
   EXPECT_EQ(journal(), want);
 }
 
+TEST(UiEvents, MovesReachTheHandlerUnderThePointerOrItsParent) {
+  class Mover : public tv::Behaviour, public tv::PointerMoveHandler {
+   public:
+    int moves = 0;
+    tv::Vec2 lastDelta{0};
+    void onPointerMove(const tv::PointerEvent& e) override {
+      ++moves;
+      lastDelta = e.delta;
+    }
+  };
+  World w;
+  tv::GameObject* canvas = w.canvas();
+  tv::GameObject* stick = w.box(canvas, "Stick", {0, 0}, {200, 200});
+  tv::GameObject* knob = w.box(stick, "Knob", {0, 0}, {50, 50});
+  auto* m = stick->addComponent<Mover>();
+  w.ui->pointerMove(0, World::at({400, 0}));  // outside: nothing
+  w.ui->pointerMove(0, World::at({0, 0}));    // over the knob: its parent handles it
+  w.ui->pointerMove(0, World::at({0, 0}));    // no change of position: no move
+  w.ui->pointerMove(0, World::at({30, 10}));
+  EXPECT_EQ(m->moves, 2);
+  EXPECT_TRUE(tv::math::approxEqual(m->lastDelta, tv::Vec2(30, 10)));
+  (void)knob;
+}
+
 TEST(UiEvents, TouchesAreSeparatePointersAndLeaveWhenLifted) {
   journal().clear();
   World w;
