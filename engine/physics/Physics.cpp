@@ -782,6 +782,23 @@ void PhysicsImpl::sync(bool step, float dt, bool all) {
 
 void PhysicsImpl::step(float dt) {
   sync(true, dt, true);
+  if (dynamicCount > 0 && !simulating) {
+    // Bullet reads a kinematic solid's motion state, and takes its velocity from the move, only
+    // in a simulated step. While nothing was simulated the solids stayed where that last
+    // happened: set them where they stand, or this step would sweep them across all the ground
+    // they covered meanwhile, at that speed, into whatever they touch.
+    for (auto& bp : bodies)
+      for (PhysicsEntry* e : bp->colliders) {
+        if (!e->sim || !e->simKinematic) continue;
+        btTransform tr;
+        e->simMotion->getWorldTransform(tr);
+        e->sim->setWorldTransform(tr);
+        e->sim->setInterpolationWorldTransform(tr);
+        e->sim->setLinearVelocity(btVector3(0, 0, 0));
+        e->sim->setAngularVelocity(btVector3(0, 0, 0));
+        sWorld.updateSingleAabb(e->sim.get());
+      }
+  }
   if (dynamicCount > 0) {
     for (auto& bp : bodies) {
       PhysicsBodyEntry& b = *bp;
@@ -816,6 +833,7 @@ void PhysicsImpl::step(float dt) {
       for (PhysicsEntry* e : b.colliders) poseEntry(*e);
     }
   }
+  simulating = dynamicCount > 0;
   for (auto& bp : bodies) {
     RigidBody* rb = bp->rb;
     rb->force_ = rb->torque_ = rb->angularAccel_ = rb->torqueImpulse_ = Vec3(0);

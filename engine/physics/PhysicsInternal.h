@@ -156,6 +156,7 @@ struct PhysicsImpl {
   Collision scratch;
   std::vector<ColliderListener*> listeners;
   size_t dynamicCount = 0;
+  bool simulating = false;  // the last step ran the simulation world
 
   // Registration.
   void add(Collider* c);

@@ -253,3 +253,43 @@ TEST(NavAgents, AgentsSteerAroundObstaclesThatDoNotCarve) {
   EXPECT_GT(closest, 1.0f + 0.4f - 0.1f);
   EXPECT_LT(glm::distance(agent->transform()->position(), Vec3(8, 0, 0.1f)), 0.05f);
 }
+
+TEST(NavAgents, ALedBodyTurnedKinematicMidContactDoesNotFlingWhatItTouches) {
+  Engine e;
+  NavMesh::install(e);
+  box(e, "Floor", {0, -0.5f, 0}, {30, 1, 12}, 8);
+  NavMeshAgent* avatarAgent = agentAt(e, "Avatar", {4, 0, 0});
+  GameObject* avatar = avatarAgent->gameObject();
+  avatar->layer = 11;
+  auto* cap = avatar->addComponent<CapsuleCollider>();
+  cap->radius = 0.3f;
+  cap->height = 1;
+  cap->center = {0, 0.5f, 0};
+  auto* avatarBody = avatar->addComponent<RigidBody>();
+  auto* avatarLog = avatar->addComponent<ContactLog>();
+  avatarAgent->avoidancePriority = 10;
+  NavMeshAgent* robotAgent = agentAt(e, "Robot", {-6, 0, 0});
+  GameObject* robot = robotAgent->gameObject();
+  robot->layer = 10;
+  auto* sphere = robot->addComponent<SphereCollider>();
+  sphere->radius = 0.45f;
+  sphere->center = {0, 0.5f, 0};
+  auto* robotBody = robot->addComponent<RigidBody>();
+  robotBody->drag = 100;
+  robotAgent->avoidancePriority = 90;
+  robotAgent->speed = 6;
+  robotAgent->acceleration = 200;
+  for (int i = 0; i < 60 * 5 && !avatarLog->has("collision:enter:Robot"); ++i) {
+    robotAgent->setDestination(avatar->transform().position());
+    e.frame(kStep);
+  }
+  ASSERT_TRUE(avatarLog->has("collision:enter:Robot"));
+  // The catch: both agents let go and the robot's body turns kinematic in the same step.
+  Vec3 before = avatar->transform().position();
+  avatarAgent->setEnabled(false);
+  robotAgent->setEnabled(false);
+  robotBody->isKinematic = true;
+  for (int i = 0; i < 30; ++i) e.frame(kStep);
+  EXPECT_LT(glm::length(avatarBody->velocity()), 5.0f);
+  EXPECT_LT(glm::distance(avatar->transform().position(), before), 2.0f);
+}
