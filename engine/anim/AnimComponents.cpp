@@ -6,42 +6,42 @@
 
 namespace tv {
 
-bool FieldCodec<std::shared_ptr<AnimatorController>>::read(const Json& j, std::shared_ptr<AnimatorController>& out,
-                                                           BindContext& ctx) {
+namespace {
+// A resource field: null clears it, a name loads the resource, an object describes one inline.
+template <class T, class ByName, class Inline>
+bool readResource(const Json& j, std::shared_ptr<T>& out, BindContext& ctx, const char* what, ByName byName,
+                  Inline inlined) {
   if (j.is_null()) {
     out.reset();
     return true;
   }
   if (!ctx.engine) return false;
   if (j.is_string()) {
-    out = AnimatorController::load(ctx.engine->resources(), j.get<std::string>());
-    if (!out) ctx.report("no animator controller \"" + j.get<std::string>() + "\"");
+    out = byName(j.get<std::string>());
+    if (!out) ctx.report(std::string("no ") + what + " \"" + j.get<std::string>() + "\"");
     return true;
   }
   if (j.is_object()) {
-    out = AnimatorController::fromJson(ctx.engine->resources(), j, ctx.objectPath);
+    out = inlined(j);
     return true;
   }
   return false;
 }
+}  // namespace
+
+bool FieldCodec<std::shared_ptr<AnimatorController>>::read(const Json& j, std::shared_ptr<AnimatorController>& out,
+                                                           BindContext& ctx) {
+  return readResource(
+      j, out, ctx, "animator controller",
+      [&](const std::string& n) { return AnimatorController::load(ctx.engine->resources(), n); },
+      [&](const Json& d) { return AnimatorController::fromJson(ctx.engine->resources(), d, ctx.objectPath); });
+}
 
 bool FieldCodec<std::shared_ptr<AnimationClip>>::read(const Json& j, std::shared_ptr<AnimationClip>& out,
                                                       BindContext& ctx) {
-  if (j.is_null()) {
-    out.reset();
-    return true;
-  }
-  if (!ctx.engine) return false;
-  if (j.is_string()) {
-    out = AnimationClip::load(ctx.engine->resources(), j.get<std::string>());
-    if (!out) ctx.report("no clip \"" + j.get<std::string>() + "\"");
-    return true;
-  }
-  if (j.is_object()) {
-    out = AnimationClip::fromJson(j, ctx.objectPath);
-    return true;
-  }
-  return false;
+  return readResource(
+      j, out, ctx, "clip", [&](const std::string& n) { return AnimationClip::load(ctx.engine->resources(), n); },
+      [&](const Json& d) { return AnimationClip::fromJson(d, ctx.objectPath); });
 }
 
 bool FieldCodec<AnimatorUpdateMode, void>::read(const Json& j, AnimatorUpdateMode& out, BindContext&) {
