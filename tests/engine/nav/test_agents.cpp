@@ -181,55 +181,74 @@ TEST(NavAgents, TheLessImportantAgentMakesWay) {
   EXPECT_GT(even.closest, 0.9f);
 }
 
-TEST(NavAgents, AnAgentLedRobotTouchesTheAvatarAndBothHearOfIt) {
+namespace {
+// A floor with the avatar (agent, capsule, body; more important, standing still) and a robot
+// whose agent leads a dynamic body with heavy drag, like the level robots.
+struct Chase {
   Engine e;
-  NavMesh::install(e);
-  box(e, "Floor", {0, -0.5f, 0}, {30, 1, 12}, 8);
-  // The avatar: an agent, a body and a capsule. More important than the robot, standing still.
-  NavMeshAgent* avatarAgent = agentAt(e, "Avatar", {4, 0, 0});
-  GameObject* avatar = avatarAgent->gameObject();
-  avatar->layer = 11;
-  auto* cap = avatar->addComponent<CapsuleCollider>();
-  cap->radius = 0.3f;
-  cap->height = 1;
-  cap->center = {0, 0.5f, 0};
-  avatar->addComponent<RigidBody>();
-  auto* avatarLog = avatar->addComponent<ContactLog>();
-  avatarAgent->avoidancePriority = 10;
-  // The robot: a dynamic body with heavy drag that its agent leads, like the level robots.
-  NavMeshAgent* robotAgent = agentAt(e, "Robot", {-6, 0, 0});
-  GameObject* robot = robotAgent->gameObject();
-  robot->layer = 10;
-  auto* sphere = robot->addComponent<SphereCollider>();
-  sphere->radius = 0.45f;
-  sphere->center = {0, 0.5f, 0};
-  robot->addComponent<RigidBody>()->drag = 100;
-  auto* robotLog = robot->addComponent<ContactLog>();
-  robotAgent->avoidancePriority = 90;
-  robotAgent->speed = 6;
-  robotAgent->acceleration = 200;
-
-  int touchedAt = -1;
-  for (int i = 0; i < 60 * 5 && touchedAt < 0; ++i) {
-    robotAgent->setDestination(avatar->transform().position());  // the chase
-    e.frame(kStep);
-    if (avatarLog->has("collision:enter:Robot")) touchedAt = i;
+  NavMeshAgent* avatarAgent = nullptr;
+  NavMeshAgent* robotAgent = nullptr;
+  GameObject* avatar = nullptr;
+  GameObject* robot = nullptr;
+  RigidBody* avatarBody = nullptr;
+  RigidBody* robotBody = nullptr;
+  ContactLog* avatarLog = nullptr;
+  ContactLog* robotLog = nullptr;
+  Chase() {
+    NavMesh::install(e);
+    box(e, "Floor", {0, -0.5f, 0}, {30, 1, 12}, 8);
+    avatarAgent = agentAt(e, "Avatar", {4, 0, 0});
+    avatar = avatarAgent->gameObject();
+    avatar->layer = 11;
+    auto* cap = avatar->addComponent<CapsuleCollider>();
+    cap->radius = 0.3f;
+    cap->height = 1;
+    cap->center = {0, 0.5f, 0};
+    avatarBody = avatar->addComponent<RigidBody>();
+    avatarLog = avatar->addComponent<ContactLog>();
+    avatarAgent->avoidancePriority = 10;
+    robotAgent = agentAt(e, "Robot", {-6, 0, 0});
+    robot = robotAgent->gameObject();
+    robot->layer = 10;
+    auto* sphere = robot->addComponent<SphereCollider>();
+    sphere->radius = 0.45f;
+    sphere->center = {0, 0.5f, 0};
+    robotBody = robot->addComponent<RigidBody>();
+    robotBody->drag = 100;
+    robotLog = robot->addComponent<ContactLog>();
+    robotAgent->avoidancePriority = 90;
+    robotAgent->speed = 6;
+    robotAgent->acceleration = 200;
   }
-  ASSERT_GE(touchedAt, 0) << "the chaser never reached the avatar";
-  EXPECT_TRUE(robotLog->has("collision:enter:Avatar"));
+  // Chases until the robot touches the avatar; false when it never does within 5 s.
+  bool untilTouch() {
+    for (int i = 0; i < 60 * 5; ++i) {
+      robotAgent->setDestination(avatar->transform().position());
+      e.frame(kStep);
+      if (avatarLog->has("collision:enter:Robot")) return true;
+    }
+    return false;
+  }
+};
+}  // namespace
+
+TEST(NavAgents, AnAgentLedRobotTouchesTheAvatarAndBothHearOfIt) {
+  Chase c;
+  ASSERT_TRUE(c.untilTouch()) << "the chaser never reached the avatar";
+  EXPECT_TRUE(c.robotLog->has("collision:enter:Avatar"));
   // Agents stand on the floor's own face, so the avatar's capsule rests on the floor.
-  EXPECT_TRUE(avatarLog->has("collision:enter:Floor"));
+  EXPECT_TRUE(c.avatarLog->has("collision:enter:Floor"));
   // Both stay on their feet: the led body neither falls nor drifts off the mesh.
-  EXPECT_NEAR(robot->transform().position().y, 0, 1e-3f);
-  e.frame(kStep);
-  EXPECT_EQ(avatarLog->seen.back(), "collision:stay:Robot");
+  EXPECT_NEAR(c.robot->transform().position().y, 0, 1e-3f);
+  c.e.frame(kStep);
+  EXPECT_EQ(c.avatarLog->seen.back(), "collision:stay:Robot");
   // The avatar is sent away: the contact ends.
-  avatarAgent->warp({12, 0, 4});
-  robotAgent->resetPath();
-  e.frame(kStep);
-  e.frame(kStep);
-  EXPECT_TRUE(avatarLog->has("collision:exit:Robot"));
-  EXPECT_TRUE(robotLog->has("collision:exit:Avatar"));
+  c.avatarAgent->warp({12, 0, 4});
+  c.robotAgent->resetPath();
+  c.e.frame(kStep);
+  c.e.frame(kStep);
+  EXPECT_TRUE(c.avatarLog->has("collision:exit:Robot"));
+  EXPECT_TRUE(c.robotLog->has("collision:exit:Avatar"));
 }
 
 TEST(NavAgents, AgentsSteerAroundObstaclesThatDoNotCarve) {
@@ -255,41 +274,14 @@ TEST(NavAgents, AgentsSteerAroundObstaclesThatDoNotCarve) {
 }
 
 TEST(NavAgents, ALedBodyTurnedKinematicMidContactDoesNotFlingWhatItTouches) {
-  Engine e;
-  NavMesh::install(e);
-  box(e, "Floor", {0, -0.5f, 0}, {30, 1, 12}, 8);
-  NavMeshAgent* avatarAgent = agentAt(e, "Avatar", {4, 0, 0});
-  GameObject* avatar = avatarAgent->gameObject();
-  avatar->layer = 11;
-  auto* cap = avatar->addComponent<CapsuleCollider>();
-  cap->radius = 0.3f;
-  cap->height = 1;
-  cap->center = {0, 0.5f, 0};
-  auto* avatarBody = avatar->addComponent<RigidBody>();
-  auto* avatarLog = avatar->addComponent<ContactLog>();
-  avatarAgent->avoidancePriority = 10;
-  NavMeshAgent* robotAgent = agentAt(e, "Robot", {-6, 0, 0});
-  GameObject* robot = robotAgent->gameObject();
-  robot->layer = 10;
-  auto* sphere = robot->addComponent<SphereCollider>();
-  sphere->radius = 0.45f;
-  sphere->center = {0, 0.5f, 0};
-  auto* robotBody = robot->addComponent<RigidBody>();
-  robotBody->drag = 100;
-  robotAgent->avoidancePriority = 90;
-  robotAgent->speed = 6;
-  robotAgent->acceleration = 200;
-  for (int i = 0; i < 60 * 5 && !avatarLog->has("collision:enter:Robot"); ++i) {
-    robotAgent->setDestination(avatar->transform().position());
-    e.frame(kStep);
-  }
-  ASSERT_TRUE(avatarLog->has("collision:enter:Robot"));
+  Chase c;
+  ASSERT_TRUE(c.untilTouch());
   // The catch: both agents let go and the robot's body turns kinematic in the same step.
-  Vec3 before = avatar->transform().position();
-  avatarAgent->setEnabled(false);
-  robotAgent->setEnabled(false);
-  robotBody->isKinematic = true;
-  for (int i = 0; i < 30; ++i) e.frame(kStep);
-  EXPECT_LT(glm::length(avatarBody->velocity()), 5.0f);
-  EXPECT_LT(glm::distance(avatar->transform().position(), before), 2.0f);
+  Vec3 before = c.avatar->transform().position();
+  c.avatarAgent->setEnabled(false);
+  c.robotAgent->setEnabled(false);
+  c.robotBody->isKinematic = true;
+  for (int i = 0; i < 30; ++i) c.e.frame(kStep);
+  EXPECT_LT(glm::length(c.avatarBody->velocity()), 5.0f);
+  EXPECT_LT(glm::distance(c.avatar->transform().position(), before), 2.0f);
 }
