@@ -36,8 +36,13 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(n) * (state.range(1) ? 2 : 1),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithBehaviours)->Args({1000, 0})->Args({10000, 0})->Args({1000, 1})->Args({10000, 1})
-    ->ArgNames({"behaviours", "routines"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithBehaviours)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->ArgNames({"behaviours", "routines"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FindWithTag(benchmark::State& state) {
   tv::Engine e;

@@ -95,7 +95,8 @@ void BM_DetourCrowd50OneFrame(benchmark::State& state) {
     ap.maxSpeed = 3.5f;
     ap.collisionQueryRange = ap.radius * 12;
     ap.pathOptimizationRange = ap.radius * 30;
-    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+    ap.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
     ap.obstacleAvoidanceType = 3;
     ap.separationWeight = 0;
     dtPolyRef ref;

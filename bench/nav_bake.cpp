@@ -50,7 +50,7 @@ void BM_EngineBake100x100With200Walls(benchmark::State& state) {
   nav->flush();
   for (auto _ : state) {
     nav->setSettings(nav->settings());  // forget the mesh
-    nav->flush();                        // and bake it again from the colliders
+    nav->flush();                       // and bake it again from the colliders
   }
   state.counters["tiles"] = nav->tileCount();
 }
@@ -187,7 +187,8 @@ void BM_RecastBake100x100With200Walls(benchmark::State& state) {
           p.buildBvTree = true;
           unsigned char* data = nullptr;
           int size = 0;
-          if (dtCreateNavMeshData(&p, &data, &size) && !dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr)))
+          if (dtCreateNavMeshData(&p, &data, &size) &&
+              !dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr)))
             ++tiles;
         }
         rcFreeCompactHeightfield(chf);

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kSide = 10;           // 10 x 10 bodies
+constexpr int kSide = 10;  // 10 x 10 bodies
 constexpr float kRadius = 0.5f;
-constexpr float kSpacing = 0.98f;   // neighbours overlap a little
+constexpr float kSpacing = 0.98f;  // neighbours overlap a little
 
 tv::Vec3 spot(int i, long tick) {
   float x = (i % kSide) * kSpacing, z = (i / kSide) * kSpacing;
@@ -175,9 +175,11 @@ void BM_BulletStepLevel2000Static30Robots(benchmark::State& state) {
     auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape.get());
-    o->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), b.yaw * SIMD_RADS_PER_DEG), btVector3(b.pos.x, b.pos.y, b.pos.z)));
+    o->setWorldTransform(
+        btTransform(btQuaternion(btVector3(0, 1, 0), b.yaw * SIMD_RADS_PER_DEG), btVector3(b.pos.x, b.pos.y, b.pos.z)));
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     shapes.push_back(std::move(shape));
     statics.push_back(std::move(o));
   }

@@ -81,11 +81,14 @@ void BM_GridBoardFrame(benchmark::State& state) {
   const float gap = 16;
   for (int x = 0; x < n; ++x)
     for (int y = 0; y < n; ++y) {
-      tv::GameObject* cell = element(e, board, "cell", {gap * x - 125 + gap / 2, gap * y - 125 + gap / 2}, {gap / 2, gap / 2});
+      tv::GameObject* cell =
+          element(e, board, "cell", {gap * x - 125 + gap / 2, gap * y - 125 + gap / 2}, {gap / 2, gap / 2});
       cell->addComponent<tv::Image>()->color = tv::Color(1, 1, 1, 0.6f);
     }
   for (int g = 0; g < 7 * 49; ++g) {
-    tv::GameObject* block = element(e, board, "enemy", {static_cast<float>(g % 16) * gap, static_cast<float>(g / 16) * gap}, {gap * 0.95f, gap * 0.95f});
+    tv::GameObject* block =
+        element(e, board, "enemy", {static_cast<float>(g % 16) * gap, static_cast<float>(g / 16) * gap},
+                {gap * 0.95f, gap * 0.95f});
     block->addComponent<tv::Image>()->color = tv::Color::red();
   }
   e.frame(1.0f / 60.0f);

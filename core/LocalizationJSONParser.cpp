@@ -77,6 +77,4 @@ std::string LocalizationJSONParser::Return_LocalizedText(Content contentEnum_arg
   return tv::text::toUpper(text);
 }
 
-int LocalizationJSONParser::RowCount(Content content) {
-  return static_cast<int>(table(pathOf(content)).size());
-}
+int LocalizationJSONParser::RowCount(Content content) { return static_cast<int>(table(pathOf(content)).size()); }

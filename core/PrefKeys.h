@@ -12,7 +12,7 @@
 namespace tv {
 class Engine;
 class Preferences;
-}
+}  // namespace tv
 
 class PrefKeys {
  public:

@@ -26,7 +26,7 @@ class RewindHistory {
     const size_t n = buf_.size();
     if (n == 0) return;
     buf_[(head_ + n - 1) % n] = newest;
-    head_ = (head_ + 1) % n;  // the oldest entry falls off the front...
+    head_ = (head_ + 1) % n;             // the oldest entry falls off the front...
     buf_[(head_ + n - 1) % n] = newest;  // ...and its slot becomes the duplicated newest
   }
 

@@ -1,7 +1,6 @@
 #include "core/Scene_activateObj.h"
 
 #include "engine/scene/Registry.h"
-
 #include "hacking/SecurityTerminal.h"
 
 TOVIKA_COMPONENT(Scene_activateObj) {}

@@ -75,8 +75,8 @@ void SkillManager_script::awake() {
     if (!button) continue;
     const std::string skill = kSkills[b % 3]->key;
     const bool up = b >= 3;
-    button->onClick.addListener(
-        [this, skill, up] { up ? Increment_SkilLevel(skill) : Decrement_SkilLevel(skill); }, this);
+    button->onClick.addListener([this, skill, up] { up ? Increment_SkilLevel(skill) : Decrement_SkilLevel(skill); },
+                                this);
   }
 }
 

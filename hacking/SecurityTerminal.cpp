@@ -7,6 +7,7 @@
 #include "core/CubeMover.h"
 #include "core/EndGoal.h"
 #include "core/Input_script.h"
+#include "core/LightShow.h"
 #include "core/PlayerSkills.h"
 #include "core/PrefKeys.h"
 #include "core/doorScript.h"
@@ -24,7 +25,6 @@
 #include "opposition/dummyPlayer_script.h"
 #include "opposition/enemySc.h"
 #include "ui/InfoStation_Canvas_script.h"
-#include "core/LightShow.h"
 
 TOVIKA_COMPONENT(SecurityTerminal) {
   r.field("lockImage", &SecurityTerminal::lockImage);

@@ -5,7 +5,7 @@
 class HackableMonolith : public tv::Behaviour {
  public:
   bool recalling = false;  // held in its past while a rewind runs
-  float percentage = 0;     // hack progress
+  float percentage = 0;    // hack progress
   bool unlocked = false;
 
   virtual void InitiateRecall(int) { recalling = true; }

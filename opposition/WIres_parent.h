@@ -1,5 +1,6 @@
 #pragma once
-// The phase clock of a group of live wires: a rewind participant. Its behaviour and history come with the hazards themselves.
+// The phase clock of a group of live wires: a rewind participant. Its behaviour and history come with the hazards
+// themselves.
 #include "core/RewindHistory.h"
 #include "engine/core/Component.h"
 

@@ -20,7 +20,8 @@ void joystick_tap_setting::SetProperText() {
   if (!t) return;
   tv::Preferences& prefs = engine().prefs();
   const int row = PrefKeys::joystick.get(prefs) == 1 ? 5 : 4;
-  t->text = LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, row, PrefKeys::language.get(prefs));
+  t->text =
+      LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, row, PrefKeys::language.get(prefs));
 }
 
 void joystick_tap_setting::start() { SetProperText(); }

@@ -11,7 +11,7 @@ namespace tv {
 
 namespace {
 constexpr int kBytesPerFrame = 2 * sizeof(float);
-constexpr double kPrefillSeconds = 0.05;  // covers a late frame without a gap
+constexpr double kPrefillSeconds = 0.05;    // covers a late frame without a gap
 constexpr double kMaxQueuedSeconds = 0.25;  // beyond this the loop runs ahead of the device
 }  // namespace
 
@@ -26,7 +26,7 @@ float AudioMixerGroup::effectiveVolume() const {
 }
 
 bool FieldCodec<std::shared_ptr<AudioMixerGroup>>::read(const Json& j, std::shared_ptr<AudioMixerGroup>& out,
-                                                       BindContext& ctx) {
+                                                        BindContext& ctx) {
   if (j.is_null()) {
     out.reset();
     return true;

@@ -31,7 +31,10 @@ std::shared_ptr<AudioClip> decode(SNDFILE* f, const SF_INFO& info, const std::st
   bool cut = false;
   while ((got = sf_readf_float(f, chunk.data(), 4096)) > 0) {
     size_t n = static_cast<size_t>(got) * static_cast<size_t>(info.channels);
-    if (static_cast<sf_count_t>(data.size() + n) > kMaxSamples) { cut = true; break; }
+    if (static_cast<sf_count_t>(data.size() + n) > kMaxSamples) {
+      cut = true;
+      break;
+    }
     data.insert(data.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
   }
   int err = sf_error(f);
@@ -111,16 +114,17 @@ std::shared_ptr<AudioClip> AudioClip::loadMemory(const std::string& bytes, const
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromResources(Engine& engine, const std::string& path) {
-  return engine.resources().cached<AudioClip>("audioclip:" + path, [&](const std::string&) -> std::shared_ptr<AudioClip> {
-    std::string full = engine.resources().resolve(path, {".wav", ".ogg", ".mp3", ".flac"});
-    if (full.empty()) {
-      engine.log().warn("audio: no sound resource \"" + path + "\"");
-      return nullptr;
-    }
-    auto clip = loadFile(full, &engine.log());
-    if (clip) clip->name = std::filesystem::path(path).stem().string();
-    return clip;
-  });
+  return engine.resources().cached<AudioClip>(
+      "audioclip:" + path, [&](const std::string&) -> std::shared_ptr<AudioClip> {
+        std::string full = engine.resources().resolve(path, {".wav", ".ogg", ".mp3", ".flac"});
+        if (full.empty()) {
+          engine.log().warn("audio: no sound resource \"" + path + "\"");
+          return nullptr;
+        }
+        auto clip = loadFile(full, &engine.log());
+        if (clip) clip->name = std::filesystem::path(path).stem().string();
+        return clip;
+      });
 }
 
 bool AudioClip::setData(const std::vector<float>& interleaved, int offsetFrames) {
@@ -133,7 +137,8 @@ bool AudioClip::setData(const std::vector<float>& interleaved, int offsetFrames)
 
 float AudioClip::sample(int frame, int channel) const {
   if (frame < 0 || frame >= frames_ || channel < 0) return 0;
-  return data_[static_cast<size_t>(frame) * static_cast<size_t>(channels_) + static_cast<size_t>(std::min(channel, channels_ - 1))];
+  return data_[static_cast<size_t>(frame) * static_cast<size_t>(channels_) +
+               static_cast<size_t>(std::min(channel, channels_ - 1))];
 }
 
 bool FieldCodec<std::shared_ptr<AudioClip>>::read(const Json& j, std::shared_ptr<AudioClip>& out, BindContext& ctx) {

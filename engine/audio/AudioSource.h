@@ -15,8 +15,8 @@ class AudioSource : public Component {
  public:
   AudioSource();  // named even when added in code, so copies of its object keep it
   std::shared_ptr<AudioClip> clip;
-  float volume = 1;     // 0..1
-  float pitch = 1;      // -3..3; negative plays backwards, 0 holds the playhead
+  float volume = 1;  // 0..1
+  float pitch = 1;   // -3..3; negative plays backwards, 0 holds the playhead
   bool loop = false;
   bool playOnAwake = true;
   bool mute = false;

@@ -191,14 +191,20 @@ void Engine::destroyImmediate(Component* c) {
   if (c->isBehaviour()) unlinkBehaviour(static_cast<Behaviour*>(c));
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it)
-    if (it->get() == c) { comps.erase(it); break; }
+    if (it->get() == c) {
+      comps.erase(it);
+      break;
+    }
 }
 
 void Engine::unlinkBehaviour(Behaviour* b) {
   stopRoutinesOf(b);
   if (b->listed_) {
     auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-    if (it != behaviours_.end()) { *it = nullptr; behavioursDirty_ = true; }
+    if (it != behaviours_.end()) {
+      *it = nullptr;
+      behavioursDirty_ = true;
+    }
   } else {
     auto it = std::find(pendingBehaviours_.begin(), pendingBehaviours_.end(), b);
     if (it != pendingBehaviours_.end()) *it = nullptr;
@@ -382,8 +388,10 @@ void Engine::componentAdded(Component* c) {
     pendingBehaviours_.push_back(b);
   }
   if (c->gameObject()->activeInHierarchy()) {
-    if (awakeBatch_ > 0) awakeQueue_.emplace_back(c);
-    else wakeComponent(c);
+    if (awakeBatch_ > 0)
+      awakeQueue_.emplace_back(c);
+    else
+      wakeComponent(c);
   }
 }
 
@@ -418,9 +426,7 @@ void Engine::endAwakeBatch() {
 
 // ---------------------------------------------------------------- routines
 
-void Routine::promise_type::unhandled_exception() {
-  logger().error("a routine ended with an exception");
-}
+void Routine::promise_type::unhandled_exception() { logger().error("a routine ended with an exception"); }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
   Engine* e = Engine::current();
@@ -531,10 +537,14 @@ size_t Engine::routineCount() const {
 
 bool Engine::routineReady(const WaitState& w, Pass pass) const {
   switch (w.kind) {
-    case WaitKind::None: return pass == Pass::Frame;
-    case WaitKind::NextFrame: return pass == Pass::Frame && w.queuedFrame < time_.frameCount_;
-    case WaitKind::EndOfFrame: return pass == Pass::EndOfFrame;
-    case WaitKind::FixedStep: return pass == Pass::FixedStep && w.queuedStep < time_.stepCount_;
+    case WaitKind::None:
+      return pass == Pass::Frame;
+    case WaitKind::NextFrame:
+      return pass == Pass::Frame && w.queuedFrame < time_.frameCount_;
+    case WaitKind::EndOfFrame:
+      return pass == Pass::EndOfFrame;
+    case WaitKind::FixedStep:
+      return pass == Pass::FixedStep && w.queuedStep < time_.stepCount_;
     case WaitKind::ScaledSeconds:
       return pass == Pass::Frame && w.queuedFrame < time_.frameCount_ && time_.time_ >= w.target - 1e-9;
     case WaitKind::RealSeconds:
@@ -556,7 +566,10 @@ void Engine::resumeRoutines(Pass pass) {
   size_t n = routines_.size();
   for (size_t i = 0; i < n && i < routines_.size(); ++i) {
     if (routines_[i].stopped || routines_[i].h.done()) continue;
-    if (routines_[i].ownerLife && !routines_[i].ownerLife->alive) { routines_[i].stopped = true; continue; }
+    if (routines_[i].ownerLife && !routines_[i].ownerLife->alive) {
+      routines_[i].stopped = true;
+      continue;
+    }
     if (!routineReady(routines_[i].h.promise().wait, pass)) continue;
     Routine::Handle h = routines_[i].h;
     h.promise().wait = WaitState{};

@@ -22,8 +22,8 @@ struct Scene;
 struct EngineOptions {
   bool headless = true;
   uint64_t seed = 12345;
-  std::string assetDir;     // empty: the built-in assets folder
-  std::string dataDir;      // empty: $XDG_DATA_HOME/tovika or ~/.local/share/tovika
+  std::string assetDir;           // empty: the built-in assets folder
+  std::string dataDir;            // empty: $XDG_DATA_HOME/tovika or ~/.local/share/tovika
   bool memoryPreferences = true;  // tests keep preferences in memory
   bool logEcho = false;
 };
@@ -57,7 +57,7 @@ class Engine {
   // Objects. New objects go into the active scene unless a scene is given.
   GameObject* createObject(const std::string& name, Scene* scene = nullptr);
   GameObject* createObject(const std::string& name, Transform* parent);
-  void destroy(GameObject* go);          // at the end of the frame
+  void destroy(GameObject* go);  // at the end of the frame
   void destroy(Component* c);
   void destroyImmediate(GameObject* go);
   void destroyImmediate(Component* c);

@@ -19,11 +19,17 @@ class Log {
   void warn(const std::string& line) { write(Level::Warning, line); }
   void error(const std::string& line) { write(Level::Error, line); }
   template <class... A>
-  void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+  void infof(fmt::format_string<A...> f, A&&... a) {
+    info(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  void warnf(fmt::format_string<A...> f, A&&... a) { warn(fmt::format(f, std::forward<A>(a)...)); }
+  void warnf(fmt::format_string<A...> f, A&&... a) {
+    warn(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+  void errorf(fmt::format_string<A...> f, A&&... a) {
+    error(fmt::format(f, std::forward<A>(a)...));
+  }
 
   int addSink(Sink sink);
   void removeSink(int id);

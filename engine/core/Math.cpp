@@ -1,14 +1,13 @@
 #include "engine/core/Math.h"
 
-#include <glm/gtx/quaternion.hpp>
-
 #include <algorithm>
+#include <glm/gtx/quaternion.hpp>
 
 namespace tv {
 
 bool Color::operator==(const Color& o) const {
-  return std::fabs(r - o.r) <= kEpsilon && std::fabs(g - o.g) <= kEpsilon &&
-         std::fabs(b - o.b) <= kEpsilon && std::fabs(a - o.a) <= kEpsilon;
+  return std::fabs(r - o.r) <= kEpsilon && std::fabs(g - o.g) <= kEpsilon && std::fabs(b - o.b) <= kEpsilon &&
+         std::fabs(a - o.a) <= kEpsilon;
 }
 
 namespace math {
@@ -117,8 +116,7 @@ Vec3 clampMagnitude(const Vec3& v, float maxLength) {
   return m > maxLength && m > 0 ? v / m * maxLength : v;
 }
 bool approxEqual(const Vec3& a, const Vec3& b) {
-  return std::fabs(a.x - b.x) <= kEpsilon && std::fabs(a.y - b.y) <= kEpsilon &&
-         std::fabs(a.z - b.z) <= kEpsilon;
+  return std::fabs(a.x - b.x) <= kEpsilon && std::fabs(a.y - b.y) <= kEpsilon && std::fabs(a.z - b.z) <= kEpsilon;
 }
 bool approxEqual(const Vec2& a, const Vec2& b) {
   return std::fabs(a.x - b.x) <= kEpsilon && std::fabs(a.y - b.y) <= kEpsilon;
@@ -184,12 +182,18 @@ Color hsvToRgb(float h, float s, float v, float a) {
   float f = h - std::floor(h);
   float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+      return {v, t, p, a};
+    case 1:
+      return {q, v, p, a};
+    case 2:
+      return {p, v, t, a};
+    case 3:
+      return {p, q, v, a};
+    case 4:
+      return {t, p, v, a};
+    default:
+      return {v, p, q, a};
   }
 }
 void rgbToHsv(const Color& c, float& h, float& s, float& v) {
@@ -197,10 +201,16 @@ void rgbToHsv(const Color& c, float& h, float& s, float& v) {
   float d = mx - mn;
   v = mx;
   s = mx > 0 ? d / mx : 0;
-  if (d <= 0) { h = 0; return; }
-  if (mx == c.r) h = (c.g - c.b) / d + (c.g < c.b ? 6.0f : 0.0f);
-  else if (mx == c.g) h = (c.b - c.r) / d + 2.0f;
-  else h = (c.r - c.g) / d + 4.0f;
+  if (d <= 0) {
+    h = 0;
+    return;
+  }
+  if (mx == c.r)
+    h = (c.g - c.b) / d + (c.g < c.b ? 6.0f : 0.0f);
+  else if (mx == c.g)
+    h = (c.b - c.r) / d + 2.0f;
+  else
+    h = (c.r - c.g) / d + 4.0f;
   h /= 6.0f;
 }
 

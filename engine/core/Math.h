@@ -1,10 +1,10 @@
 #pragma once
 // Vector maths on glm, with the world's conventions: Y up, left-handed, Euler degrees applied
 // about z, then x, then y.
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace tv {
 
@@ -48,47 +48,47 @@ namespace math {
 
 float clamp01(float t);
 float clamp(float v, float lo, float hi);
-float lerp(float a, float b, float t);           // t clamped to 0..1
+float lerp(float a, float b, float t);  // t clamped to 0..1
 float lerpUnclamped(float a, float b, float t);
 float inverseLerp(float a, float b, float v);
-float lerpAngle(float a, float b, float t);      // shorter arc, degrees
-float deltaAngle(float current, float target);   // in (-180, 180]
+float lerpAngle(float a, float b, float t);     // shorter arc, degrees
+float deltaAngle(float current, float target);  // in (-180, 180]
 float repeat(float t, float length);
 float pingPong(float t, float length);
 float moveTowards(float current, float target, float maxDelta);
 float moveTowardsAngle(float current, float target, float maxDelta);
 float smoothStep(float from, float to, float t);
 float roundHalfEven(float v);
-int roundToInt(float v);                          // halves to even
+int roundToInt(float v);  // halves to even
 int floorToInt(float v);
 int ceilToInt(float v);
-float sign(float v);                              // 1 for zero and positive
+float sign(float v);  // 1 for zero and positive
 bool approximately(float a, float b);
-float wrapAngle360(float deg);                    // into [0, 360)
+float wrapAngle360(float deg);  // into [0, 360)
 
 Vec2 lerp(const Vec2& a, const Vec2& b, float t);
 Vec3 lerp(const Vec3& a, const Vec3& b, float t);
 Vec3 lerpUnclamped(const Vec3& a, const Vec3& b, float t);
 Color lerp(const Color& a, const Color& b, float t);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
-Vec3 normalizeSafe(const Vec3& v);                // zero (or tiny) vectors give zero
+Vec3 normalizeSafe(const Vec3& v);  // zero (or tiny) vectors give zero
 Vec2 normalizeSafe(const Vec2& v);
 float magnitude(const Vec3& v);
 float sqrMagnitude(const Vec3& v);
 float distance(const Vec3& a, const Vec3& b);
 float dot(const Vec3& a, const Vec3& b);
 Vec3 cross(const Vec3& a, const Vec3& b);
-float angle(const Vec3& from, const Vec3& to);    // unsigned, degrees
+float angle(const Vec3& from, const Vec3& to);  // unsigned, degrees
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 Vec3 projectOnPlane(const Vec3& v, const Vec3& normal);
 Vec3 clampMagnitude(const Vec3& v, float maxLength);
-bool approxEqual(const Vec3& a, const Vec3& b);   // within kEpsilon per component
+bool approxEqual(const Vec3& a, const Vec3& b);  // within kEpsilon per component
 bool approxEqual(const Vec2& a, const Vec2& b);
 
 // Rotations.
-Quat euler(float xDeg, float yDeg, float zDeg);   // z, then x, then y
+Quat euler(float xDeg, float yDeg, float zDeg);  // z, then x, then y
 Quat euler(const Vec3& deg);
-Vec3 eulerAngles(const Quat& q);                  // each in [0, 360)
+Vec3 eulerAngles(const Quat& q);  // each in [0, 360)
 Quat angleAxis(float deg, const Vec3& axis);
 Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 Quat slerp(const Quat& a, const Quat& b, float t);

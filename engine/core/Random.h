@@ -11,9 +11,9 @@ class Random {
  public:
   explicit Random(uint64_t seed = 12345) { setSeed(seed); }
   void setSeed(uint64_t seed) { gen_.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
-  float value();                        // 0..1, both ends included
-  float range(float a, float b);        // a..b, both ends included
-  int range(int a, int b);              // a..b-1; a when b <= a
+  float value();                  // 0..1, both ends included
+  float range(float a, float b);  // a..b, both ends included
+  int range(int a, int b);        // a..b-1; a when b <= a
   Vec3 insideUnitSphere();
   Vec3 onUnitSphere();
   Vec2 insideUnitCircle();

@@ -20,9 +20,9 @@ enum class WaitKind { None, NextFrame, EndOfFrame, FixedStep, ScaledSeconds, Rea
 
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double target = 0;             // deadline for the timed waits
-  std::function<bool()> cond;    // Until
-  uint64_t child = 0;            // Child
+  double target = 0;           // deadline for the timed waits
+  std::function<bool()> cond;  // Until
+  uint64_t child = 0;          // Child
   uint64_t queuedFrame = 0;
   uint64_t queuedStep = 0;
 };
@@ -45,13 +45,23 @@ class Routine {
   explicit Routine(Handle h) : h_(h) {}
   Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
   Routine& operator=(Routine&& o) noexcept {
-    if (this != &o) { if (h_) h_.destroy(); h_ = o.h_; o.h_ = nullptr; }
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = o.h_;
+      o.h_ = nullptr;
+    }
     return *this;
   }
   Routine(const Routine&) = delete;
-  ~Routine() { if (h_) h_.destroy(); }
+  ~Routine() {
+    if (h_) h_.destroy();
+  }
 
-  Handle release() { Handle h = h_; h_ = nullptr; return h; }
+  Handle release() {
+    Handle h = h_;
+    h_ = nullptr;
+    return h;
+  }
   bool valid() const { return static_cast<bool>(h_); }
 
   // co_await on a routine runs it as a child of the awaiting one and waits for its end.

@@ -9,7 +9,9 @@ class Time {
   float deltaTime() const { return inFixed_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return inFixed_ ? fixedDeltaTime_ : unscaledDeltaTime_; }
   float fixedDeltaTime() const { return fixedDeltaTime_; }
-  void setFixedDeltaTime(float s) { if (s > 0) fixedDeltaTime_ = s; }
+  void setFixedDeltaTime(float s) {
+    if (s > 0) fixedDeltaTime_ = s;
+  }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   // Scaled seconds since start (the fixed clock while in a physics step).

@@ -38,9 +38,7 @@ Vec3 Transform::position() const {
   return Vec3(parent_->localToWorld() * Vec4(localPos_, 1.0f));
 }
 
-void Transform::setPosition(const Vec3& p) {
-  localPos_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p;
-}
+void Transform::setPosition(const Vec3& p) { localPos_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p; }
 
 Quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRot_) : localRot_; }
 
@@ -67,21 +65,23 @@ void Transform::setEulerAngles(const Vec3& deg) {
   }
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::setForward(const Vec3& f) { setRotation(math::lookRotation(f)); }
 
 void Transform::translate(const Vec3& d, bool worldSpace) {
-  if (worldSpace) setPosition(position() + d);
-  else setPosition(position() + transformDirection(d));
+  if (worldSpace)
+    setPosition(position() + d);
+  else
+    setPosition(position() + transformDirection(d));
 }
 
 void Transform::rotate(const Vec3& eulerDeg, bool worldSpace) {
   Quat q = math::euler(eulerDeg);
-  if (worldSpace) setRotation(q * rotation());
-  else setLocalRotation(localRot_ * q);
+  if (worldSpace)
+    setRotation(q * rotation());
+  else
+    setLocalRotation(localRot_ * q);
 }
 
 void Transform::rotateAround(const Vec3& point, const Vec3& axis, float deg) {
@@ -147,7 +147,10 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int i) {
-  if (!parent_) { owner_->setRootIndex(i); return; }
+  if (!parent_) {
+    owner_->setRootIndex(i);
+    return;
+  }
   auto& c = parent_->children_;
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
   i = std::clamp(i, 0, static_cast<int>(c.size()));
@@ -165,7 +168,10 @@ Transform* Transform::find(const std::string& path) const {
     if (!part.empty()) {
       const Transform* next = nullptr;
       for (Transform* c : cur->children_)
-        if (c->owner_->name == part) { next = c; break; }
+        if (c->owner_->name == part) {
+          next = c;
+          break;
+        }
       if (!next) return nullptr;
       cur = next;
     }

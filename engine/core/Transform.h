@@ -51,9 +51,9 @@ class Transform {
 
   Vec3 transformPoint(const Vec3& p) const;
   Vec3 inverseTransformPoint(const Vec3& p) const;
-  Vec3 transformDirection(const Vec3& d) const;   // rotation only
+  Vec3 transformDirection(const Vec3& d) const;  // rotation only
   Vec3 inverseTransformDirection(const Vec3& d) const;
-  Vec3 transformVector(const Vec3& v) const;      // rotation and scale
+  Vec3 transformVector(const Vec3& v) const;  // rotation and scale
 
   // Hierarchy.
   Transform* parent() const { return parent_; }

@@ -32,27 +32,48 @@ bool isEnded(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::C
 // SDL's game-controller buttons in our fixed numbering; -1 for buttons we leave out.
 int padButtonOf(int sdlButton) {
   switch (sdlButton) {
-    case SDL_CONTROLLER_BUTTON_A: return 0;
-    case SDL_CONTROLLER_BUTTON_B: return 1;
-    case SDL_CONTROLLER_BUTTON_X: return 2;
-    case SDL_CONTROLLER_BUTTON_Y: return 3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-    case SDL_CONTROLLER_BUTTON_BACK: return 6;
-    case SDL_CONTROLLER_BUTTON_START: return 7;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 8;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return 10;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 11;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 12;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 13;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 14;
-    case SDL_CONTROLLER_BUTTON_MISC1: return 15;
-    case SDL_CONTROLLER_BUTTON_PADDLE1: return 16;
-    case SDL_CONTROLLER_BUTTON_PADDLE2: return 17;
-    case SDL_CONTROLLER_BUTTON_PADDLE3: return 18;
-    case SDL_CONTROLLER_BUTTON_PADDLE4: return 19;
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_A:
+      return 0;
+    case SDL_CONTROLLER_BUTTON_B:
+      return 1;
+    case SDL_CONTROLLER_BUTTON_X:
+      return 2;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return 3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return 4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return 5;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return 6;
+    case SDL_CONTROLLER_BUTTON_START:
+      return 7;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return 8;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return 9;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return 10;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return 11;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return 12;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return 13;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return 14;
+    case SDL_CONTROLLER_BUTTON_MISC1:
+      return 15;
+    case SDL_CONTROLLER_BUTTON_PADDLE1:
+      return 16;
+    case SDL_CONTROLLER_BUTTON_PADDLE2:
+      return 17;
+    case SDL_CONTROLLER_BUTTON_PADDLE3:
+      return 18;
+    case SDL_CONTROLLER_BUTTON_PADDLE4:
+      return 19;
+    default:
+      return -1;
   }
 }
 
@@ -62,39 +83,71 @@ std::string keyNameOf(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(k - SDLK_F1 + 1);
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return "[" + std::to_string(k - SDLK_KP_1 + 1) + "]";
   switch (k) {
-    case SDLK_SPACE: return "space";
-    case SDLK_RETURN: return "return";
-    case SDLK_ESCAPE: return "escape";
-    case SDLK_BACKSPACE: return "backspace";
-    case SDLK_TAB: return "tab";
-    case SDLK_DELETE: return "delete";
-    case SDLK_INSERT: return "insert";
-    case SDLK_HOME: return "home";
-    case SDLK_END: return "end";
-    case SDLK_PAGEUP: return "page up";
-    case SDLK_PAGEDOWN: return "page down";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_LSHIFT: return "left shift";
-    case SDLK_RSHIFT: return "right shift";
-    case SDLK_LCTRL: return "left ctrl";
-    case SDLK_RCTRL: return "right ctrl";
-    case SDLK_LALT: return "left alt";
-    case SDLK_RALT: return "right alt";
-    case SDLK_LGUI: return "left cmd";
-    case SDLK_RGUI: return "right cmd";
+    case SDLK_SPACE:
+      return "space";
+    case SDLK_RETURN:
+      return "return";
+    case SDLK_ESCAPE:
+      return "escape";
+    case SDLK_BACKSPACE:
+      return "backspace";
+    case SDLK_TAB:
+      return "tab";
+    case SDLK_DELETE:
+      return "delete";
+    case SDLK_INSERT:
+      return "insert";
+    case SDLK_HOME:
+      return "home";
+    case SDLK_END:
+      return "end";
+    case SDLK_PAGEUP:
+      return "page up";
+    case SDLK_PAGEDOWN:
+      return "page down";
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
+    case SDLK_LSHIFT:
+      return "left shift";
+    case SDLK_RSHIFT:
+      return "right shift";
+    case SDLK_LCTRL:
+      return "left ctrl";
+    case SDLK_RCTRL:
+      return "right ctrl";
+    case SDLK_LALT:
+      return "left alt";
+    case SDLK_RALT:
+      return "right alt";
+    case SDLK_LGUI:
+      return "left cmd";
+    case SDLK_RGUI:
+      return "right cmd";
     case SDLK_MENU:
-    case SDLK_APPLICATION: return "menu";
-    case SDLK_KP_0: return "[0]";
-    case SDLK_KP_ENTER: return "enter";
-    case SDLK_KP_PLUS: return "[+]";
-    case SDLK_KP_MINUS: return "[-]";
-    case SDLK_KP_MULTIPLY: return "[*]";
-    case SDLK_KP_DIVIDE: return "[/]";
-    case SDLK_KP_PERIOD: return "[.]";
-    default: break;
+    case SDLK_APPLICATION:
+      return "menu";
+    case SDLK_KP_0:
+      return "[0]";
+    case SDLK_KP_ENTER:
+      return "enter";
+    case SDLK_KP_PLUS:
+      return "[+]";
+    case SDLK_KP_MINUS:
+      return "[-]";
+    case SDLK_KP_MULTIPLY:
+      return "[*]";
+    case SDLK_KP_DIVIDE:
+      return "[/]";
+    case SDLK_KP_PERIOD:
+      return "[.]";
+    default:
+      break;
   }
   const char* n = SDL_GetKeyName(k);
   return n ? format::toLower(n) : std::string();
@@ -102,12 +155,18 @@ std::string keyNameOf(SDL_Keycode k) {
 
 int mouseButtonOf(int sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    case SDL_BUTTON_X1:
+      return 3;
+    case SDL_BUTTON_X2:
+      return 4;
+    default:
+      return -1;
   }
 }
 
@@ -156,7 +215,8 @@ Input::Input(bool useSdl) : useSdl_(useSdl) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0) {
       sdlReady_ = true;
     } else {
-      logger().warn(std::string("input: no SDL events or game controllers (") + SDL_GetError() + "); scripted input only");
+      logger().warn(std::string("input: no SDL events or game controllers (") + SDL_GetError() +
+                    "); scripted input only");
     }
   }
 }
@@ -254,7 +314,9 @@ void Input::apply(const InputEvent& e, std::vector<InputEvent>& carry) {
       }
       break;
     }
-    case InputEvent::Kind::MouseButton: applyMouseButton(e.index, e.down, e.fromTouch, carry); break;
+    case InputEvent::Kind::MouseButton:
+      applyMouseButton(e.index, e.down, e.fromTouch, carry);
+      break;
     case InputEvent::Kind::MouseMove: {
       Vec2 d = e.pos - mousePos_;
       mouseDelta_ += d;
@@ -269,19 +331,32 @@ void Input::apply(const InputEvent& e, std::vector<InputEvent>& carry) {
       }
       break;
     }
-    case InputEvent::Kind::MouseScroll: scroll_ += e.pos; break;
-    case InputEvent::Kind::Touch: applyTouch(e, carry); break;
+    case InputEvent::Kind::MouseScroll:
+      scroll_ += e.pos;
+      break;
+    case InputEvent::Kind::Touch:
+      applyTouch(e, carry);
+      break;
     case InputEvent::Kind::Axis: {
       if (e.pad >= 0) {  // a stick or trigger of an SDL pad; index is SDL's axis
         Pad* p = padById(e.pad);
         if (!p) break;
         float v = math::clamp(e.value, -1.0f, 1.0f);
         switch (e.index) {
-          case SDL_CONTROLLER_AXIS_LEFTX: p->axes[LeftX] = v; break;
-          case SDL_CONTROLLER_AXIS_LEFTY: p->axes[LeftY] = -v; break;
-          case SDL_CONTROLLER_AXIS_RIGHTX: p->axes[RightX] = v; break;
-          case SDL_CONTROLLER_AXIS_RIGHTY: p->axes[RightY] = -v; break;
-          default: break;
+          case SDL_CONTROLLER_AXIS_LEFTX:
+            p->axes[LeftX] = v;
+            break;
+          case SDL_CONTROLLER_AXIS_LEFTY:
+            p->axes[LeftY] = -v;
+            break;
+          case SDL_CONTROLLER_AXIS_RIGHTX:
+            p->axes[RightX] = v;
+            break;
+          case SDL_CONTROLLER_AXIS_RIGHTY:
+            p->axes[RightY] = -v;
+            break;
+          default:
+            break;
         }
         break;
       }
@@ -316,7 +391,9 @@ void Input::apply(const InputEvent& e, std::vector<InputEvent>& carry) {
         scriptPadConnected_ = false;
       }
       break;
-    case InputEvent::Kind::Text: typed_ += e.name; break;
+    case InputEvent::Kind::Text:
+      typed_ += e.name;
+      break;
   }
 }
 
@@ -352,8 +429,10 @@ void Input::applyTouch(const InputEvent& e, std::vector<InputEvent>& carry) {
     case TouchPhase::Began:
       if (t) {
         // A finger lifted and put down again within one frame shows as two frames.
-        if (isEnded(t->phase)) carry.push_back(e);
-        else warnOnce(fmt::format("input: touch {} began while already down; ignored", e.index));
+        if (isEnded(t->phase))
+          carry.push_back(e);
+        else
+          warnOnce(fmt::format("input: touch {} began while already down; ignored", e.index));
         return;
       }
       touches_.push_back(Touch{e.index, e.pos, Vec2(0), TouchPhase::Began, e.fromTouch});
@@ -362,7 +441,8 @@ void Input::applyTouch(const InputEvent& e, std::vector<InputEvent>& carry) {
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
       if (!t || isEnded(t->phase)) {
-        if (!t) warnOnce(fmt::format("input: touch {} {} without a touch down; ignored", e.index, touchPhaseName(e.phase)));
+        if (!t)
+          warnOnce(fmt::format("input: touch {} {} without a touch down; ignored", e.index, touchPhaseName(e.phase)));
         return;
       }
       if (e.phase == TouchPhase::Stationary) return;
@@ -377,7 +457,8 @@ void Input::applyTouch(const InputEvent& e, std::vector<InputEvent>& carry) {
     case TouchPhase::Ended:
     case TouchPhase::Canceled:
       if (!t || isEnded(t->phase)) {
-        if (!t) warnOnce(fmt::format("input: touch {} {} without a touch down; ignored", e.index, touchPhaseName(e.phase)));
+        if (!t)
+          warnOnce(fmt::format("input: touch {} {} without a touch down; ignored", e.index, touchPhaseName(e.phase)));
         return;
       }
       if (t->phase == TouchPhase::Began) {
@@ -507,7 +588,9 @@ float Input::getAxis(const std::string& name) const {
 }
 
 bool Input::getMouseButton(int b) const { return b >= 0 && b < kMouseButtons && mouseHeld_[static_cast<size_t>(b)]; }
-bool Input::getMouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && mouseDown_[static_cast<size_t>(b)]; }
+bool Input::getMouseButtonDown(int b) const {
+  return b >= 0 && b < kMouseButtons && mouseDown_[static_cast<size_t>(b)];
+}
 bool Input::getMouseButtonUp(int b) const { return b >= 0 && b < kMouseButtons && mouseUp_[static_cast<size_t>(b)]; }
 
 bool Input::getJoystickButton(int n) const {
@@ -585,16 +668,19 @@ static bool buttonState(const Def* d, const KeySet& keys, Mouse mouse, Pad pad) 
 }
 
 bool Input::getButton(const std::string& name) const {
-  return buttonState(buttonDef(name), keysHeld_, [this](int b) { return getMouseButton(b); },
-                     [this](int b) { return getJoystickButton(b); });
+  return buttonState(
+      buttonDef(name), keysHeld_, [this](int b) { return getMouseButton(b); },
+      [this](int b) { return getJoystickButton(b); });
 }
 bool Input::getButtonDown(const std::string& name) const {
-  return buttonState(buttonDef(name), keysDown_, [this](int b) { return getMouseButtonDown(b); },
-                     [this](int b) { return getJoystickButtonDown(b); });
+  return buttonState(
+      buttonDef(name), keysDown_, [this](int b) { return getMouseButtonDown(b); },
+      [this](int b) { return getJoystickButtonDown(b); });
 }
 bool Input::getButtonUp(const std::string& name) const {
-  return buttonState(buttonDef(name), keysUp_, [this](int b) { return getMouseButtonUp(b); },
-                     [this](int b) { return getJoystickButtonUp(b); });
+  return buttonState(
+      buttonDef(name), keysUp_, [this](int b) { return getMouseButtonUp(b); },
+      [this](int b) { return getJoystickButtonUp(b); });
 }
 
 Touch Input::touch(int i) const {
@@ -775,7 +861,8 @@ void Input::translateSdl(const void* raw, std::vector<InputEvent>& out) {
       e.value = static_cast<float>(ev.caxis.value) / 32767.0f;
       out.push_back(e);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -44,7 +44,7 @@ struct Touch {
   Vec2 position{0};       // pixels from the bottom-left
   Vec2 deltaPosition{0};  // since the previous frame
   TouchPhase phase = TouchPhase::Began;
-  bool fromMouse = false; // the left mouse button standing in for a finger
+  bool fromMouse = false;  // the left mouse button standing in for a finger
 };
 
 class Input : public Service {
@@ -129,7 +129,7 @@ class Input : public Service {
     int pad = -1;
   };
   struct Pad {
-    int id = -1;        // SDL instance id, -1 for the scripted pad
+    int id = -1;  // SDL instance id, -1 for the scripted pad
     void* controller = nullptr;
     std::string name;
     std::array<float, 6> axes{};  // left x, left y (up +), right x, right y (up +), triggers
@@ -167,8 +167,8 @@ class Input : public Service {
   std::array<bool, kMouseButtons> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   std::unordered_set<std::string> keysHeld_, keysDown_, keysUp_;
   std::string typed_;
-  std::vector<Pad> pads_;   // SDL pads
-  Pad scriptPad_;           // the scripted pad; listed by name only once the script connects it
+  std::vector<Pad> pads_;  // SDL pads
+  Pad scriptPad_;          // the scripted pad; listed by name only once the script connects it
   bool scriptPadConnected_ = false;
   std::unordered_map<int64_t, int> sdlFingers_;  // SDL finger id -> our finger id
   std::string scriptSource_;

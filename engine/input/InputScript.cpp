@@ -28,11 +28,16 @@ namespace tv {
 
 const char* touchPhaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "canceled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "canceled";
   }
   return "?";
 }
@@ -109,8 +114,14 @@ bool parseNumber(const std::string& s, float& out) {
 }
 
 bool parseDownUp(const std::string& s, bool& down) {
-  if (s == "down") { down = true; return true; }
-  if (s == "up") { down = false; return true; }
+  if (s == "down") {
+    down = true;
+    return true;
+  }
+  if (s == "up") {
+    down = false;
+    return true;
+  }
   return false;
 }
 
@@ -136,30 +147,51 @@ bool InputScript::parseLine(const std::string& rawLine, uint64_t& frame, InputEv
     std::string word;
     while (ss >> word) w.push_back(word);
   }
-  if (w.size() < 2) { error = "expected a frame number and an event"; return false; }
+  if (w.size() < 2) {
+    error = "expected a frame number and an event";
+    return false;
+  }
   int f = 0;
-  if (!format::parseInt(w[0], f) || f < 0) { error = "\"" + w[0] + "\" is not a frame number"; return false; }
+  if (!format::parseInt(w[0], f) || f < 0) {
+    error = "\"" + w[0] + "\" is not a frame number";
+    return false;
+  }
   frame = static_cast<uint64_t>(f);
   const std::string kind = format::toLower(w[1]);
   InputEvent e;
   if (kind == "key") {
-    if (w.size() < 4 || !parseDownUp(format::toLower(w[2]), e.down)) { error = "expected: key down|up NAME"; return false; }
+    if (w.size() < 4 || !parseDownUp(format::toLower(w[2]), e.down)) {
+      error = "expected: key down|up NAME";
+      return false;
+    }
     e.kind = InputEvent::Kind::Key;
     e.name = format::toLower(restAfter(w, 3));
   } else if (kind == "mouse") {
-    if (w.size() < 3) { error = "expected: mouse down|up|move|scroll ..."; return false; }
+    if (w.size() < 3) {
+      error = "expected: mouse down|up|move|scroll ...";
+      return false;
+    }
     const std::string what = format::toLower(w[2]);
     if (what == "down" || what == "up") {
       int b = 0;
-      if (w.size() != 4 || !format::parseInt(w[3], b) || b < 0 || b > 4) { error = "expected: mouse down|up 0..4"; return false; }
+      if (w.size() != 4 || !format::parseInt(w[3], b) || b < 0 || b > 4) {
+        error = "expected: mouse down|up 0..4";
+        return false;
+      }
       e.kind = InputEvent::Kind::MouseButton;
       e.down = what == "down";
       e.index = b;
     } else if (what == "move") {
-      if (w.size() != 5 || !parseNumber(w[3], e.pos.x) || !parseNumber(w[4], e.pos.y)) { error = "expected: mouse move X Y"; return false; }
+      if (w.size() != 5 || !parseNumber(w[3], e.pos.x) || !parseNumber(w[4], e.pos.y)) {
+        error = "expected: mouse move X Y";
+        return false;
+      }
       e.kind = InputEvent::Kind::MouseMove;
     } else if (what == "scroll") {
-      if (w.size() != 4 || !parseNumber(w[3], e.pos.y)) { error = "expected: mouse scroll DY"; return false; }
+      if (w.size() != 4 || !parseNumber(w[3], e.pos.y)) {
+        error = "expected: mouse scroll DY";
+        return false;
+      }
       e.kind = InputEvent::Kind::MouseScroll;
     } else {
       error = "unknown mouse event \"" + w[2] + "\"";
@@ -167,19 +199,33 @@ bool InputScript::parseLine(const std::string& rawLine, uint64_t& frame, InputEv
     }
   } else if (kind == "touch") {
     int id = 0;
-    if (w.size() < 4 || !format::parseInt(w[2], id) || id < 0) { error = "expected: touch ID PHASE [X Y]"; return false; }
+    if (w.size() < 4 || !format::parseInt(w[2], id) || id < 0) {
+      error = "expected: touch ID PHASE [X Y]";
+      return false;
+    }
     const std::string ph = format::toLower(w[3]);
     e.kind = InputEvent::Kind::Touch;
     e.index = id;
-    if (ph == "began") e.phase = TouchPhase::Began;
-    else if (ph == "moved") e.phase = TouchPhase::Moved;
-    else if (ph == "stationary") e.phase = TouchPhase::Stationary;
-    else if (ph == "ended") e.phase = TouchPhase::Ended;
-    else if (ph == "canceled" || ph == "cancelled") e.phase = TouchPhase::Canceled;
-    else { error = "unknown touch phase \"" + w[3] + "\""; return false; }
+    if (ph == "began")
+      e.phase = TouchPhase::Began;
+    else if (ph == "moved")
+      e.phase = TouchPhase::Moved;
+    else if (ph == "stationary")
+      e.phase = TouchPhase::Stationary;
+    else if (ph == "ended")
+      e.phase = TouchPhase::Ended;
+    else if (ph == "canceled" || ph == "cancelled")
+      e.phase = TouchPhase::Canceled;
+    else {
+      error = "unknown touch phase \"" + w[3] + "\"";
+      return false;
+    }
     bool needsPos = e.phase == TouchPhase::Began || e.phase == TouchPhase::Moved;
     if (w.size() == 6) {
-      if (!parseNumber(w[4], e.pos.x) || !parseNumber(w[5], e.pos.y)) { error = "touch position is not two numbers"; return false; }
+      if (!parseNumber(w[4], e.pos.x) || !parseNumber(w[5], e.pos.y)) {
+        error = "touch position is not two numbers";
+        return false;
+      }
     } else if (w.size() == 4 && !needsPos) {
       e.pos = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
     } else {
@@ -187,7 +233,10 @@ bool InputScript::parseLine(const std::string& rawLine, uint64_t& frame, InputEv
       return false;
     }
   } else if (kind == "axis") {
-    if (w.size() != 4 || !parseNumber(w[3], e.value)) { error = "expected: axis NAME VALUE"; return false; }
+    if (w.size() != 4 || !parseNumber(w[3], e.value)) {
+      error = "expected: axis NAME VALUE";
+      return false;
+    }
     e.kind = InputEvent::Kind::Axis;
     e.name = w[2];
     e.value = math::clamp(e.value, -1.0f, 1.0f);
@@ -211,7 +260,10 @@ bool InputScript::parseLine(const std::string& rawLine, uint64_t& frame, InputEv
       return false;
     }
   } else if (kind == "text") {
-    if (w.size() < 3) { error = "expected: text CHARACTERS"; return false; }
+    if (w.size() < 3) {
+      error = "expected: text CHARACTERS";
+      return false;
+    }
     e.kind = InputEvent::Kind::Text;
     // Keep the typed text as written after "text ".
     size_t at = line.find(w[1]) + w[1].size();

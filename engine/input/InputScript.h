@@ -18,10 +18,10 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct InputEvent {
   enum class Kind { Key, MouseButton, MouseMove, MouseScroll, Touch, Axis, PadButton, PadConnect, PadDisconnect, Text };
   Kind kind = Kind::Key;
-  bool down = false;       // Key, MouseButton, PadButton
-  std::string name;        // key name, axis name, pad name, typed text
-  int index = 0;           // mouse button, touch id, pad button
-  int pad = -1;            // which pad (-1: the scripted pad)
+  bool down = false;  // Key, MouseButton, PadButton
+  std::string name;   // key name, axis name, pad name, typed text
+  int index = 0;      // mouse button, touch id, pad button
+  int pad = -1;       // which pad (-1: the scripted pad)
   TouchPhase phase = TouchPhase::Began;
   Vec2 pos{0};             // mouse or touch position (pixels from bottom-left), scroll delta
   float value = 0;         // axis value

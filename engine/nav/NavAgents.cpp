@@ -31,10 +31,30 @@ dtObstacleAvoidanceParams avoidanceParams(ObstacleAvoidanceType t) {
   p.horizTime = 2.5f;
   p.gridSize = 33;
   switch (t) {
-    case ObstacleAvoidanceType::Low: p.velBias = 0.5f; p.adaptiveDivs = 5; p.adaptiveRings = 2; p.adaptiveDepth = 1; break;
-    case ObstacleAvoidanceType::Medium: p.velBias = 0.5f; p.adaptiveDivs = 5; p.adaptiveRings = 2; p.adaptiveDepth = 2; break;
-    case ObstacleAvoidanceType::Good: p.velBias = 0.5f; p.adaptiveDivs = 7; p.adaptiveRings = 2; p.adaptiveDepth = 3; break;
-    default: p.velBias = 0.5f; p.adaptiveDivs = 7; p.adaptiveRings = 3; p.adaptiveDepth = 3; break;
+    case ObstacleAvoidanceType::Low:
+      p.velBias = 0.5f;
+      p.adaptiveDivs = 5;
+      p.adaptiveRings = 2;
+      p.adaptiveDepth = 1;
+      break;
+    case ObstacleAvoidanceType::Medium:
+      p.velBias = 0.5f;
+      p.adaptiveDivs = 5;
+      p.adaptiveRings = 2;
+      p.adaptiveDepth = 2;
+      break;
+    case ObstacleAvoidanceType::Good:
+      p.velBias = 0.5f;
+      p.adaptiveDivs = 7;
+      p.adaptiveRings = 2;
+      p.adaptiveDepth = 3;
+      break;
+    default:
+      p.velBias = 0.5f;
+      p.adaptiveDivs = 7;
+      p.adaptiveRings = 3;
+      p.adaptiveDepth = 3;
+      break;
   }
   return p;
 }
@@ -322,8 +342,9 @@ void NavImpl::updateAgents(float dt) {
       const Transform& ot = *ob->transform();
       Vec3 p = ot.transformPoint(ob->center);
       Vec3 sc = glm::abs(ot.lossyScale());
-      float r = ob->shape == NavMeshObstacleShape::Box ? 0.5f * std::max(std::fabs(ob->size.x) * sc.x, std::fabs(ob->size.z) * sc.z)
-                                                       : std::fabs(ob->radius) * std::max(sc.x, sc.z);
+      float r = ob->shape == NavMeshObstacleShape::Box
+                    ? 0.5f * std::max(std::fabs(ob->size.x) * sc.x, std::fabs(ob->size.z) * sc.z)
+                    : std::fabs(ob->radius) * std::max(sc.x, sc.z);
       if (flatDistance(p, st.pos) > range + r) continue;
       Vec3 zero(0);
       p.y = st.pos.y;
@@ -383,7 +404,8 @@ void NavImpl::fillPath(const NavAgentState& st) const {
   int ns = 0;
   query->findStraightPath(fv(st.pos), st.corridor.getTarget(), st.corridor.getPath(), st.corridor.getPathCount(),
                           pts.data(), flags.data(), refs.data(), &ns, kMaxCorners, 0);
-  for (int i = 0; i < ns; ++i) st.pathCache.corners.push_back(onFloor(Vec3(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2])));
+  for (int i = 0; i < ns; ++i)
+    st.pathCache.corners.push_back(onFloor(Vec3(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2])));
   for (int i = 1; i < ns; ++i) st.remainingCache += glm::distance(st.pathCache.corners[i - 1], st.pathCache.corners[i]);
   st.pathCache.status = st.status;
 }

@@ -141,9 +141,10 @@ void NavImpl::dirtyBounds(const Bounds& b) {
   int z1 = static_cast<int>(std::floor((b.max.z + margin) / tileWidth));
   long count = long(x1 - x0 + 1) * long(z1 - z0 + 1);
   if (count > kMaxTiles) {
-    engine.log().warnf("navigation: a floor {:.0f} by {:.0f} m needs more than {} tiles; only its middle is baked "
-                       "(raise cellSize for big scenes)",
-                       b.max.x - b.min.x, b.max.z - b.min.z, kMaxTiles);
+    engine.log().warnf(
+        "navigation: a floor {:.0f} by {:.0f} m needs more than {} tiles; only its middle is baked "
+        "(raise cellSize for big scenes)",
+        b.max.x - b.min.x, b.max.z - b.min.z, kMaxTiles);
     int side = static_cast<int>(std::sqrt(double(kMaxTiles))) / 2;
     int cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
     x0 = std::max(x0, cx - side);
@@ -170,10 +171,12 @@ void NavImpl::refreshSource(NavSource& src, NavRole role, bool fromCollider) {
   }
   std::vector<float> v;
   std::vector<int> t;
-  if (fromCollider) static_cast<Collider*>(src.owner.get())->worldTriangles(v, t);
-  else obstacleTriangles(*static_cast<NavMeshObstacle*>(src.owner.get()), v, t);
+  if (fromCollider)
+    static_cast<Collider*>(src.owner.get())->worldTriangles(v, t);
+  else
+    obstacleTriangles(*static_cast<NavMeshObstacle*>(src.owner.get()), v, t);
   for (float f : v)
-    if (!std::isfinite(f)) return;  // an object with a broken pose does not shape the mesh
+    if (!std::isfinite(f)) return;                              // an object with a broken pose does not shape the mesh
   if (src.baked && src.role == role && v == src.verts) return;  // nothing the bake sees changed
   if (fromCollider && src.moving) {
     src.movedAt = now;
@@ -224,8 +227,9 @@ void NavImpl::checkObstacles(double now) {
     }
     Quat r = t.rotation();
     Vec3 sc = t.lossyScale();
-    std::vector<float> shapeKey = {float(o->shape), o->center.x, o->center.y, o->center.z, o->size.x, o->size.y,
-                                   o->size.z, o->radius, o->height, sc.x, sc.y, sc.z, r.x, r.y, r.z, r.w};
+    std::vector<float> shapeKey = {
+        float(o->shape), o->center.x, o->center.y, o->center.z, o->size.x, o->size.y, o->size.z, o->radius,
+        o->height,       sc.x,        sc.y,        sc.z,        r.x,       r.y,       r.z,       r.w};
     if (src.baked && glm::distance(p, src.carvedAt) <= o->moveThreshold && shapeKey == src.shapeKey) continue;
     src.shapeKey = std::move(shapeKey);
     src.carvedAt = p;
@@ -450,8 +454,10 @@ bool NavImpl::calculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path)
   std::vector<unsigned char> flags(kMaxPath);
   std::vector<dtPolyRef> refs(kMaxPath);
   int ns = 0;
-  query->findStraightPath(fv(a), fv(end), polys.data(), n, straight.data(), flags.data(), refs.data(), &ns, kMaxPath, 0);
-  for (int i = 0; i < ns; ++i) path.corners.push_back(onFloor(Vec3(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2])));
+  query->findStraightPath(fv(a), fv(end), polys.data(), n, straight.data(), flags.data(), refs.data(), &ns, kMaxPath,
+                          0);
+  for (int i = 0; i < ns; ++i)
+    path.corners.push_back(onFloor(Vec3(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2])));
   path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
   return ns > 0;
 }
@@ -476,7 +482,8 @@ float NavImpl::floorHeightAt(const Vec3& p, bool& found) const {
     const NavSource& src = *fp;
     if (p.x < src.bounds.min.x || p.x > src.bounds.max.x || p.z < src.bounds.min.z || p.z > src.bounds.max.z) continue;
     for (size_t i = 0; i + 2 < src.tris.size(); i += 3) {
-      Vec3 a = vertexAt(src.verts, src.tris[i]), b = vertexAt(src.verts, src.tris[i + 1]), c = vertexAt(src.verts, src.tris[i + 2]);
+      Vec3 a = vertexAt(src.verts, src.tris[i]), b = vertexAt(src.verts, src.tris[i + 1]),
+           c = vertexAt(src.verts, src.tris[i + 2]);
       Vec3 n = glm::cross(b - a, c - a);
       if (!(n.y > 1e-8f || (src.twoSided && n.y < -1e-8f))) continue;  // upward faces only
       // Barycentric test in the ground plane.

@@ -89,7 +89,8 @@ void Collider::worldTriangles(std::vector<float>& verts, std::vector<int>& tris)
       }
       const auto& idx = mc->indices();
       for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        if (idx[i] < 0 || idx[i] >= n || idx[i + 1] < 0 || idx[i + 1] >= n || idx[i + 2] < 0 || idx[i + 2] >= n) continue;
+        if (idx[i] < 0 || idx[i] >= n || idx[i + 1] < 0 || idx[i + 1] >= n || idx[i + 2] < 0 || idx[i + 2] >= n)
+          continue;
         tris.insert(tris.end(), {base + idx[i], base + idx[i + 1], base + idx[i + 2]});
       }
       break;

@@ -32,7 +32,7 @@ enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 struct ShapeParams {
   ColliderShape shape = ColliderShape::Box;
   Vec3 center{0};
-  Vec3 size{1};        // box
+  Vec3 size{1};         // box
   float radius = 0.5f;  // sphere, capsule
   float height = 2;     // capsule, whole length including the caps
   int direction = 1;    // capsule axis: 0 x, 1 y, 2 z

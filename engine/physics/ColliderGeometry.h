@@ -35,12 +35,16 @@ struct Dims {
 inline Dims dims(const ShapeParams& p, const Vec3& absScale) {
   Dims d;
   auto fin = [&](float v) {
-    if (!std::isfinite(v)) { d.valid = false; return 0.0f; }
+    if (!std::isfinite(v)) {
+      d.valid = false;
+      return 0.0f;
+    }
     return std::fabs(v);
   };
   switch (p.shape) {
     case ColliderShape::Box:
-      d.half = {std::max(fin(p.size.x) * absScale.x * 0.5f, kMinExtent), std::max(fin(p.size.y) * absScale.y * 0.5f, kMinExtent),
+      d.half = {std::max(fin(p.size.x) * absScale.x * 0.5f, kMinExtent),
+                std::max(fin(p.size.y) * absScale.y * 0.5f, kMinExtent),
                 std::max(fin(p.size.z) * absScale.z * 0.5f, kMinExtent)};
       break;
     case ColliderShape::Sphere:

@@ -36,8 +36,15 @@ bool rayBox(const Vec3& o, const Vec3& d, const Vec3& h, float maxT, float& t, V
     float inv = 1.0f / d[i];
     float t1 = (-h[i] - o[i]) * inv, t2 = (h[i] - o[i]) * inv;
     float s = -1;
-    if (t1 > t2) { std::swap(t1, t2); s = 1; }
-    if (t1 > tmin) { tmin = t1; axis = i; sign = s; }
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      sign = s;
+    }
     if (t2 < tmax) tmax = t2;
     if (tmin > tmax) return false;
   }
@@ -61,7 +68,11 @@ bool rayCapsule(const Vec3& o, const Vec3& d, float r, float hl, int a, float ma
     float b = glm::dot(oc, d), cc = glm::dot(oc, oc) - r * r, disc = b * b - cc;
     if (disc < 0) return;
     float tt = -b - std::sqrt(disc);
-    if (tt >= 0 && tt <= best) { best = tt; n = (oc + d * tt) / r; hit = true; }
+    if (tt >= 0 && tt <= best) {
+      best = tt;
+      n = (oc + d * tt) / r;
+      hit = true;
+    }
   };
   if (hl > 0) {
     Vec3 o2 = o, d2 = d;
@@ -73,7 +84,11 @@ bool rayCapsule(const Vec3& o, const Vec3& d, float r, float hl, int a, float ma
       if (disc >= 0) {
         float tt = (-B - std::sqrt(disc)) / A;
         float y = o[a] + d[a] * tt;
-        if (tt >= 0 && tt <= best && std::fabs(y) <= hl) { best = tt; n = (o2 + d2 * tt) / r; hit = true; }
+        if (tt >= 0 && tt <= best && std::fabs(y) <= hl) {
+          best = tt;
+          n = (o2 + d2 * tt) / r;
+          hit = true;
+        }
       }
     }
     Vec3 c(0);
@@ -246,7 +261,8 @@ void PhysicsImpl::clearAll() {
 int PhysicsImpl::layerOf(const GameObject& go, bool& warned) const {
   if (go.layer >= 0 && go.layer < 32) return go.layer;
   if (!warned) {
-    engine.log().warnf("physics: object \"{}\" is on layer {}, outside 0..31; it collides as layer 0", go.name, go.layer);
+    engine.log().warnf("physics: object \"{}\" is on layer {}, outside 0..31; it collides as layer 0", go.name,
+                       go.layer);
     warned = true;
   }
   return 0;
@@ -374,9 +390,12 @@ void PhysicsImpl::buildShape(PhysicsEntry& e, const ShapeParams& p, const Vec3& 
       e.shape = std::make_unique<btSphereShape>(d.radius);
       break;
     case ColliderShape::Capsule:
-      if (d.axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(d.radius, 2 * d.halfLen);
-      else if (d.axis == 2) e.shape = std::make_unique<btCapsuleShapeZ>(d.radius, 2 * d.halfLen);
-      else e.shape = std::make_unique<btCapsuleShape>(d.radius, 2 * d.halfLen);
+      if (d.axis == 0)
+        e.shape = std::make_unique<btCapsuleShapeX>(d.radius, 2 * d.halfLen);
+      else if (d.axis == 2)
+        e.shape = std::make_unique<btCapsuleShapeZ>(d.radius, 2 * d.halfLen);
+      else
+        e.shape = std::make_unique<btCapsuleShape>(d.radius, 2 * d.halfLen);
       break;
     case ColliderShape::Mesh: {
       auto* mc = static_cast<MeshCollider*>(e.col);
@@ -387,15 +406,17 @@ void PhysicsImpl::buildShape(PhysicsEntry& e, const ShapeParams& p, const Vec3& 
       bool bad = false;
       for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         int a = idx[i], b = idx[i + 1], c = idx[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= nv || b >= nv || c >= nv || !finite(v[a]) || !finite(v[b]) || !finite(v[c])) {
+        if (a < 0 || b < 0 || c < 0 || a >= nv || b >= nv || c >= nv || !finite(v[a]) || !finite(v[b]) ||
+            !finite(v[c])) {
           bad = true;
           continue;
         }
         mesh->addTriangle(bt(v[a] * lossyScale), bt(v[b] * lossyScale), bt(v[c] * lossyScale), false);
       }
       if ((bad || idx.size() % 3 != 0) && !e.warned) {
-        engine.log().warnf("physics: mesh collider on \"{}\" has triangles that point outside its vertices; they are left out",
-                           e.col->gameObject()->name);
+        engine.log().warnf(
+            "physics: mesh collider on \"{}\" has triangles that point outside its vertices; they are left out",
+            e.col->gameObject()->name);
         e.warned = true;
       }
       if (mesh->getNumTriangles() == 0) break;  // nothing to collide with
@@ -440,7 +461,10 @@ void PhysicsImpl::removeSimRep(PhysicsEntry& e) {
 void PhysicsImpl::updateSimRep(PhysicsEntry& e) {
   bool want = e.shape && !e.trigger && !(e.body && e.body->dynamic);
   bool kinematic = e.body != nullptr;
-  if (!want) { removeSimRep(e); return; }
+  if (!want) {
+    removeSimRep(e);
+    return;
+  }
   if (e.sim && e.simKinematic == kinematic) return;
   removeSimRep(e);
   btTransform tr(bt(e.rot), bt(e.pos));
@@ -724,8 +748,10 @@ void PhysicsImpl::syncBody(PhysicsBodyEntry& b, bool step, float dt) {
     if (rb->constraints != b.constraintsSet) {
       int c = rb->constraints;
       using namespace RigidbodyConstraints;
-      b.dyn->setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
-      b.dyn->setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
+      b.dyn->setLinearFactor(
+          btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
+      b.dyn->setAngularFactor(
+          btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
       b.constraintsSet = c;
     }
     if (rb->useGravity != b.gravitySet) {
@@ -876,7 +902,8 @@ void PhysicsImpl::gatherContacts(std::vector<ContactRecord>& out) {
   }
   std::sort(out.begin(), out.end(), [](const ContactRecord& x, const ContactRecord& y) { return x.key < y.key; });
   // One record per pair, should the narrow phase keep two manifolds for it.
-  out.erase(std::unique(out.begin(), out.end(), [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),
             out.end());
 }
 
@@ -899,13 +926,19 @@ void deliver(GameObject* go, Phase phase, bool trigger, Collider* other, const C
     if (!c->isBehaviour() || !c->isActiveAndEnabled()) continue;
     auto* b = static_cast<Behaviour*>(c);
     if (trigger) {
-      if (phase == Phase::Enter) b->onTriggerEnter(*other);
-      else if (phase == Phase::Stay) b->onTriggerStay(*other);
-      else b->onTriggerExit(*other);
+      if (phase == Phase::Enter)
+        b->onTriggerEnter(*other);
+      else if (phase == Phase::Stay)
+        b->onTriggerStay(*other);
+      else
+        b->onTriggerExit(*other);
     } else {
-      if (phase == Phase::Enter) b->onCollisionEnter(*col);
-      else if (phase == Phase::Stay) b->onCollisionStay(*col);
-      else b->onCollisionExit(*col);
+      if (phase == Phase::Enter)
+        b->onCollisionEnter(*col);
+      else if (phase == Phase::Stay)
+        b->onCollisionStay(*col);
+      else
+        b->onCollisionExit(*col);
     }
   }
 }
@@ -971,7 +1004,8 @@ void PhysicsImpl::dispatchContacts() {
 
 // ---------------------------------------------------------------- queries
 
-bool PhysicsImpl::rayEntry(const PhysicsEntry& e, const Vec3& o, const Vec3& d, float maxDist, float& t, Vec3& n) const {
+bool PhysicsImpl::rayEntry(const PhysicsEntry& e, const Vec3& o, const Vec3& d, float maxDist, float& t,
+                           Vec3& n) const {
   Quat inv = glm::conjugate(e.rot);
   Vec3 lo = inv * (o - e.pos), ld = inv * d;
   Vec3 ln(0);
@@ -1120,7 +1154,8 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
   hit = RaycastHit{};
   RayGather cb;
   Vec3 d;
-  if (!castRay(*impl_, origin, direction, maxDistance, layerMask, impl_->hitsTriggers(triggers), false, cb, d)) return false;
+  if (!castRay(*impl_, origin, direction, maxDistance, layerMask, impl_->hitsTriggers(triggers), false, cb, d))
+    return false;
   if (!cb.best) return false;
   impl_->fillHit(*cb.best, origin, d, cb.bestT, cb.bestN, hit);
   return true;
@@ -1140,16 +1175,19 @@ std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& dire
   std::vector<RaycastHit> out;
   RayGather cb;
   Vec3 d;
-  if (!castRay(*impl_, origin, direction, maxDistance, layerMask, impl_->hitsTriggers(triggers), true, cb, d)) return out;
+  if (!castRay(*impl_, origin, direction, maxDistance, layerMask, impl_->hitsTriggers(triggers), true, cb, d))
+    return out;
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RayGather::Hit& x, const RayGather::Hit& y) {
     return x.t != y.t ? x.t < y.t : x.e->id < y.e->id;
   });
   out.resize(cb.hits.size());
-  for (size_t i = 0; i < cb.hits.size(); ++i) impl_->fillHit(*cb.hits[i].e, origin, d, cb.hits[i].t, cb.hits[i].n, out[i]);
+  for (size_t i = 0; i < cb.hits.size(); ++i)
+    impl_->fillHit(*cb.hits[i].e, origin, d, cb.hits[i].t, cb.hits[i].n, out[i]);
   return out;
 }
 
-std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                            QueryTriggers triggers) {
   return raycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
 }
 
@@ -1185,7 +1223,8 @@ bool Physics::checkSphere(const Vec3& center, float radius, uint32_t layerMask, 
   return !overlapSphere(center, radius, layerMask, triggers).empty();
 }
 
-std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                              QueryTriggers triggers) {
   std::vector<Collider*> out;
   if (!finite(center) || !(radius > 0) || !std::isfinite(radius)) return out;
   impl_->ensureSynced();

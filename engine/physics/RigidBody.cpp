@@ -31,10 +31,18 @@ void RigidBody::addForce(const Vec3& f, ForceMode mode) {
   if (!usable(f, "force")) return;
   float m = mass > 0 ? mass : 1.0f;
   switch (mode) {
-    case ForceMode::Force: force_ += f; break;
-    case ForceMode::Acceleration: force_ += f * m; break;
-    case ForceMode::Impulse: velocity_ += f / m; break;
-    case ForceMode::VelocityChange: velocity_ += f; break;
+    case ForceMode::Force:
+      force_ += f;
+      break;
+    case ForceMode::Acceleration:
+      force_ += f * m;
+      break;
+    case ForceMode::Impulse:
+      velocity_ += f / m;
+      break;
+    case ForceMode::VelocityChange:
+      velocity_ += f;
+      break;
   }
 }
 
@@ -43,10 +51,18 @@ void RigidBody::addRelativeForce(const Vec3& f, ForceMode mode) { addForce(trans
 void RigidBody::addTorque(const Vec3& t, ForceMode mode) {
   if (!usable(t, "torque")) return;
   switch (mode) {
-    case ForceMode::Force: torque_ += t; break;
-    case ForceMode::Acceleration: angularAccel_ += t; break;
-    case ForceMode::Impulse: torqueImpulse_ += t; break;
-    case ForceMode::VelocityChange: angularVelocity_ += t; break;
+    case ForceMode::Force:
+      torque_ += t;
+      break;
+    case ForceMode::Acceleration:
+      angularAccel_ += t;
+      break;
+    case ForceMode::Impulse:
+      torqueImpulse_ += t;
+      break;
+    case ForceMode::VelocityChange:
+      angularVelocity_ += t;
+      break;
   }
 }
 

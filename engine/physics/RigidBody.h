@@ -30,7 +30,7 @@ enum : int {
 class RigidBody : public Component {
  public:
   float mass = 1;
-  float drag = 0;            // linear damping per second: v /= 1 + drag * dt each step
+  float drag = 0;  // linear damping per second: v /= 1 + drag * dt each step
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
@@ -51,7 +51,10 @@ class RigidBody : public Component {
   // True while the simulation moves it (not kinematic, not led by an agent).
   bool simulated() const { return !isKinematic && driven_ == 0; }
   // A navigation agent leads the body while it moves the object (counted, so agents may nest).
-  void setDriven(bool on) { driven_ += on ? 1 : -1; if (driven_ < 0) driven_ = 0; }
+  void setDriven(bool on) {
+    driven_ += on ? 1 : -1;
+    if (driven_ < 0) driven_ = 0;
+  }
 
   void onEnable() override;
   void onDisable() override;
@@ -61,7 +64,7 @@ class RigidBody : public Component {
   PhysicsBodyEntry* entry_ = nullptr;
   Vec3 velocity_{0};
   Vec3 angularVelocity_{0};
-  Vec3 force_{0};   // world, accumulated for the next step
+  Vec3 force_{0};  // world, accumulated for the next step
   Vec3 torque_{0};
   Vec3 angularAccel_{0};
   Vec3 torqueImpulse_{0};

@@ -32,17 +32,26 @@ LaunchOptions parseArgs(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string& out) {
-      if (i + 1 >= argc) { o.error = "missing value after " + a; return false; }
+      if (i + 1 >= argc) {
+        o.error = "missing value after " + a;
+        return false;
+      }
       out = argv[++i];
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--scene") next(o.scene);
-    else if (a == "--data-dir") next(o.dataDir);
-    else if (a == "--screenshot") next(o.screenshot);
-    else if (a == "--input") next(o.inputScript);
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--scene")
+      next(o.scene);
+    else if (a == "--data-dir")
+      next(o.dataDir);
+    else if (a == "--screenshot")
+      next(o.screenshot);
+    else if (a == "--input")
+      next(o.inputScript);
     else if (a == "--frames") {
       int n = 0;
       if (next(v) && (!format::parseInt(v, n) || n < 0)) o.error = "--frames takes a whole number";
@@ -58,8 +67,12 @@ LaunchOptions parseArgs(int argc, char** argv) {
     } else if (a == "--size") {
       if (next(v)) {
         int w = 0, h = 0;
-        if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) o.error = "--size takes WxH";
-        else { o.width = w; o.height = h; }
+        if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0)
+          o.error = "--size takes WxH";
+        else {
+          o.width = w;
+          o.height = h;
+        }
       }
     } else {
       o.error = "unknown option " + a;

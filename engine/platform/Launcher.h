@@ -9,14 +9,14 @@ class Engine;
 namespace app {
 
 struct LaunchOptions {
-  std::string scene;          // name or build index; empty: the first scene of the build list
-  long frames = 0;            // 0: until quit
+  std::string scene;  // name or build index; empty: the first scene of the build list
+  long frames = 0;    // 0: until quit
   bool headless = false;
   uint64_t seed = 0;
   bool seedSet = false;
   std::string dataDir;
-  std::string screenshot;     // PNG of the last frame
-  std::string inputScript;    // replayed input events
+  std::string screenshot;   // PNG of the last frame
+  std::string inputScript;  // replayed input events
   int width = 1280, height = 720;
   bool help = false;
   std::string error;

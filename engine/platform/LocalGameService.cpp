@@ -32,9 +32,9 @@ GameService* LocalGameService::install(Engine& engine) {
     Resources::makeDirs(dir);
     path = dir + "/gameservice.sqlite";
   }
-  return installGameService(engine, std::make_unique<LocalGameService>(path, engine.log(),
-                                                                       s->getString("gameService.userName", "Player"),
-                                                                       s->getBool("gameService.higherIsBetter", false)));
+  return installGameService(
+      engine, std::make_unique<LocalGameService>(path, engine.log(), s->getString("gameService.userName", "Player"),
+                                                 s->getBool("gameService.higherIsBetter", false)));
 }
 
 LocalGameService::LocalGameService(const std::string& dbPath, Log& log, std::string userName, bool higherIsBetter)
@@ -71,7 +71,9 @@ GameUser LocalGameService::localUser() const { return GameUser{kLocalId, userNam
 void LocalGameService::authenticate(std::function<void(bool)> done) {
   authenticated_ = db_ != nullptr;
   bool ok = authenticated_;
-  answerLater([done = std::move(done), ok] { if (done) done(ok); });
+  answerLater([done = std::move(done), ok] {
+    if (done) done(ok);
+  });
 }
 
 void LocalGameService::reportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) {
@@ -79,10 +81,12 @@ void LocalGameService::reportScore(int64_t score, const std::string& boardId, st
   if (db_ && authenticated_ && !boardId.empty()) {
     // Keep the better of the old and the new score.
     const char* sql = higherIsBetter_
-        ? "INSERT INTO scores (board, user, value, date) VALUES (?1, ?2, ?3, ?4) ON CONFLICT (board, user) DO UPDATE "
-          "SET value = excluded.value, date = excluded.date WHERE excluded.value > scores.value"
-        : "INSERT INTO scores (board, user, value, date) VALUES (?1, ?2, ?3, ?4) ON CONFLICT (board, user) DO UPDATE "
-          "SET value = excluded.value, date = excluded.date WHERE excluded.value < scores.value";
+                          ? "INSERT INTO scores (board, user, value, date) VALUES (?1, ?2, ?3, ?4) ON CONFLICT (board, "
+                            "user) DO UPDATE "
+                            "SET value = excluded.value, date = excluded.date WHERE excluded.value > scores.value"
+                          : "INSERT INTO scores (board, user, value, date) VALUES (?1, ?2, ?3, ?4) ON CONFLICT (board, "
+                            "user) DO UPDATE "
+                            "SET value = excluded.value, date = excluded.date WHERE excluded.value < scores.value";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(static_cast<sqlite3*>(db_), sql, -1, &st, nullptr) == SQLITE_OK) {
       std::string date = utcNow();
@@ -95,15 +99,17 @@ void LocalGameService::reportScore(int64_t score, const std::string& boardId, st
     sqlite3_finalize(st);
     if (!ok) log_.warn("game service: the score could not be stored");
   }
-  answerLater([done = std::move(done), ok] { if (done) done(ok); });
+  answerLater([done = std::move(done), ok] {
+    if (done) done(ok);
+  });
 }
 
 std::vector<GameScore> LocalGameService::scoresOf(const std::string& boardId) {
   std::vector<GameScore> out;
   if (!db_) return out;
-  const char* sql = higherIsBetter_
-      ? "SELECT user, value, date FROM scores WHERE board = ?1 ORDER BY value DESC, date ASC LIMIT 100"
-      : "SELECT user, value, date FROM scores WHERE board = ?1 ORDER BY value ASC, date ASC LIMIT 100";
+  const char* sql =
+      higherIsBetter_ ? "SELECT user, value, date FROM scores WHERE board = ?1 ORDER BY value DESC, date ASC LIMIT 100"
+                      : "SELECT user, value, date FROM scores WHERE board = ?1 ORDER BY value ASC, date ASC LIMIT 100";
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(static_cast<sqlite3*>(db_), sql, -1, &st, nullptr) != SQLITE_OK) return out;
   sqlite3_bind_text(st, 1, boardId.c_str(), -1, SQLITE_TRANSIENT);
@@ -125,14 +131,18 @@ std::vector<GameScore> LocalGameService::scoresOf(const std::string& boardId) {
 
 void LocalGameService::loadScores(const std::string& boardId, std::function<void(std::vector<GameScore>)> done) {
   auto s = authenticated_ ? scoresOf(boardId) : std::vector<GameScore>{};
-  answerLater([done = std::move(done), s = std::move(s)] { if (done) done(s); });
+  answerLater([done = std::move(done), s = std::move(s)] {
+    if (done) done(s);
+  });
 }
 
 void LocalGameService::loadUsers(const std::vector<std::string>& ids, std::function<void(std::vector<GameUser>)> done) {
   std::vector<GameUser> found;
   for (const auto& id : ids)
     if (id == kLocalId) found.push_back(localUser());
-  answerLater([done = std::move(done), found = std::move(found)] { if (done) done(found); });
+  answerLater([done = std::move(done), found = std::move(found)] {
+    if (done) done(found);
+  });
 }
 
 void LocalGameService::showLeaderboardUI() {

@@ -27,8 +27,9 @@ std::unique_ptr<Preferences> Preferences::openFile(const std::string& path, Log*
       p->db_ = db;
       exec(db, "PRAGMA busy_timeout=2000");
       bool ok = exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=NORMAL") &&
-                exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
-                         " ival INTEGER, fval REAL, sval TEXT)") &&
+                exec(db,
+                     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
+                     " ival INTEGER, fval REAL, sval TEXT)") &&
                 p->load();
       if (ok) return p;
       sqlite3_close(db);
@@ -42,7 +43,8 @@ std::unique_ptr<Preferences> Preferences::openFile(const std::string& path, Log*
     std::filesystem::rename(path, aside, ec);
     std::filesystem::remove(path + "-wal", ec);
     std::filesystem::remove(path + "-shm", ec);
-    if (log) log->error("preferences: could not open " + path + ", starting a fresh store (old one kept as " + aside + ")");
+    if (log)
+      log->error("preferences: could not open " + path + ", starting a fresh store (old one kept as " + aside + ")");
   }
   if (log) log->error("preferences: running without a saved store");
   return p;
@@ -63,8 +65,12 @@ bool Preferences::load() {
     if (!k) continue;
     std::string key(reinterpret_cast<const char*>(k));
     switch (sqlite3_column_int(st, 1)) {
-      case kInt: values_[key] = static_cast<int>(sqlite3_column_int64(st, 2)); break;
-      case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(st, 3)); break;
+      case kInt:
+        values_[key] = static_cast<int>(sqlite3_column_int64(st, 2));
+        break;
+      case kFloat:
+        values_[key] = static_cast<float>(sqlite3_column_double(st, 3));
+        break;
       default: {
         const unsigned char* s = sqlite3_column_text(st, 4);
         values_[key] = std::string(s ? reinterpret_cast<const char*>(s) : "");
@@ -96,9 +102,18 @@ std::string Preferences::getString(const std::string& key, const std::string& fa
   return fallback;
 }
 
-void Preferences::setInt(const std::string& key, int v) { values_[key] = v; markDirty(key); }
-void Preferences::setFloat(const std::string& key, float v) { values_[key] = v; markDirty(key); }
-void Preferences::setString(const std::string& key, const std::string& v) { values_[key] = v; markDirty(key); }
+void Preferences::setInt(const std::string& key, int v) {
+  values_[key] = v;
+  markDirty(key);
+}
+void Preferences::setFloat(const std::string& key, float v) {
+  values_[key] = v;
+  markDirty(key);
+}
+void Preferences::setString(const std::string& key, const std::string& v) {
+  values_[key] = v;
+  markDirty(key);
+}
 bool Preferences::hasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void Preferences::deleteKey(const std::string& key) {

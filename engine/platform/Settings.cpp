@@ -17,8 +17,10 @@ void mergeInto(json& base, const json& over) {
     return;
   }
   for (auto it = over.begin(); it != over.end(); ++it) {
-    if (base.contains(it.key()) && base[it.key()].is_object() && it.value().is_object()) mergeInto(base[it.key()], it.value());
-    else base[it.key()] = it.value();
+    if (base.contains(it.key()) && base[it.key()].is_object() && it.value().is_object())
+      mergeInto(base[it.key()], it.value());
+    else
+      base[it.key()] = it.value();
   }
 }
 
@@ -43,8 +45,10 @@ Settings* Settings::install(Engine& engine) {
 void Settings::load(const Resources& resources, Log& log) {
   std::string base, over;
   std::string basePath = resources.assetDir() + "/settings.json";
-  if (auto t = Resources::readFile(basePath)) base = *t;
-  else log.warn("settings: no " + basePath + "; every host is offline");
+  if (auto t = Resources::readFile(basePath))
+    base = *t;
+  else
+    log.warn("settings: no " + basePath + "; every host is offline");
   std::string overPath = resources.persistentDataDir() + "/settings.json";
   if (Resources::fileExists(overPath))
     if (auto t = Resources::readFile(overPath)) over = *t;

@@ -6,9 +6,8 @@
 //     "values": { "scoreWord": "......" }, "web": { "timeoutSeconds": 20 } }
 //
 // An empty host means offline: url() gives "" and a request for "" fails at once.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Service.h"
 

@@ -25,8 +25,8 @@ std::string escape(const std::string& value) {
   for (unsigned char c : value) {
     // RFC 3986's unreserved set, less '~': the score post joins its values with '~', so a value
     // must never carry one literally.
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                c == '_';
+    bool keep =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
     if (keep) {
       out += static_cast<char>(c);
     } else {
@@ -223,7 +223,8 @@ void Web::start(const std::shared_ptr<WebRequest>& r) {
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(c, CURLOPT_USERAGENT, "tovika");
   // Loopback never goes through a proxy unless the user said how.
-  if (!std::getenv("no_proxy") && !std::getenv("NO_PROXY")) curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  if (!std::getenv("no_proxy") && !std::getenv("NO_PROXY"))
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   if (r->method == WebRequest::Method::Post) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, r->formBody.c_str());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->formBody.size()));

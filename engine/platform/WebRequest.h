@@ -63,8 +63,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   Web* web_ = nullptr;
   bool done_ = false;
   bool started_ = false;
-  void* easy_ = nullptr;    // CURL*
-  void* headers_ = nullptr; // curl_slist*
+  void* easy_ = nullptr;     // CURL*
+  void* headers_ = nullptr;  // curl_slist*
   std::string body_;
   char errorBuffer_[256] = {};
 };

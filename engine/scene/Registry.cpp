@@ -8,8 +8,10 @@ namespace tv {
 
 void BindContext::report(const std::string& what) const {
   std::string line = "scene " + source + ", object " + objectPath + ": " + what;
-  if (engine) engine->log().warn(line);
-  else logger().warn(line);
+  if (engine)
+    engine->log().warn(line);
+  else
+    logger().warn(line);
 }
 
 bool readFloats(const Json& j, float* out, int n) {
@@ -57,8 +59,10 @@ bool FieldCodec<Color>::read(const Json& j, Color& o, BindContext&) {
     const char* names[] = {"r", "g", "b", "a"};
     for (int i = 0; i < 4; ++i) {
       auto it = j.find(names[i]);
-      if (it != j.end() && it->is_number()) v[i] = it->get<float>();
-      else if (i < 3) return false;
+      if (it != j.end() && it->is_number())
+        v[i] = it->get<float>();
+      else if (i < 3)
+        return false;
     }
     o = Color(v[0], v[1], v[2], v[3]);
     return true;
@@ -82,7 +86,9 @@ GameObject* resolveRefPath(const Json& j, BindContext& ctx, GameObject* root, bo
   return ctx.resolve ? ctx.resolve(it->get<std::string>(), root) : nullptr;
 }
 
-Component* componentOf(GameObject* go, const std::string& typeName) { return go ? go->getComponent(typeName) : nullptr; }
+Component* componentOf(GameObject* go, const std::string& typeName) {
+  return go ? go->getComponent(typeName) : nullptr;
+}
 
 const FieldInfo* TypeInfo::field(const std::string& n) const {
   if (n.empty()) return nullptr;  // copy-only members have no name

@@ -7,12 +7,11 @@
 //   }
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -30,8 +29,8 @@ using Json = nlohmann::json;
 struct BindContext {
   Engine* engine = nullptr;
   Scene* scene = nullptr;
-  std::string source;      // scene or template name
-  std::string objectPath;  // of the object being bound
+  std::string source;          // scene or template name
+  std::string objectPath;      // of the object being bound
   GameObject* root = nullptr;  // the object a template instance starts at
   // Resolves a path of names ("A/B/C") among the scene's roots, or below `root` for "./B/C".
   std::function<GameObject*(const std::string&, GameObject* root)> resolve;
@@ -65,8 +64,14 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
 template <>
 struct FieldCodec<bool> {
   static bool read(const Json& j, bool& out, BindContext&) {
-    if (j.is_boolean()) { out = j.get<bool>(); return true; }
-    if (j.is_number()) { out = j.get<double>() != 0; return true; }
+    if (j.is_boolean()) {
+      out = j.get<bool>();
+      return true;
+    }
+    if (j.is_number()) {
+      out = j.get<double>() != 0;
+      return true;
+    }
     return false;
   }
   static void remap(bool&, const CloneContext&) {}
@@ -115,7 +120,10 @@ Component* componentOf(GameObject* go, const std::string& typeName);
 template <class T>
 struct FieldCodec<Ref<T>> {
   static bool read(const Json& j, Ref<T>& out, BindContext& ctx) {
-    if (j.is_null()) { out.reset(); return true; }
+    if (j.is_null()) {
+      out.reset();
+      return true;
+    }
     bool ok = false;
     Json copy = j;
     Ref<T>* target = &out;
@@ -126,7 +134,10 @@ struct FieldCodec<Ref<T>> {
       bool found = false;
       GameObject* go = resolveRefPath(copy, *c, root, found);
       c->objectPath = where;
-      if (!go) { c->report("no object at reference " + copy.dump()); return; }
+      if (!go) {
+        c->report("no object at reference " + copy.dump());
+        return;
+      }
       if constexpr (std::is_same_v<T, GameObject>) {
         *target = Ref<T>(go);
       } else if constexpr (std::is_base_of_v<Transform, T>) {
@@ -221,7 +232,9 @@ class TypeRegistrar {
     f.copy = [member](Component& dst, const Component& src) {
       if constexpr (std::is_copy_assignable_v<F>) static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
     };
-    f.remap = [member](Component& dst, const CloneContext& cc) { FieldCodec<F>::remap(static_cast<T&>(dst).*member, cc); };
+    f.remap = [member](Component& dst, const CloneContext& cc) {
+      FieldCodec<F>::remap(static_cast<T&>(dst).*member, cc);
+    };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -256,10 +269,10 @@ class TypeRegistrar {
 
 }  // namespace tv
 
-#define TOVIKA_COMPONENT_NAMED(Type, Name)                                                      \
-  static void tovikaRegister_##Name(::tv::TypeRegistrar<Type>& r);                            \
-  [[maybe_unused]] static const bool tovikaRegistered_##Name =                                 \
-      (::tv::TypeRegistrar<Type>(#Name, &tovikaRegister_##Name), true);                        \
+#define TOVIKA_COMPONENT_NAMED(Type, Name)                              \
+  static void tovikaRegister_##Name(::tv::TypeRegistrar<Type>& r);      \
+  [[maybe_unused]] static const bool tovikaRegistered_##Name =          \
+      (::tv::TypeRegistrar<Type>(#Name, &tovikaRegister_##Name), true); \
   static void tovikaRegister_##Name([[maybe_unused]] ::tv::TypeRegistrar<Type>& r)
 
 #define TOVIKA_COMPONENT(Type) TOVIKA_COMPONENT_NAMED(Type, Type)

@@ -32,7 +32,8 @@ class Resources {
 
   // Typed cache: the loader runs once per path.
   template <class T>
-  std::shared_ptr<T> cached(const std::string& path, const std::function<std::shared_ptr<T>(const std::string&)>& load) {
+  std::shared_ptr<T> cached(const std::string& path,
+                            const std::function<std::shared_ptr<T>(const std::string&)>& load) {
     auto key = std::make_pair(std::type_index(typeid(T)), path);
     auto it = cache_.find(key);
     if (it != cache_.end()) return std::any_cast<std::shared_ptr<T>>(it->second);

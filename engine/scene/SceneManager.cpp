@@ -59,7 +59,8 @@ bool SceneManager::resolveIndex(const std::string& name, int& index) const {
 
 void SceneManager::queue(Pending p) { pending_.push_back(std::move(p)); }
 
-SceneManager::Pending SceneManager::makePending(int index, LoadMode mode, std::shared_ptr<AsyncOperation> op, bool async) {
+SceneManager::Pending SceneManager::makePending(int index, LoadMode mode, std::shared_ptr<AsyncOperation> op,
+                                                bool async) {
   Pending p;
   p.buildIndex = index;
   p.mode = mode;
@@ -260,7 +261,10 @@ void SceneManager::processPending() {
       Scene* s = p.unloadScene;
       bool stillThere = std::any_of(scenes_.begin(), scenes_.end(), [s](auto& q) { return q.get() == s; });
       if (stillThere) unloadNow(s);
-      if (p.op) { p.op->progress_ = 1; p.op->done_ = true; }
+      if (p.op) {
+        p.op->progress_ = 1;
+        p.op->done_ = true;
+      }
       continue;
     }
     if (!p.async) {
@@ -317,7 +321,8 @@ void applyFields(Component* c, const TypeInfo* info, const Json& fields, BindCon
       ctx.report("component " + info->name + " has no field \"" + it.key() + "\"");
       continue;
     }
-    if (!f->read(*c, it.value(), ctx)) ctx.report("field " + info->name + "." + it.key() + " has a value of the wrong kind");
+    if (!f->read(*c, it.value(), ctx))
+      ctx.report("field " + info->name + "." + it.key() + " has a value of the wrong kind");
   }
 }
 }  // namespace
@@ -380,11 +385,17 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
       std::string sub = o.value("path", std::string());
       Transform* t = sub.empty() ? &go->transform() : go->transform().find(sub);
       ctx.objectPath = path + (sub.empty() ? "" : "/" + sub);
-      if (!t) { ctx.report("override names no child \"" + sub + "\""); continue; }
+      if (!t) {
+        ctx.report("override names no child \"" + sub + "\"");
+        continue;
+      }
       std::string type = o.value("type", std::string());
       Component* c = t->gameObject()->getComponent(type);
       const TypeInfo* info = ComponentRegistry::global().find(type);
-      if (!c || !info) { ctx.report("override names no component \"" + type + "\""); continue; }
+      if (!c || !info) {
+        ctx.report("override names no component \"" + type + "\"");
+        continue;
+      }
       if (o.contains("enabled") && o["enabled"].is_boolean()) c->setEnabled(o["enabled"].get<bool>());
       if (o.contains("fields")) applyFields(c, info, o["fields"], ctx);
     }
@@ -401,7 +412,7 @@ bool SceneManager::instantiateDescription(const Json& desc, Scene* scene, Transf
   ctx.source = sourceName;
   ctx.resolve = [scene](const std::string& pathIn, GameObject* root) -> GameObject* {
     std::string p = pathIn;
-    if (p == "." ) return root;
+    if (p == ".") return root;
     if (p.rfind("./", 0) == 0) {
       if (!root) return nullptr;
       Transform* t = root->transform().find(p.substr(2));

@@ -27,8 +27,12 @@ float CanvasScaler::computeScale(const Vec2& screen) const {
           s = std::pow(2.0f, (1 - m) * std::log2(sx) + m * std::log2(sy));
           break;
         }
-        case ScreenMatchMode::Expand: s = std::min(sx, sy); break;
-        case ScreenMatchMode::Shrink: s = std::max(sx, sy); break;
+        case ScreenMatchMode::Expand:
+          s = std::min(sx, sy);
+          break;
+        case ScreenMatchMode::Shrink:
+          s = std::max(sx, sy);
+          break;
       }
       break;
     }

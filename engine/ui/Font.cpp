@@ -346,8 +346,10 @@ const std::vector<std::shared_ptr<Font>>& FontLibrary::fallbacks() {
     impl_->fallbacksResolved = true;
     for (const char* family : kFallbackFamilies) {
       auto f = impl_->resolve(family, *this);
-      if (f->found_) impl_->fallbacks.push_back(f);
-      else logOf(impl_->log).warnf("fonts: fallback font {} is not installed", family);
+      if (f->found_)
+        impl_->fallbacks.push_back(f);
+      else
+        logOf(impl_->log).warnf("fonts: fallback font {} is not installed", family);
     }
   }
   return impl_->fallbacks;

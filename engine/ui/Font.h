@@ -26,8 +26,8 @@ class Font {
  public:
   const std::string& name() const { return name_; }      // as asked for
   const std::string& family() const { return family_; }  // as found
-  const std::string& file() const;                        // the regular face's file
-  bool found() const { return found_; }                   // false: the default font stands in
+  const std::string& file() const;                       // the regular face's file
+  bool found() const { return found_; }                  // false: the default font stands in
   bool hasGlyph(char32_t c, FontStyle style = FontStyle::Normal) const;
   // Vertical metrics for a font size, in the size's units (descender is negative).
   float ascender(float size) const;

@@ -51,7 +51,11 @@ void Graphic::setRendererColor(const Color& c) {
 
 void Graphic::crossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
   Color to = rendererColor_;
-  if (useRGB) { to.r = target.r; to.g = target.g; to.b = target.b; }
+  if (useRGB) {
+    to.r = target.r;
+    to.g = target.g;
+    to.b = target.b;
+  }
   if (useAlpha) to.a = target.a;
   UiService* ui = gameObject() ? engine().service<UiService>() : nullptr;
   if (duration <= 0 || !ui) {
@@ -184,8 +188,16 @@ std::vector<Image::Piece> Image::geometry(const Rect& rIn) const {
     float sh = sprite->h > 0 ? sprite->h : (sprite->texture ? static_cast<float>(sprite->texture->height()) : 1);
     float l = border.x, b = border.y, rr = border.z, t = border.w;
     // Borders wider than the rectangle shrink together.
-    if (l + rr > r.width && l + rr > 0) { float k = r.width / (l + rr); l *= k; rr *= k; }
-    if (b + t > r.height && b + t > 0) { float k = r.height / (b + t); b *= k; t *= k; }
+    if (l + rr > r.width && l + rr > 0) {
+      float k = r.width / (l + rr);
+      l *= k;
+      rr *= k;
+    }
+    if (b + t > r.height && b + t > 0) {
+      float k = r.height / (b + t);
+      b *= k;
+      t *= k;
+    }
     float xs[4] = {r.x, r.x + l, r.x + r.width - rr, r.x + r.width};
     float ys[4] = {r.y, r.y + b, r.y + r.height - t, r.y + r.height};
     float us[4] = {0, border.x / sw, 1 - border.z / sw, 1};
@@ -212,12 +224,16 @@ std::vector<Image::Piece> Image::geometry(const Rect& rIn) const {
   if (amount <= 0) return out;
   switch (fillMethod) {
     case FillMethod::Horizontal:
-      if (fillOrigin == OriginRight) quadUnit({1 - amount, 0}, {1, 1});
-      else quadUnit({0, 0}, {amount, 1});
+      if (fillOrigin == OriginRight)
+        quadUnit({1 - amount, 0}, {1, 1});
+      else
+        quadUnit({0, 0}, {amount, 1});
       return out;
     case FillMethod::Vertical:
-      if (fillOrigin == OriginTop) quadUnit({0, 1 - amount}, {1, 1});
-      else quadUnit({0, 0}, {1, amount});
+      if (fillOrigin == OriginTop)
+        quadUnit({0, 1 - amount}, {1, 1});
+      else
+        quadUnit({0, 0}, {1, amount});
       return out;
     default:
       break;
@@ -362,7 +378,10 @@ void Text::populate(const UiDrawContext& ctx, std::vector<OverlayQuad>& out) {
 namespace {
 // "sprite": "UI/knob" loads assets/UI/knob.png (cached) as a whole-texture sprite.
 bool readSprite(std::shared_ptr<tv::Sprite>& out, const tv::Json& j, tv::BindContext& ctx) {
-  if (j.is_null()) { out.reset(); return true; }
+  if (j.is_null()) {
+    out.reset();
+    return true;
+  }
   if (!j.is_string() || !ctx.engine) return false;
   std::string path = j.get<std::string>();
   auto& res = ctx.engine->resources();
@@ -382,7 +401,8 @@ bool readSprite(std::shared_ptr<tv::Sprite>& out, const tv::Json& j, tv::BindCon
 TOVIKA_COMPONENT_NAMED(tv::Image, Image) {
   r.field<tv::Color>("color", &tv::Image::color);
   r.field<bool>("raycastTarget", &tv::Image::raycastTarget);
-  r.custom("sprite", [](tv::Image& i, const tv::Json& j, tv::BindContext& ctx) { return readSprite(i.sprite, j, ctx); });
+  r.custom("sprite",
+           [](tv::Image& i, const tv::Json& j, tv::BindContext& ctx) { return readSprite(i.sprite, j, ctx); });
   r.copies(&tv::Image::sprite);
   r.field("type", &tv::Image::type);
   r.field("fillMethod", &tv::Image::fillMethod);

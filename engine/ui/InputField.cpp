@@ -17,15 +17,22 @@ std::u32string InputField::filter(const std::u32string& in) const {
   bool newlines = lineType == LineType::MultiLineNewline;
   bool dot = false;
   for (char32_t c : in) {
-    if (c == U'\n' && newlines) { out.push_back(c); continue; }
+    if (c == U'\n' && newlines) {
+      out.push_back(c);
+      continue;
+    }
     if (c < 0x20 || c == 0x7F) continue;  // control characters never enter the text
     switch (contentType) {
       case ContentType::IntegerNumber:
         if ((c >= U'0' && c <= U'9') || (c == U'-' && out.empty())) out.push_back(c);
         break;
       case ContentType::DecimalNumber:
-        if ((c >= U'0' && c <= U'9') || (c == U'-' && out.empty())) out.push_back(c);
-        else if (c == U'.' && !dot) { out.push_back(c); dot = true; }
+        if ((c >= U'0' && c <= U'9') || (c == U'-' && out.empty()))
+          out.push_back(c);
+        else if (c == U'.' && !dot) {
+          out.push_back(c);
+          dot = true;
+        }
         break;
       case ContentType::Alphanumeric:
         if (u_isalnum(static_cast<UChar32>(c))) out.push_back(c);
@@ -39,7 +46,8 @@ std::u32string InputField::filter(const std::u32string& in) const {
 
 void InputField::assign(std::u32string cps, bool notify) {
   cps = filter(cps);
-  if (characterLimit > 0 && static_cast<int>(cps.size()) > characterLimit) cps.resize(static_cast<size_t>(characterLimit));
+  if (characterLimit > 0 && static_cast<int>(cps.size()) > characterLimit)
+    cps.resize(static_cast<size_t>(characterLimit));
   std::string next = text::toUtf8(cps);
   caret_ = std::clamp(caret_, 0, static_cast<int>(cps.size()));
   if (next == text_) {
@@ -128,10 +136,18 @@ void InputField::key(Key k) {
       cps.erase(static_cast<size_t>(caret_), 1);
       assign(cps, true);
       return;
-    case Key::Left: caret_ = std::max(0, caret_ - 1); return;
-    case Key::Right: caret_ = std::min(n, caret_ + 1); return;
-    case Key::Home: caret_ = 0; return;
-    case Key::End: caret_ = n; return;
+    case Key::Left:
+      caret_ = std::max(0, caret_ - 1);
+      return;
+    case Key::Right:
+      caret_ = std::min(n, caret_ + 1);
+      return;
+    case Key::Home:
+      caret_ = 0;
+      return;
+    case Key::End:
+      caret_ = n;
+      return;
     case Key::Enter:
       if (lineType == LineType::MultiLineNewline) {
         insert("\n");
@@ -154,8 +170,10 @@ void InputField::onPointerClick(const PointerEvent& e) {
 }
 
 void InputField::onSubmit() {
-  if (!focused_) activateInputField();
-  else key(Key::Enter);
+  if (!focused_)
+    activateInputField();
+  else
+    key(Key::Enter);
 }
 
 void InputField::onDeselect() {
@@ -176,8 +194,10 @@ void InputField::awake() {
 void InputField::refreshDisplay() {
   if (Text* t = textComponent.get()) {
     t->supportRichText = false;
-    if (contentType == ContentType::Password) t->text = std::string(text::toUtf32(text_).size(), '*');
-    else t->text = text_;
+    if (contentType == ContentType::Password)
+      t->text = std::string(text::toUtf32(text_).size(), '*');
+    else
+      t->text = text_;
   }
   if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
 }

@@ -33,7 +33,10 @@ class RectTransform : public Component {
   Vec3 anchoredPosition3D{0, 0, 0};
   Vec2 sizeDelta{100, 100};
 
-  Vec2 anchoredPosition() { syncFromTransform(); return {anchoredPosition3D.x, anchoredPosition3D.y}; }
+  Vec2 anchoredPosition() {
+    syncFromTransform();
+    return {anchoredPosition3D.x, anchoredPosition3D.y};
+  }
   void setAnchoredPosition(const Vec2& p);
   void setAnchoredPosition3D(const Vec3& p);
   // Edges relative to the anchors (the inset form of anchoredPosition and sizeDelta).

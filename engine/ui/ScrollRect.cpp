@@ -78,12 +78,16 @@ Vec2 ScrollRect::calculateOffset(const Vec2& delta) {
   if (!bounds(vb, cb)) return offset;
   Vec2 mn = cb.min + delta, mx = cb.max + delta;
   if (horizontal) {
-    if (mn.x > vb.min.x) offset.x = vb.min.x - mn.x;
-    else if (mx.x < vb.max.x) offset.x = vb.max.x - mx.x;
+    if (mn.x > vb.min.x)
+      offset.x = vb.min.x - mn.x;
+    else if (mx.x < vb.max.x)
+      offset.x = vb.max.x - mx.x;
   }
   if (vertical) {
-    if (mx.y < vb.max.y) offset.y = vb.max.y - mx.y;
-    else if (mn.y > vb.min.y) offset.y = vb.min.y - mn.y;
+    if (mx.y < vb.max.y)
+      offset.y = vb.max.y - mx.y;
+    else if (mn.y > vb.min.y)
+      offset.y = vb.min.y - mn.y;
   }
   return offset;
 }
@@ -108,8 +112,10 @@ Vec2 ScrollRect::normalizedPosition() {
   Vec2 out;
   for (int i = 0; i < 2; ++i) {
     float hidden = cb.size()[i] - vb.size()[i];
-    if (hidden <= 0.001f) out[i] = vb.min[i] > cb.min[i] ? 1.0f : 0.0f;
-    else out[i] = (vb.min[i] - cb.min[i]) / hidden;
+    if (hidden <= 0.001f)
+      out[i] = vb.min[i] > cb.min[i] ? 1.0f : 0.0f;
+    else
+      out[i] = (vb.min[i] - cb.min[i]) / hidden;
   }
   return out;
 }

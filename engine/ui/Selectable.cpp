@@ -52,11 +52,21 @@ void Selectable::updateVisualState(bool instant) {
   if (transition == Transition::ColorTint) {
     Color c;
     switch (s) {
-      case SelectionState::Normal: c = colors.normalColor; break;
-      case SelectionState::Highlighted: c = colors.highlightedColor; break;
-      case SelectionState::Pressed: c = colors.pressedColor; break;
-      case SelectionState::Selected: c = colors.selectedColor; break;
-      case SelectionState::Disabled: c = colors.disabledColor; break;
+      case SelectionState::Normal:
+        c = colors.normalColor;
+        break;
+      case SelectionState::Highlighted:
+        c = colors.highlightedColor;
+        break;
+      case SelectionState::Pressed:
+        c = colors.pressedColor;
+        break;
+      case SelectionState::Selected:
+        c = colors.selectedColor;
+        break;
+      case SelectionState::Disabled:
+        c = colors.disabledColor;
+        break;
     }
     c = c * colors.colorMultiplier;
     g->crossFadeColor(c, (instant || first) ? 0.0f : colors.fadeDuration, true, true);
@@ -183,11 +193,20 @@ Selectable* Selectable::findSelectableOnDown() {
 void Selectable::onMove(const AxisEvent& e) {
   Selectable* next = nullptr;
   switch (e.moveDir) {
-    case MoveDirection::Left: next = findSelectableOnLeft(); break;
-    case MoveDirection::Right: next = findSelectableOnRight(); break;
-    case MoveDirection::Up: next = findSelectableOnUp(); break;
-    case MoveDirection::Down: next = findSelectableOnDown(); break;
-    case MoveDirection::None: break;
+    case MoveDirection::Left:
+      next = findSelectableOnLeft();
+      break;
+    case MoveDirection::Right:
+      next = findSelectableOnRight();
+      break;
+    case MoveDirection::Up:
+      next = findSelectableOnUp();
+      break;
+    case MoveDirection::Down:
+      next = findSelectableOnDown();
+      break;
+    case MoveDirection::None:
+      break;
   }
   if (next && next->isActive()) next->select();
 }
@@ -283,8 +302,10 @@ void ToggleGroup::setAllTogglesOff(bool notify) {
   bool old = allowSwitchOff;
   allowSwitchOff = true;
   for (Toggle* t : alive(toggles_)) {
-    if (notify) t->setIsOn(false);
-    else t->setIsOnWithoutNotify(false);
+    if (notify)
+      t->setIsOn(false);
+    else
+      t->setIsOnWithoutNotify(false);
   }
   allowSwitchOff = old;
 }
@@ -302,8 +323,10 @@ void ToggleGroup::unregisterToggle(Toggle* t) {
 void ToggleGroup::notifyToggleOn(Toggle* on, bool notify) {
   for (Toggle* t : alive(toggles_)) {
     if (t == on || !t->isOn()) continue;
-    if (notify) t->setIsOn(false);
-    else t->setIsOnWithoutNotify(false);
+    if (notify)
+      t->setIsOn(false);
+    else
+      t->setIsOnWithoutNotify(false);
   }
 }
 
@@ -476,12 +499,17 @@ void selectableFields(tv::TypeRegistrar<T>& r) {
     color("pressedColor", s.colors.pressedColor);
     color("selectedColor", s.colors.selectedColor);
     color("disabledColor", s.colors.disabledColor);
-    if (j.contains("colorMultiplier") && j["colorMultiplier"].is_number()) s.colors.colorMultiplier = j["colorMultiplier"].template get<float>();
-    if (j.contains("fadeDuration") && j["fadeDuration"].is_number()) s.colors.fadeDuration = j["fadeDuration"].template get<float>();
+    if (j.contains("colorMultiplier") && j["colorMultiplier"].is_number())
+      s.colors.colorMultiplier = j["colorMultiplier"].template get<float>();
+    if (j.contains("fadeDuration") && j["fadeDuration"].is_number())
+      s.colors.fadeDuration = j["fadeDuration"].template get<float>();
     return true;
   });
   r.custom("navigation", [](T& s, const tv::Json& j, tv::BindContext&) {
-    if (j.is_number_integer()) { s.navigation.mode = static_cast<tv::Navigation::Mode>(j.template get<int>()); return true; }
+    if (j.is_number_integer()) {
+      s.navigation.mode = static_cast<tv::Navigation::Mode>(j.template get<int>());
+      return true;
+    }
     if (j.is_object() && j.contains("mode") && j["mode"].is_number_integer()) {
       s.navigation.mode = static_cast<tv::Navigation::Mode>(j["mode"].template get<int>());
       return true;

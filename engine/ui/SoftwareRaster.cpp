@@ -32,8 +32,10 @@ void triangle(Texture& dst, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 t0, Vec2 t1, Vec2 t2
     maxX = std::min(maxX, q.clip.x + q.clip.z);
     maxY = std::min(maxY, q.clip.y + q.clip.w);
   }
-  int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(dst.width() - 1, static_cast<int>(std::ceil(maxX)));
-  int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(dst.height() - 1, static_cast<int>(std::ceil(maxY)));
+  int x0 = std::max(0, static_cast<int>(std::floor(minX))),
+      x1 = std::min(dst.width() - 1, static_cast<int>(std::ceil(maxX)));
+  int y0 = std::max(0, static_cast<int>(std::floor(minY))),
+      y1 = std::min(dst.height() - 1, static_cast<int>(std::ceil(maxY)));
   auto edge = [](Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
   auto topLeft = [](Vec2 a, Vec2 b) {
     float dy = b.y - a.y, dx = b.x - a.x;

@@ -29,8 +29,10 @@ bool parseHexColor(const std::string& v, Color& out) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
   auto nib = [&](size_t i) { return static_cast<float>(std::strtol(h.substr(i, 1).c_str(), nullptr, 16)) / 15.0f; };
   auto byte = [&](size_t i) { return static_cast<float>(std::strtol(h.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
-  if (h.size() <= 4) out = Color(nib(0), nib(1), nib(2), h.size() == 4 ? nib(3) : 1.0f);
-  else out = Color(byte(0), byte(2), byte(4), h.size() == 8 ? byte(6) : 1.0f);
+  if (h.size() <= 4)
+    out = Color(nib(0), nib(1), nib(2), h.size() == 4 ? nib(3) : 1.0f);
+  else
+    out = Color(byte(0), byte(2), byte(4), h.size() == 8 ? byte(6) : 1.0f);
   return true;
 }
 
@@ -41,14 +43,18 @@ bool parseColor(std::string v, Color& out) {
     const char* name;
     Color c;
   };
-  static const Named names[] = {
-      {"white", {1, 1, 1}},      {"black", {0, 0, 0}},         {"red", {1, 0, 0}},
-      {"green", {0, 0.5f, 0}},   {"lime", {0, 1, 0}},          {"blue", {0, 0, 1}},
-      {"yellow", {1, 1, 0}},     {"cyan", {0, 1, 1}},          {"magenta", {1, 0, 1}},
-      {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}}, {"orange", {1, 0.65f, 0}},
-      {"purple", {0.5f, 0, 0.5f}}, {"brown", {0.65f, 0.16f, 0.16f}}};
+  static const Named names[] = {{"white", {1, 1, 1}},         {"black", {0, 0, 0}},
+                                {"red", {1, 0, 0}},           {"green", {0, 0.5f, 0}},
+                                {"lime", {0, 1, 0}},          {"blue", {0, 0, 1}},
+                                {"yellow", {1, 1, 0}},        {"cyan", {0, 1, 1}},
+                                {"magenta", {1, 0, 1}},       {"grey", {0.5f, 0.5f, 0.5f}},
+                                {"gray", {0.5f, 0.5f, 0.5f}}, {"orange", {1, 0.65f, 0}},
+                                {"purple", {0.5f, 0, 0.5f}},  {"brown", {0.65f, 0.16f, 0.16f}}};
   for (const auto& n : names)
-    if (v == n.name) { out = n.c; return true; }
+    if (v == n.name) {
+      out = n.c;
+      return true;
+    }
   return false;
 }
 
@@ -67,22 +73,34 @@ std::vector<StyledChar> parseRich(const std::u32string& in, const TextSettings& 
       std::string tag;
       bool ascii = true;
       while (j < in.size() && in[j] != U'>' && j - i < 48) {
-        if (in[j] >= 0x80) { ascii = false; break; }
+        if (in[j] >= 0x80) {
+          ascii = false;
+          break;
+        }
         tag.push_back(static_cast<char>(std::tolower(static_cast<int>(in[j]))));
         ++j;
       }
       if (ascii && j < in.size() && in[j] == U'>') {
         bool used = true;
         Color col;
-        if (tag == "b") ++bold;
-        else if (tag == "/b") bold = std::max(0, bold - 1);
-        else if (tag == "i") ++italic;
-        else if (tag == "/i") italic = std::max(0, italic - 1);
-        else if (tag.rfind("color=", 0) == 0 && parseColor(tag.substr(6), col)) colors.push_back(col);
-        else if (tag == "/color") { if (!colors.empty()) colors.pop_back(); }
-        else if (tag.rfind("size=", 0) == 0 && std::atof(tag.c_str() + 5) > 0) sizes.push_back(static_cast<float>(std::atof(tag.c_str() + 5)));
-        else if (tag == "/size") { if (!sizes.empty()) sizes.pop_back(); }
-        else used = false;
+        if (tag == "b")
+          ++bold;
+        else if (tag == "/b")
+          bold = std::max(0, bold - 1);
+        else if (tag == "i")
+          ++italic;
+        else if (tag == "/i")
+          italic = std::max(0, italic - 1);
+        else if (tag.rfind("color=", 0) == 0 && parseColor(tag.substr(6), col))
+          colors.push_back(col);
+        else if (tag == "/color") {
+          if (!colors.empty()) colors.pop_back();
+        } else if (tag.rfind("size=", 0) == 0 && std::atof(tag.c_str() + 5) > 0)
+          sizes.push_back(static_cast<float>(std::atof(tag.c_str() + 5)));
+        else if (tag == "/size") {
+          if (!sizes.empty()) sizes.pop_back();
+        } else
+          used = false;
         if (used) {
           i = j;
           continue;
@@ -97,7 +115,9 @@ std::vector<StyledChar> parseRich(const std::u32string& in, const TextSettings& 
 }
 
 bool isLogicalRtl(char32_t c) { return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFB4F); }
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B); }
+bool isSpace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+}
 bool attaches(char32_t c) {
   int8_t t = u_charType(static_cast<UChar32>(c));
   return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK || t == U_COMBINING_SPACING_MARK || c == 0x200C ||
@@ -215,8 +235,10 @@ std::vector<std::pair<int, int>> wrap(const std::vector<float>& adv, const std::
   };
   // The part of a segment that shows at a line's edge (spaces there are not counted).
   auto inked = [&](int a, int b) {
-    if (fromEnd) while (a < b && isSpace(para[static_cast<size_t>(a)])) ++a;
-    else while (b > a && isSpace(para[static_cast<size_t>(b - 1)])) --b;
+    if (fromEnd)
+      while (a < b && isSpace(para[static_cast<size_t>(a)])) ++a;
+    else
+      while (b > a && isSpace(para[static_cast<size_t>(b - 1)])) --b;
     return width(a, b);
   };
   std::vector<std::pair<int, int>> lines;
@@ -338,7 +360,10 @@ TextLayout layoutText(Font& font, const std::string& utf8, const TextSettings& s
       if (!chosen) {
         for (const auto& fb : fallbacks) {
           FontFace* f = fb->face(st);
-          if (f && f->glyphIndex(sc.cp)) { chosen = f; break; }
+          if (f && f->glyphIndex(sc.cp)) {
+            chosen = f;
+            break;
+          }
         }
       }
       if (!chosen) chosen = primary;
@@ -396,7 +421,10 @@ TextLayout layoutText(Font& font, const std::string& utf8, const TextSettings& s
       }
       for (int lvl = maxLevel; lvl >= minOdd && lvl > 0; --lvl) {
         for (size_t i = 0; i < runs.size();) {
-          if (runs[i].info.level < lvl) { ++i; continue; }
+          if (runs[i].info.level < lvl) {
+            ++i;
+            continue;
+          }
           size_t j = i;
           while (j < runs.size() && runs[j].info.level >= lvl) ++j;
           std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
@@ -459,8 +487,10 @@ TextLayout layoutText(Font& font, const std::string& utf8, const TextSettings& s
   for (size_t k = 0; k < pending.size(); ++k) {
     PendingLine& pl = pending[k];
     float x0 = 0;
-    if (col == 1) x0 = (boxW - pl.width) * 0.5f;
-    else if (col == 2) x0 = boxW - pl.width;
+    if (col == 1)
+      x0 = (boxW - pl.width) * 0.5f;
+    else if (col == 2)
+      x0 = boxW - pl.width;
     float base = top + baselines[k];
     for (LaidGlyph& g : pl.glyphs) {
       g.pen.x += x0;

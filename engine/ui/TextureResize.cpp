@@ -22,8 +22,8 @@ bool resizeInto(const Texture& src, int w, int h, std::vector<uint8_t>& out) {
   }
   out.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
   // Alpha-aware, so transparent pixels do not bleed their colour into the edges.
-  int ok = stbir_resize_uint8_generic(src.pixels().data(), src.width(), src.height(), src.width() * 4, out.data(), w,
-                                      h, w * 4, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
+  int ok = stbir_resize_uint8_generic(src.pixels().data(), src.width(), src.height(), src.width() * 4, out.data(), w, h,
+                                      w * 4, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
                                       nullptr);
   if (!ok) logger().warnf("texture resize: resizing to {}x{} failed", w, h);
   return ok != 0;

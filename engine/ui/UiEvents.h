@@ -63,8 +63,8 @@ struct RaycastResult {
   GameObject* gameObject = nullptr;
   Graphic* graphic = nullptr;
   Canvas* canvas = nullptr;
-  int depth = 0;            // draw order within its canvas; larger is drawn later (on top)
-  float distance = 0;       // along the camera ray, for world-space canvases
+  int depth = 0;       // draw order within its canvas; larger is drawn later (on top)
+  float distance = 0;  // along the camera ray, for world-space canvases
   Vec2 screenPosition{0};
   Vec3 worldPosition{0};
   bool valid() const { return gameObject != nullptr; }
@@ -75,8 +75,8 @@ enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
 struct PointerEvent {
   int pointerId = 0;
   PointerButton button = PointerButton::Left;
-  Vec2 position{0};       // screen pixels from the bottom-left
-  Vec2 delta{0};          // since the last event of this pointer
+  Vec2 position{0};  // screen pixels from the bottom-left
+  Vec2 delta{0};     // since the last event of this pointer
   Vec2 pressPosition{0};
   Vec2 scrollDelta{0};
   int clickCount = 0;

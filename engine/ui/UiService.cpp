@@ -252,10 +252,14 @@ const UiNodeInfo& UiService::nodeInfo(GameObject* go) {
   for (const auto& c : comps) {
     Component* p = c.get();
     info.snapshot.push_back(p);
-    if (auto* rt = dynamic_cast<RectTransform*>(p); rt && !info.rect) info.rect = rt;
-    else if (auto* cv = dynamic_cast<Canvas*>(p); cv && !info.canvas) info.canvas = cv;
-    else if (auto* g = dynamic_cast<CanvasGroup*>(p)) info.groups.push_back(g);
-    else if (auto* gr = dynamic_cast<Graphic*>(p)) info.graphics.push_back(gr);
+    if (auto* rt = dynamic_cast<RectTransform*>(p); rt && !info.rect)
+      info.rect = rt;
+    else if (auto* cv = dynamic_cast<Canvas*>(p); cv && !info.canvas)
+      info.canvas = cv;
+    else if (auto* g = dynamic_cast<CanvasGroup*>(p))
+      info.groups.push_back(g);
+    else if (auto* gr = dynamic_cast<Graphic*>(p))
+      info.graphics.push_back(gr);
     else if (auto* m = dynamic_cast<RectMask2D*>(p)) {
       if (!info.mask) info.mask = m;
       if (auto* sm = dynamic_cast<Mask*>(p); sm && !info.shapeMask) info.shapeMask = sm;
@@ -304,10 +308,16 @@ void UiService::collectOverlay(Engine&, int w, int h, std::vector<OverlayQuad>& 
             if (!lay.lines.empty()) {
               const TextLine* line = &lay.lines.back();
               for (const TextLine& l : lay.lines)
-                if (caret >= l.start && caret <= l.end) { line = &l; break; }
+                if (caret >= l.start && caret <= l.end) {
+                  line = &l;
+                  break;
+                }
               x = line->right;
               for (const LaidGlyph& lg : lay.glyphs)
-                if (lg.charIndex >= caret && lg.charIndex < line->end && lg.charIndex >= line->start) { x = lg.pen.x; break; }
+                if (lg.charIndex >= caret && lg.charIndex < line->end && lg.charIndex >= line->start) {
+                  x = lg.pen.x;
+                  break;
+                }
               base = line->baseline;
             }
             float asc = font ? font->ascender(size) : size * 0.8f, desc = font ? font->descender(size) : -size * 0.2f;
@@ -511,7 +521,8 @@ void UiService::pointerDown(int id, const Vec2& pos, PointerButton button) {
   if (GameObject* d = q.drag.get()) {
     PointerEvent pe = eventFor(q);
     CurrentEvent guard(current_, &pe);
-    execute<InitializePotentialDragHandler>(d, [&](InitializePotentialDragHandler& h) { h.onInitializePotentialDrag(pe); });
+    execute<InitializePotentialDragHandler>(
+        d, [&](InitializePotentialDragHandler& h) { h.onInitializePotentialDrag(pe); });
     pointer(id).useDragThreshold = pe.useDragThreshold;
   }
 }
@@ -571,7 +582,8 @@ void UiService::tap(const Vec2& pos, int id) {
 void UiService::drag(const Vec2& from, const Vec2& to, int steps, int id) {
   pointerDown(id, from);
   steps = std::max(1, steps);
-  for (int i = 1; i <= steps; ++i) pointerMove(id, math::lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+  for (int i = 1; i <= steps; ++i)
+    pointerMove(id, math::lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
   pointerUp(id, to);
 }
 
@@ -607,10 +619,11 @@ void UiService::navigate(MoveDirection dir) {
   }
   AxisEvent e;
   e.moveDir = dir;
-  e.moveVector = dir == MoveDirection::Left ? Vec2(-1, 0)
-               : dir == MoveDirection::Right ? Vec2(1, 0)
-               : dir == MoveDirection::Up ? Vec2(0, 1)
-               : dir == MoveDirection::Down ? Vec2(0, -1) : Vec2(0);
+  e.moveVector = dir == MoveDirection::Left    ? Vec2(-1, 0)
+                 : dir == MoveDirection::Right ? Vec2(1, 0)
+                 : dir == MoveDirection::Up    ? Vec2(0, 1)
+                 : dir == MoveDirection::Down  ? Vec2(0, -1)
+                                               : Vec2(0);
   execute<MoveHandler>(sel, [&](MoveHandler& h) { h.onMove(e); });
 }
 
@@ -659,9 +672,13 @@ void UiService::pollInput(Engine& engine) {
     for (const Touch& t : in->touches()) {
       if (t.fromMouse) continue;
       switch (t.phase) {
-        case TouchPhase::Began: pointerDown(t.fingerId, t.position); break;
+        case TouchPhase::Began:
+          pointerDown(t.fingerId, t.position);
+          break;
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: pointerMove(t.fingerId, t.position); break;
+        case TouchPhase::Stationary:
+          pointerMove(t.fingerId, t.position);
+          break;
         case TouchPhase::Ended:
         case TouchPhase::Canceled:
           pointerUp(t.fingerId, t.position);
@@ -686,9 +703,14 @@ void UiService::pollInput(Engine& engine) {
       typed.clear();
     };
     for (char c : in->inputString()) {
-      if (c == '\b') { flush(); f->key(InputField::Key::Backspace); }
-      else if (c == '\n') { flush(); f->key(InputField::Key::Enter); }
-      else typed.push_back(c);
+      if (c == '\b') {
+        flush();
+        f->key(InputField::Key::Backspace);
+      } else if (c == '\n') {
+        flush();
+        f->key(InputField::Key::Enter);
+      } else
+        typed.push_back(c);
       if (!f->isFocused()) return;
     }
     flush();
@@ -709,11 +731,12 @@ void UiService::pollInput(Engine& engine) {
   } else {
     double now = engine.time().unscaledTime();
     bool similar = glm::dot(move, lastMove_) > 0;
-    double wait = (similar && consecutiveMoves_ == 1) ? navigationRepeatDelay
-                                                     : 1.0 / std::max(0.1f, navigationActionsPerSecond);
+    double wait =
+        (similar && consecutiveMoves_ == 1) ? navigationRepeatDelay : 1.0 / std::max(0.1f, navigationActionsPerSecond);
     if (!similar || consecutiveMoves_ == 0 || now > lastMoveTime_ + wait) {
-      MoveDirection dir = std::abs(move.x) > std::abs(move.y) ? (move.x > 0 ? MoveDirection::Right : MoveDirection::Left)
-                                                              : (move.y > 0 ? MoveDirection::Up : MoveDirection::Down);
+      MoveDirection dir = std::abs(move.x) > std::abs(move.y)
+                              ? (move.x > 0 ? MoveDirection::Right : MoveDirection::Left)
+                              : (move.y > 0 ? MoveDirection::Up : MoveDirection::Down);
       if (!similar) consecutiveMoves_ = 0;
       navigate(dir);
       lastMoveTime_ = now;

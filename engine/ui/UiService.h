@@ -168,6 +168,7 @@ class UiService : public Service, public OverlaySource {
 
   Pointer& pointer(int id);
   void pollInput(Engine& engine);
+
  public:
   // The UI components of an object (cached).
   const UiNodeInfo& nodeInfo(GameObject* go);

@@ -167,7 +167,9 @@ TEST(LanguageScreen, ChoosingALanguageRelabelsEveryTextOfTheScene) {
 
 TEST(LanguageScreen, FontsFollowTheExactCode) {
   SettingsWorld w;
-  struct Case { std::string lang, labelFont, nameFont; };
+  struct Case {
+    std::string lang, labelFont, nameFont;
+  };
   for (const Case& c : {
            Case{"EN", kSceneFont, kSceneFont},
            Case{"TH", UI_text_localization::kThaiFont, UI_text_localization::kArialFont},
@@ -250,9 +252,9 @@ TEST(LanguageScreen, TheShippedPageOffersEveryLanguageAndRelabelsItsScene) {
     e.frame(1.0f / 60.0f);
     for (UI_text_localization* l : e.findObjectsOfType<UI_text_localization>(true)) {
       if (!l->initialized) continue;
-      const std::string want =
-          l->unlockables ? "- - - -"
-                         : LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, l->manualNumberRow, code);
+      const std::string want = l->unlockables ? "- - - -"
+                                              : LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI,
+                                                                                             l->manualNumberRow, code);
       EXPECT_EQ(l->textComp->text, want) << code << " " << l->gameObject()->name;
     }
     EXPECT_EQ(pages->languageNameScript->textComp->text,

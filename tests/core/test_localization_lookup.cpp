@@ -26,7 +26,11 @@ std::string story(int row, const std::string& lang) {
 
 TEST(LocalizationJson, CasingFollowsTheLanguage) {
   Engine e(fixture("good"));
-  struct Case { std::string lang; int row; std::string want; };
+  struct Case {
+    std::string lang;
+    int row;
+    std::string want;
+  };
   for (const Case& c : {
            Case{"TR", 1, "istanbul ılık"},  // Turkish keeps the table's casing
            Case{"tr", 0, "Türkçe"},
@@ -64,7 +68,10 @@ TEST(LocalizationJson, ArabicIsShapedForDisplay) {
 
 TEST(LocalizationJson, AnythingMissingOrNotAStringReadsError) {
   Engine e(fixture("good"));
-  struct Case { int row; std::string lang; };
+  struct Case {
+    int row;
+    std::string lang;
+  };
   for (const Case& c : {
            Case{9999, "EN"}, Case{-1, "EN"},  // no such row
            Case{2, "EN"},                     // empty cell
@@ -82,8 +89,8 @@ TEST(LocalizationJson, AnythingMissingOrNotAStringReadsError) {
 
 TEST(LocalizationJson, BrokenOrMissingTablesReadErrorAndSayWhy) {
   Engine e(fixture("broken"));
-  EXPECT_EQ(ui(0, "EN"), "ERROR");      // malformed JSON
-  EXPECT_EQ(story(0, "EN"), "ERROR");   // an object where the rows should be
+  EXPECT_EQ(ui(0, "EN"), "ERROR");     // malformed JSON
+  EXPECT_EQ(story(0, "EN"), "ERROR");  // an object where the rows should be
   EXPECT_EQ(ui(0, "EN"), "ERROR");
   EXPECT_EQ(e.log().count("localization_json is not a JSON array of rows"), 1);  // said once
   EXPECT_EQ(e.log().count("story_json is not a JSON array of rows"), 1);
@@ -97,15 +104,19 @@ TEST(LocalizationJson, BrokenOrMissingTablesReadErrorAndSayWhy) {
 TEST(LocalizationWords, RowsFromOneInTheLanguagesColumn) {
   Engine e(fixture("good"));
   using LM = LocalizationManager;
-  struct Case { std::string lang; int row; std::string want; };
+  struct Case {
+    std::string lang;
+    int row;
+    std::string want;
+  };
   for (const Case& c : {
-           Case{"TR", 1, "TR"},             // row 1 is the code line
-           Case{"TR", 2, "Türkçe"},         // row 2 the language's own name
+           Case{"TR", 1, "TR"},      // row 1 is the code line
+           Case{"TR", 2, "Türkçe"},  // row 2 the language's own name
            Case{"TH", 3, "สวัสดี"},
-           Case{"DE", 3, " Hallo"},         // cells as they stand; the code matched trimmed
-           Case{"FR", 3, "Hello"},          // unknown code: English
-           Case{"tr", 3, "Hello"},          // codes are compared exactly
-           Case{"DE", 4, ""},               // an empty cell is no error
+           Case{"DE", 3, " Hallo"},  // cells as they stand; the code matched trimmed
+           Case{"FR", 3, "Hello"},   // unknown code: English
+           Case{"tr", 3, "Hello"},   // codes are compared exactly
+           Case{"DE", 4, ""},        // an empty cell is no error
            Case{"AR", 4, "نقاط"},
        })
     EXPECT_EQ(LM::LocalizeWord_ByInt(c.lang, c.row), c.want) << c.lang << " row " << c.row;
@@ -119,8 +130,8 @@ TEST(LocalizationWords, RowsOutsideTheTableOrCellsPastTheLineEnd) {
   for (int row : {7, 100, 0, -3}) {
     e.log().clear();
     EXPECT_EQ(LM::LocalizeWord_ByInt("EN", row), "") << row;
-    EXPECT_EQ(LM::LocalizeWord_ByInt(" DE ", row), "") << row;  // column 0: " DE " is no header
-    EXPECT_EQ(LM::LocalizeWord_ByInt("DE", row), "") << row;    // column 3, still blank
+    EXPECT_EQ(LM::LocalizeWord_ByInt(" DE ", row), "") << row;     // column 0: " DE " is no header
+    EXPECT_EQ(LM::LocalizeWord_ByInt("DE", row), "") << row;       // column 3, still blank
     EXPECT_EQ(LM::LocalizeWord_ByInt("AR", row), "error") << row;  // column 4
     EXPECT_TRUE(e.log().contains("no word row " + std::to_string(row)));
     EXPECT_EQ(e.log().count("INDEX ERROR AT WORD ROW: " + std::to_string(row)), 1);

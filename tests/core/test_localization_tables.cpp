@@ -18,8 +18,10 @@ namespace {
 std::vector<std::string> splitAny(const std::string& s, const std::string& seps) {
   std::vector<std::string> out(1);
   for (char c : s) {
-    if (seps.find(c) != std::string::npos) out.emplace_back();
-    else out.back() += c;
+    if (seps.find(c) != std::string::npos)
+      out.emplace_back();
+    else
+      out.back() += c;
   }
   return out;
 }
@@ -125,7 +127,8 @@ TEST(LocalizationTables, EveryLabelOfEveryShippedSceneHasItsRow) {
         collectRows(nlohmann::json::parse(*text, nullptr, false), rows);
   std::error_code ec;
   for (const auto& f : std::filesystem::directory_iterator(e.resources().assetDir() + "/templates", ec))
-    if (auto text = Resources::readFile(f.path().string())) collectRows(nlohmann::json::parse(*text, nullptr, false), rows);
+    if (auto text = Resources::readFile(f.path().string()))
+      collectRows(nlohmann::json::parse(*text, nullptr, false), rows);
   ASSERT_FALSE(rows.empty());
   for (const std::string& lang : codes())
     for (int r : rows)

@@ -9,7 +9,9 @@
 using namespace tv;
 
 TEST(PrefKeys, ComposedKeysArePlainDecimalConcatenations) {
-  struct Case { std::string got, want; };
+  struct Case {
+    std::string got, want;
+  };
   for (const Case& c : {
            Case{PrefKeys::zoneTime(7).key, "zone_7_time"},
            Case{PrefKeys::zoneTimeHard(12).key, "zone_12_time_hard"},
@@ -100,7 +102,9 @@ TEST(PrefKeys, FirstRunWritesDefaultsOnceAndAgainAfterADeleteAll) {
 TEST(PrefKeys, MenuResolutionHalvesOnlyScreensWiderThan1800) {
   Engine e;
   Preferences& p = e.prefs();
-  struct Case { int w, h, outW, outH; };
+  struct Case {
+    int w, h, outW, outH;
+  };
   for (Case c : {Case{1920, 1080, 960, 540}, Case{1800, 1000, 1800, 1000}, Case{1801, 1001, 900, 500},
                  Case{2560, 1600, 1280, 800}}) {
     p.setInt("deviceWidth", c.w);
@@ -131,9 +135,12 @@ TEST(PrefKeys, UnlockAllAndDemoResetTouchOnlyTheirKeys) {
 }
 
 TEST(PrefKeys, FirstRunReadsTheScreenAndDeviceModelOfTheApplication) {
-  struct Case { const char* model; float ortho; };
-  for (Case c : {Case{"iPad13,4", 12.0f}, Case{"Apple iPad Pro", 12.0f}, Case{"iPhone14,2", 8.0f},
-                 Case{"ipad", 8.0f}, Case{"", 8.0f}}) {
+  struct Case {
+    const char* model;
+    float ortho;
+  };
+  for (Case c : {Case{"iPad13,4", 12.0f}, Case{"Apple iPad Pro", 12.0f}, Case{"iPhone14,2", 8.0f}, Case{"ipad", 8.0f},
+                 Case{"", 8.0f}}) {
     Engine e;
     Application* app = Application::install(e, 2048, 1536);
     app->deviceModelOverride = c.model;

@@ -47,7 +47,10 @@ TEST(RewindHistory, WritesAtAnyIndexSurviveLaterSteps) {
 }
 
 TEST(RewindHistory, SliderValueToFrame) {
-  struct Case { float v; int frame; };
+  struct Case {
+    float v;
+    int frame;
+  };
   for (auto c : {Case{1.0f, 508}, Case{0.0f, 0}, Case{0.999f, 507}, Case{0.5f, 254}, Case{-1.0f, 0}, Case{2.0f, 508}})
     EXPECT_EQ(RewindFrameForSlider(509, c.v), c.frame) << c.v;
   EXPECT_EQ(RewindFrameForSlider(0, 1.0f), 0);

@@ -86,23 +86,28 @@ struct SkillScreen {
 }  // namespace
 
 TEST(SkillsScreen, SpendAndRefundStayWithinOneToThirteenAndThePoints) {
-  struct Case { float level; int points; bool up; float levelAfter; int pointsAfter; };
+  struct Case {
+    float level;
+    int points;
+    bool up;
+    float levelAfter;
+    int pointsAfter;
+  };
   for (Case c : {
-           Case{13, 5, true, 13, 5},   // the top does not rise and costs nothing
-           Case{12, 5, true, 13, 4},
-           Case{5, 1, true, 6, 0},
-           Case{5, 0, true, 5, 0},     // no points, no change
-           Case{0, 3, true, 0, 3},     // an unset level is not bought up
-           Case{1, 0, false, 1, 0},    // the bottom refunds nothing
-           Case{2, 0, false, 1, 1},
-           Case{13, 0, false, 12, 1},
+           Case{13, 5, true, 13, 5},  // the top does not rise and costs nothing
+           Case{12, 5, true, 13, 4}, Case{5, 1, true, 6, 0}, Case{5, 0, true, 5, 0},  // no points, no change
+           Case{0, 3, true, 0, 3},                                                    // an unset level is not bought up
+           Case{1, 0, false, 1, 0},                                                   // the bottom refunds nothing
+           Case{2, 0, false, 1, 1}, Case{13, 0, false, 12, 1},
            Case{14, 0, false, 14, 0},  // beyond the range: no refund
        }) {
     SkillScreen s;
     s.prefs().setFloat("rewindLevel", c.level);
     s.prefs().setInt("surveyPoints", c.points);
-    if (c.up) s.screen->Increment_SkilLevel("rewindLevel");
-    else s.screen->Decrement_SkilLevel("rewindLevel");
+    if (c.up)
+      s.screen->Increment_SkilLevel("rewindLevel");
+    else
+      s.screen->Decrement_SkilLevel("rewindLevel");
     EXPECT_FLOAT_EQ(s.prefs().getFloat("rewindLevel"), c.levelAfter) << c.level << (c.up ? " up" : " down");
     EXPECT_EQ(s.prefs().getInt("surveyPoints"), c.pointsAfter) << c.level << (c.up ? " up" : " down");
     // The fields follow the store at once.

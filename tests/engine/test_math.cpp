@@ -17,7 +17,10 @@ TEST(Math, LerpsClampAndAnglesTakeTheShortArc) {
 }
 
 TEST(Math, RoundsHalvesToEven) {
-  struct Case { float in; int out; };
+  struct Case {
+    float in;
+    int out;
+  };
   for (auto c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{-0.5f, 0}, Case{-1.5f, -2}, Case{2.6f, 3}})
     EXPECT_EQ(math::roundToInt(c.in), c.out) << c.in;
 }

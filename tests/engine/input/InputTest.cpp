@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -186,9 +186,9 @@ TEST(Input, VirtualButtonsAndPadAxesFollowTheirBindings) {
     int index;
   };
   const Case cases[] = {
-      {"Fire1", InputEvent::Kind::Key, "left ctrl", 0},  {"Fire1", InputEvent::Kind::MouseButton, "", 0},
-      {"Fire1", InputEvent::Kind::PadButton, "", 0},     {"Fire3", InputEvent::Kind::Key, "left shift", 0},
-      {"Fire3", InputEvent::Kind::MouseButton, "", 2},   {"Fire3", InputEvent::Kind::PadButton, "", 2},
+      {"Fire1", InputEvent::Kind::Key, "left ctrl", 0}, {"Fire1", InputEvent::Kind::MouseButton, "", 0},
+      {"Fire1", InputEvent::Kind::PadButton, "", 0},    {"Fire3", InputEvent::Kind::Key, "left shift", 0},
+      {"Fire3", InputEvent::Kind::MouseButton, "", 2},  {"Fire3", InputEvent::Kind::PadButton, "", 2},
   };
   for (const auto& c : cases) {
     World w;
@@ -223,16 +223,15 @@ TEST(InputScript, ParsesEachEventAndSkipsMalformedLinesWithTheirNumber) {
     uint64_t frame;
     InputEvent::Kind kind;
   };
-  for (auto g : {Good{"12 key down left", 12, InputEvent::Kind::Key},
-                 Good{"14 key up left shift", 14, InputEvent::Kind::Key},
-                 Good{"30 touch 0 began 640 360", 30, InputEvent::Kind::Touch},
-                 Good{"35 touch 0 ended", 35, InputEvent::Kind::Touch},
-                 Good{"31 axis Horizontal 1", 31, InputEvent::Kind::Axis},
-                 Good{"40 button 7 down", 40, InputEvent::Kind::PadButton},
-                 Good{"41 pad connect Wireless Pad", 41, InputEvent::Kind::PadConnect},
-                 Good{"20 mouse down 0", 20, InputEvent::Kind::MouseButton},
-                 Good{"21 mouse move 1.5 2", 21, InputEvent::Kind::MouseMove},
-                 Good{"50 text hello world", 50, InputEvent::Kind::Text}}) {
+  for (auto g :
+       {Good{"12 key down left", 12, InputEvent::Kind::Key}, Good{"14 key up left shift", 14, InputEvent::Kind::Key},
+        Good{"30 touch 0 began 640 360", 30, InputEvent::Kind::Touch},
+        Good{"35 touch 0 ended", 35, InputEvent::Kind::Touch}, Good{"31 axis Horizontal 1", 31, InputEvent::Kind::Axis},
+        Good{"40 button 7 down", 40, InputEvent::Kind::PadButton},
+        Good{"41 pad connect Wireless Pad", 41, InputEvent::Kind::PadConnect},
+        Good{"20 mouse down 0", 20, InputEvent::Kind::MouseButton},
+        Good{"21 mouse move 1.5 2", 21, InputEvent::Kind::MouseMove},
+        Good{"50 text hello world", 50, InputEvent::Kind::Text}}) {
     uint64_t frame = 0;
     InputEvent e;
     std::string err;
@@ -252,17 +251,18 @@ TEST(InputScript, ParsesEachEventAndSkipsMalformedLinesWithTheirNumber) {
   Log log;
   log.setEcho(false);
   InputScript s;
-  int added = s.loadText("# a comment\n"
-                         "\n"
-                         "1 key down a\n"
-                         "x key down a\n"                 // 4: no frame
-                         "2 touch 0 began 640\n"          // 5: half a position
-                         "3 button 20 down\n"             // 6: no such pad button
-                         "4 axis Horizontal nan\n"        // 7: not a number
-                         "5 wiggle\n"                     // 8: unknown event
-                         "6 touch 0 moved\n"              // 9: a move needs a position
-                         "7 button 3 up\n",
-                         log, "t");
+  int added = s.loadText(
+      "# a comment\n"
+      "\n"
+      "1 key down a\n"
+      "x key down a\n"           // 4: no frame
+      "2 touch 0 began 640\n"    // 5: half a position
+      "3 button 20 down\n"       // 6: no such pad button
+      "4 axis Horizontal nan\n"  // 7: not a number
+      "5 wiggle\n"               // 8: unknown event
+      "6 touch 0 moved\n"        // 9: a move needs a position
+      "7 button 3 up\n",
+      log, "t");
   EXPECT_EQ(added, 2);
   for (int line : {4, 5, 6, 7, 8, 9}) EXPECT_TRUE(log.contains("t line " + std::to_string(line) + ":")) << line;
   EXPECT_FALSE(log.contains("line 1:"));
@@ -272,10 +272,10 @@ TEST(InputScript, ParsesEachEventAndSkipsMalformedLinesWithTheirNumber) {
 TEST(InputScript, BadEventsAtRunTimeAreLoggedAndIgnored) {
   World w;
   auto& s = w.input->script();
-  s.touch(1, 4, TouchPhase::Moved, 1, 1);   // never began
-  s.axis(1, "Sideways", 1);                 // no such axis
+  s.touch(1, 4, TouchPhase::Moved, 1, 1);  // never began
+  s.axis(1, "Sideways", 1);                // no such axis
   s.touch(2, 0, TouchPhase::Began, 5, 5);
-  s.touch(3, 0, TouchPhase::Began, 6, 6);   // already down
+  s.touch(3, 0, TouchPhase::Began, 6, 6);  // already down
   w.runTo(3);
   EXPECT_EQ(w.input->touchCount(), 1);
   EXPECT_EQ(w.input->touch(0).position, Vec2(5, 5));

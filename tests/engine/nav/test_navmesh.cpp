@@ -47,10 +47,10 @@ TEST(NavMeshBake, OnlyFloorsBakeAndOnlyWallsCut) {
   Engine e;
   NavMesh* nav = NavMesh::install(e);
   box(e, "Floor", {0, -0.5f, 0}, {20, 1, 6}, 8);
-  box(e, "Ledge", {30, -0.5f, 0}, {6, 1, 6}, 0);          // not a floor
-  box(e, "Goal", {0, 0.5f, 0}, {1, 1, 6}, 0);              // a prop: agents walk up to it
-  box(e, "Door", {4, 1, 0}, {0.5f, 2, 6}, 21);             // open gate layer: passable
-  box(e, "Sensor", {-4, 1, 0}, {0.5f, 2, 6}, 13, true);    // a trigger never cuts
+  box(e, "Ledge", {30, -0.5f, 0}, {6, 1, 6}, 0);         // not a floor
+  box(e, "Goal", {0, 0.5f, 0}, {1, 1, 6}, 0);            // a prop: agents walk up to it
+  box(e, "Door", {4, 1, 0}, {0.5f, 2, 6}, 21);           // open gate layer: passable
+  box(e, "Sensor", {-4, 1, 0}, {0.5f, 2, 6}, 13, true);  // a trigger never cuts
   NavMeshPath path;
   ASSERT_TRUE(nav->calculatePath({-8, 0, 0}, {8, 0, 0}, path));
   EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);

@@ -6,7 +6,7 @@ using namespace phystest;
 namespace {
 
 struct Pair {
-  GameObject* robot;   // body on the root, sphere on a child
+  GameObject* robot;  // body on the root, sphere on a child
   GameObject* sphere;
   GameObject* avatar;  // kinematic capsule
   ContactLog* robotLog;
@@ -95,7 +95,8 @@ TEST(PhysicsContacts, DisablingDropsContactsWithoutExitAndReenablingEntersAgain)
   auto* cap = p.avatar->getComponent<CapsuleCollider>();
   cap->setEnabled(false);
   step(e, 2);
-  for (auto* log : {p.avatarLog, p.sphereLog, p.robotLog}) EXPECT_FALSE(log->has("collision:exit:Avatar") || log->has("collision:exit:Body"));
+  for (auto* log : {p.avatarLog, p.sphereLog, p.robotLog})
+    EXPECT_FALSE(log->has("collision:exit:Avatar") || log->has("collision:exit:Body"));
   cap->setEnabled(true);
   step(e);
   EXPECT_EQ(p.avatarLog->count("collision:enter:Body"), 2);

@@ -31,11 +31,11 @@ TEST(PhysicsQueries, SightMaskSeesTheAvatarAndStopsAtWalls) {
   };
   Vec3 a = avatar->transform().position();
   const Case cases[] = {
-      {{0, 0.5f, 0}, a, 7.5f, "Avatar"},                   // surface 7.4 away, within reach
-      {{0, 0.5f, -0.2f}, a, 7.5f, nullptr},                // surface 7.6 away: out of reach
-      {{6, 0.5f, 6}, {0, 0.5f, 0}, 20, "Wall"},            // the wall hides what lies behind it
-      {{-6, 0.5f, 6}, {0, 0.5f, 0}, 20, nullptr},          // the prop's layer is not on the mask
-      {{0, 5, 0}, {0, -5, 0}, 20, nullptr},                // the floor (layer 8) is not either
+      {{0, 0.5f, 0}, a, 7.5f, "Avatar"},           // surface 7.4 away, within reach
+      {{0, 0.5f, -0.2f}, a, 7.5f, nullptr},        // surface 7.6 away: out of reach
+      {{6, 0.5f, 6}, {0, 0.5f, 0}, 20, "Wall"},    // the wall hides what lies behind it
+      {{-6, 0.5f, 6}, {0, 0.5f, 0}, 20, nullptr},  // the prop's layer is not on the mask
+      {{0, 5, 0}, {0, -5, 0}, 20, nullptr},        // the floor (layer 8) is not either
       {{3, 1, 0}, {3, 1, 3}, 20, "Wall"},
   };
   for (const Case& c : cases) {
@@ -76,7 +76,8 @@ TEST(PhysicsQueries, RaysFromInsideAColliderPassItAndHitTheNext) {
   // A closed box of triangles facing outward.
   std::vector<Vec3> v;
   for (int i = 0; i < 8; ++i) v.push_back({(i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f});
-  mesh->setMesh(v, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7});
+  mesh->setMesh(
+      v, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7});
   box(e, "End", {0, 0, 40}, {2, 2, 2});
 
   struct Case {

@@ -71,7 +71,8 @@ TEST(Application, LinksOpenOnlyForHttpHttpsAndMailtoAsOneArgument) {
     got.push_back(u);
     return true;
   };
-  for (const char* ok : {"https://example.test/support?a=1&b=2", "HTTP://example.test", "mailto:help@example.test?subject=Hi"})
+  for (const char* ok :
+       {"https://example.test/support?a=1&b=2", "HTTP://example.test", "mailto:help@example.test?subject=Hi"})
     EXPECT_TRUE(app->openURL(ok)) << ok;
   for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "--help", "https://x.test/ --option",
                           "https://x.test/\nrm -rf", "mailto:", "xdg-open"})

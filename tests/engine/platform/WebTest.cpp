@@ -30,7 +30,8 @@ std::string fileBytes(const std::string& path) {
 std::string pngBytes() {
   Texture t(4, 2, Color::black());
   t.setPixel(1, 0, Color(1, 0, 0, 1));
-  std::string path = (std::filesystem::temp_directory_path() / ("tovika-web-" + std::to_string(::getpid()) + ".png")).string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("tovika-web-" + std::to_string(::getpid()) + ".png")).string();
   EXPECT_TRUE(t.savePng(path));
   std::string b = fileBytes(path);
   std::filesystem::remove(path);
@@ -38,7 +39,8 @@ std::string pngBytes() {
 }
 
 std::string wavBytes() {
-  std::string path = (std::filesystem::temp_directory_path() / ("tovika-web-" + std::to_string(::getpid()) + ".wav")).string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("tovika-web-" + std::to_string(::getpid()) + ".wav")).string();
   SF_INFO info{};
   info.samplerate = 8000;
   info.channels = 1;
@@ -63,14 +65,17 @@ struct Server {
       r.set_content("hello " + q.get_param_value("name"), "text/plain");
     });
     http.Post("/form", [](const httplib::Request& q, httplib::Response& r) {
-      r.set_content(q.get_param_value("words") + "|" + q.get_param_value("name") + "|" + q.get_header_value("Content-Type"),
-                    "text/plain");
+      r.set_content(
+          q.get_param_value("words") + "|" + q.get_param_value("name") + "|" + q.get_header_value("Content-Type"),
+          "text/plain");
     });
     http.Get("/missing", [](const httplib::Request&, httplib::Response& r) {
       r.status = 404;
       r.set_content("no such page", "text/plain");
     });
-    http.Get("/big", [](const httplib::Request&, httplib::Response& r) { r.set_content(std::string(100000, 'x'), "text/plain"); });
+    http.Get("/big", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(std::string(100000, 'x'), "text/plain");
+    });
     http.Get("/big-unsized", [](const httplib::Request&, httplib::Response& r) {
       r.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
         std::string chunk(10000, 'y');
@@ -192,12 +197,12 @@ TEST(Web, OfflineAndForeignAddressesFailAtOnce) {
     std::string url;
     std::string error;
   };
-  for (const auto& c : {Case{"", "offline: no server address is set"},
-                        Case{"/php/?info=yes", "offline: no server host is set"},
-                        Case{"http:///php/", "offline: no server host is set"},
-                        Case{"file:///etc/passwd", "only http and https addresses can be fetched"},
-                        Case{"ftp://127.0.0.1/x", "only http and https addresses can be fetched"},
-                        Case{"http://127.0.0.1/a b", "the address holds spaces or control characters"}}) {
+  for (const auto& c :
+       {Case{"", "offline: no server address is set"}, Case{"/php/?info=yes", "offline: no server host is set"},
+        Case{"http:///php/", "offline: no server host is set"},
+        Case{"file:///etc/passwd", "only http and https addresses can be fetched"},
+        Case{"ftp://127.0.0.1/x", "only http and https addresses can be fetched"},
+        Case{"http://127.0.0.1/a b", "the address holds spaces or control characters"}}) {
     auto r = WebRequest::get(c.url);
     EXPECT_TRUE(r->isDone()) << c.url;
     EXPECT_EQ(r->error, c.error) << c.url;
@@ -282,9 +287,9 @@ TEST(Web, EscapeKeepsOnlyLettersDigitsAndDashDotUnderscore) {
     const char* in;
     const char* out;
   };
-  for (auto c : {Case{"AZaz09-._", "AZaz09-._"}, Case{"a b", "a%20b"}, Case{"~", "%7E"}, Case{"&", "%26"},
-                 Case{"=", "%3D"}, Case{"#", "%23"}, Case{"+/?%", "%2B%2F%3F%25"}, Case{"é", "%C3%A9"},
-                 Case{"日", "%E6%97%A5"}, Case{"", ""}}) {
+  for (auto c :
+       {Case{"AZaz09-._", "AZaz09-._"}, Case{"a b", "a%20b"}, Case{"~", "%7E"}, Case{"&", "%26"}, Case{"=", "%3D"},
+        Case{"#", "%23"}, Case{"+/?%", "%2B%2F%3F%25"}, Case{"é", "%C3%A9"}, Case{"日", "%E6%97%A5"}, Case{"", ""}}) {
     EXPECT_EQ(web::escape(c.in), c.out) << c.in;
   }
   EXPECT_EQ(web::formEncode({{"a b", "c&d"}, {"e", ""}}), "a%20b=c%26d&e=");

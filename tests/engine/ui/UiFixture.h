@@ -42,8 +42,8 @@ struct World {
   }
 
   // An element under a parent: anchors, pivot, anchored position and size.
-  tv::GameObject* element(tv::GameObject* parent, const std::string& name, tv::Vec2 aMin, tv::Vec2 aMax,
-                          tv::Vec2 pivot, tv::Vec2 pos, tv::Vec2 size) {
+  tv::GameObject* element(tv::GameObject* parent, const std::string& name, tv::Vec2 aMin, tv::Vec2 aMax, tv::Vec2 pivot,
+                          tv::Vec2 pos, tv::Vec2 size) {
     tv::GameObject* go = engine->createObject(name, &parent->transform());
     auto* rt = go->addComponent<tv::RectTransform>();
     rt->anchorMin = aMin;

@@ -15,18 +15,54 @@ struct PlaceCase {
 
 TEST(RectTransform, AnchorsAndPivotsPlaceRectsAtTwoScreenSizes) {
   const PlaceCase cases[] = {
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50},
-       {590, 335, 100, 50}, {910, 515, 100, 50}},
-      {"bottom-right corner, pivot at its own corner", {1, 0}, {1, 0}, {1, 0}, {-10, 20}, {200, 100},
-       {1070, 20, 200, 100}, {1710, 20, 200, 100}},
-      {"top-left, pivot centred", {0, 1}, {0, 1}, {0.5f, 0.5f}, {60, -40}, {100, 60},
-       {10, 650, 100, 60}, {10, 1010, 100, 60}},
-      {"stretched over the width with insets", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 30},
-       {20, 10, 1240, 30}, {20, 10, 1880, 30}},
-      {"stretched over everything", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
-       {0, 0, 1280, 720}, {0, 0, 1920, 1080}},
-      {"the HUD's rewind button: bottom-right anchors, (-88, 270)", {1, 0}, {1, 0}, {0.5f, 0.5f}, {-88, 270},
-       {120, 120}, {1132, 210, 120, 120}, {1772, 210, 120, 120}},
+      {"centred",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 50},
+       {590, 335, 100, 50},
+       {910, 515, 100, 50}},
+      {"bottom-right corner, pivot at its own corner",
+       {1, 0},
+       {1, 0},
+       {1, 0},
+       {-10, 20},
+       {200, 100},
+       {1070, 20, 200, 100},
+       {1710, 20, 200, 100}},
+      {"top-left, pivot centred",
+       {0, 1},
+       {0, 1},
+       {0.5f, 0.5f},
+       {60, -40},
+       {100, 60},
+       {10, 650, 100, 60},
+       {10, 1010, 100, 60}},
+      {"stretched over the width with insets",
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 10},
+       {-40, 30},
+       {20, 10, 1240, 30},
+       {20, 10, 1880, 30}},
+      {"stretched over everything",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {0, 0},
+       {0, 0, 1280, 720},
+       {0, 0, 1920, 1080}},
+      {"the HUD's rewind button: bottom-right anchors, (-88, 270)",
+       {1, 0},
+       {1, 0},
+       {0.5f, 0.5f},
+       {-88, 270},
+       {120, 120},
+       {1132, 210, 120, 120},
+       {1772, 210, 120, 120}},
   };
   uitest::World w;
   tv::GameObject* canvas = w.canvas();
@@ -51,7 +87,8 @@ TEST(RectTransform, ReferenceResolutionScalesEverythingTogether) {
   scaler->uiScaleMode = tv::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1280, 720};
   scaler->matchWidthOrHeight = 0.5f;
-  auto* rt = w.element(canvas, "corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {200, 100})->getComponent<tv::RectTransform>();
+  auto* rt =
+      w.element(canvas, "corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {200, 100})->getComponent<tv::RectTransform>();
 
   w.ui->setScreenSize(1280, 720);
   EXPECT_FLOAT_EQ(canvas->getComponent<tv::Canvas>()->scaleFactor(), 1.0f);

@@ -18,10 +18,10 @@ TEST(TextCasing, UpperAndLowerFollowRootLocaleRules) {
   };
   const Case cases[] = {
       {"Level 3", "LEVEL 3", "level 3"},
-      {"straße", "STRASSE", "straße"},          // grows by one letter
+      {"straße", "STRASSE", "straße"},             // grows by one letter
       {"ÇAĞRI işte", "ÇAĞRI IŞTE", "çağri işte"},  // root rules, not Turkish ones
       {"Привет", "ПРИВЕТ", "привет"},
-      {"สวัสดี", "สวัสดี", "สวัสดี"},            // no case in Thai
+      {"สวัสดี", "สวัสดี", "สวัสดี"},  // no case in Thai
       {"", "", ""},
   };
   for (const Case& c : cases) {
@@ -32,8 +32,12 @@ TEST(TextCasing, UpperAndLowerFollowRootLocaleRules) {
 
 TEST(TextCasing, MalformedUtf8IsReplacedAndLogged) {
   tv::Engine engine;
-  std::string bad = "ab\xC3(\xFF" "c";
-  EXPECT_EQ(tv::text::toUpper(bad), "AB\xEF\xBF\xBD(\xEF\xBF\xBD" "C");
+  std::string bad =
+      "ab\xC3(\xFF"
+      "c";
+  EXPECT_EQ(tv::text::toUpper(bad),
+            "AB\xEF\xBF\xBD(\xEF\xBF\xBD"
+            "C");
   EXPECT_TRUE(engine.log().contains("malformed UTF-8"));
   // Overlong and surrogate encodings are malformed too; a cut sequence at the end as well.
   EXPECT_EQ(toUtf32("\xC0\xAF"), std::u32string(U"\uFFFD\uFFFD"));

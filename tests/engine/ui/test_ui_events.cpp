@@ -132,9 +132,9 @@ TEST(UiEvents, EnterExitDownUpClickInOrderAndClicksNeedTheReleaseOnThePress) {
   w.ui->pointerDown(0, World::at({100, 0}));
   w.ui->pointerUp(0, World::at({-100, 0}));  // released elsewhere: no click
   w.ui->pointerMove(0, World::at({500, 0}));
-  std::vector<std::string> want = {"a.enter", "panel.enter", "a.exit", "b.enter", "b.down", "b.up",
-                                   "b.click1", "b.down", "b.up", "b.click2", "b.down", "b.exit",
-                                   "a.enter", "b.up", "a.exit", "panel.exit"};
+  std::vector<std::string> want = {"a.enter",  "panel.enter", "a.exit", "b.enter",   "b.down", "b.up",
+                                   "b.click1", "b.down",      "b.up",   "b.click2",  "b.down", "b.exit",
+                                   "a.enter",  "b.up",        "a.exit", "panel.exit"};
   EXPECT_EQ(journal(), want);
 }
 
@@ -175,8 +175,8 @@ TEST(UiEvents, TouchesAreSeparatePointersAndLeaveWhenLifted) {
   EXPECT_EQ(w.ui->hovered(4)->name, "R");
   EXPECT_EQ(w.ui->hovered(3), nullptr);
   w.ui->pointerLeave(4);  // lifted without an up first: up, then exit
-  std::vector<std::string> want = {"l.enter", "l.down", "r.enter", "r.down", "l.up",
-                                   "l.click1", "l.exit", "r.up", "r.click1", "r.exit"};
+  std::vector<std::string> want = {"l.enter",  "l.down", "r.enter", "r.down",   "l.up",
+                                   "l.click1", "l.exit", "r.up",    "r.click1", "r.exit"};
   EXPECT_EQ(journal(), want);
 }
 
@@ -186,7 +186,8 @@ TEST(UiEvents, ListenersCanTellWhichElementWasClicked) {
   std::vector<std::string> seen;
   for (int i = 0; i < 3; ++i) {
     tv::Button* b = w.button(canvas, "Level" + std::to_string(i + 1), {i * 150.0f, 0}, {100, 100}, nullptr);
-    b->onClick.addListener([&] { seen.push_back(w.ui->clickedObject()->name + "/" + w.ui->selectedGameObject()->name); });
+    b->onClick.addListener(
+        [&] { seen.push_back(w.ui->clickedObject()->name + "/" + w.ui->selectedGameObject()->name); });
   }
   w.ui->tap(World::at({150, 0}));
   w.ui->tap(World::at({300, 0}));

@@ -47,7 +47,8 @@ TEST(UiInput, KeysMoveTheSelectionWithRepeatAndSubmitPresses) {
   tv::GameObject* canvas = w.canvas();
   std::vector<tv::Button*> row;
   int clicks[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4; ++i) row.push_back(w.button(canvas, "B" + std::to_string(i), {i * 150.0f, 0}, {100, 60}, &clicks[i]));
+  for (int i = 0; i < 4; ++i)
+    row.push_back(w.button(canvas, "B" + std::to_string(i), {i * 150.0f, 0}, {100, 60}, &clicks[i]));
 
   // Nothing selected: arrow keys steer the avatar, not the menu.
   uint64_t f = w.next();
@@ -61,7 +62,7 @@ TEST(UiInput, KeysMoveTheSelectionWithRepeatAndSubmitPresses) {
   w.script().key(f, "right", true);  // one step at once, the next after half a second
   w.frames(20);                      // a third of a second
   EXPECT_EQ(w.ui->selectedGameObject(), row[1]->gameObject());
-  w.frames(12);                      // past the delay: repeats at ten a second
+  w.frames(12);  // past the delay: repeats at ten a second
   EXPECT_EQ(w.ui->selectedGameObject(), row[2]->gameObject());
   w.frames(7);
   EXPECT_EQ(w.ui->selectedGameObject(), row[3]->gameObject());

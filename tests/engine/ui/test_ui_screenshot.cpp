@@ -41,16 +41,16 @@ TestCanvas build(uitest::World& w) {
     tc.texts.push_back(t);
     return t;
   };
-  label("English", "<b>NEW RECORD</b> - Level 3  <color=#ffcc00>+ 1/2</color>", {-300, 300}, {600, 60}, "Arial.ttf",
-        40, Color::white());
-  label("Thai", "สถิติใหม่ ระดับ 3", {-300, 220}, {600, 60}, "SpecialFonts/NotoSansThai-Regular", 40,
-        Color(0.6f, 0.9f, 1));
+  label("English", "<b>NEW RECORD</b> - Level 3  <color=#ffcc00>+ 1/2</color>", {-300, 300}, {600, 60}, "Arial.ttf", 40,
+        Color::white());
+  label("Thai", "สถิติใหม่ ระดับ 3", {-300, 220}, {600, 60}, "SpecialFonts/NotoSansThai-Regular", 40, Color(0.6f, 0.9f, 1));
   // As the localization hands it over: joined forms in drawing order.
   tv::Text* shaped = label("ArabicShaped", tv::text::shapeArabic("مرحبا بالعالم"), {-300, 140}, {600, 60}, "Arial", 40,
                            Color(1, 0.85f, 0.6f));
   shaped->alignment = tv::TextAnchor::UpperRight;
   // Logical Arabic straight into a text: reordered and joined by the layout itself.
-  tv::Text* logical = label("ArabicLogical", "سجل جديد 2024", {-300, 60}, {600, 60}, "Arial", 40, Color(1, 0.85f, 0.6f));
+  tv::Text* logical =
+      label("ArabicLogical", "سجل جديد 2024", {-300, 60}, {600, 60}, "Arial", 40, Color(1, 0.85f, 0.6f));
   logical->alignment = tv::TextAnchor::UpperRight;
   tv::Text* para = label("Wrapped",
                          "<i>Swipe to move.</i> Collect every goal before the red blocks catch you; the edges wrap "
