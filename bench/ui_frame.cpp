@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiService.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/scene/Registry.h"
+#include "engine/text/TextServices.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextServices.h"
 
 TOVIKA_COMPONENT(CameraControl) {
   r.field("cameraOffset", &CameraControl::cameraOffset);

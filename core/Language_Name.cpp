@@ -5,8 +5,8 @@
 #include "core/UI_text_localization.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
+#include "engine/text/TextServices.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextServices.h"
 
 TOVIKA_COMPONENT(Language_Name) {}
 

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/scene/Resources.h"
-#include "engine/ui/TextServices.h"
+#include "engine/text/TextServices.h"
 
 namespace {
 

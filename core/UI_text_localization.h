@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
 namespace tv {
 class Text;

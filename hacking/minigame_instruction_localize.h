@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
 namespace tv {
 class Text;

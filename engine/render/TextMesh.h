@@ -7,11 +7,11 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldFont.h"
-#include "engine/ui/TextLayout.h"
+#include "engine/text/TextLayout.h"
 
 namespace tv {
 
-// TextAnchor is the UI's (upper-left 0 ... lower-right 8), so both texts anchor alike.
+// TextAnchor is the text layout's (upper-left 0 ... lower-right 8), so both texts anchor alike.
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh : public Renderer {

@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
+#include "engine/text/FontInternal.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FontInternal.h"
 #include "engine/ui/UiService.h"
 
 namespace tv {
@@ -356,20 +356,23 @@ void Text::populate(const UiDrawContext& ctx, std::vector<OverlayQuad>& out) {
   if (!f || text.empty()) return;
   const TextLayout& lay = layoutFor(ctx.rect.size());
   FontLibrary::Impl& impl = f->library().impl();
+  // The pixels reach this texture when the UI service uploads the atlas, after all texts.
+  const Texture* texture = ctx.ui ? ctx.ui->fontAtlas().get() : nullptr;
+  if (!texture) return;
   for (const LaidGlyph& g : lay.glyphs) {
     int px = std::max(1, static_cast<int>(std::lround(g.size * ctx.pixelScale)));
     const AtlasGlyph* a = impl.glyph(g.face, g.glyph, px, g.synthBold, g.synthItalic);
     if (!a || a->w <= 0 || a->h <= 0) continue;
-    const Texture* atlas = impl.atlas.get();
+    const GlyphAtlas& atlas = impl.atlas;
     float k = g.size / static_cast<float>(px);  // local units per glyph pixel
     float x0 = ctx.rect.x + g.pen.x + a->left * k;
     float y1 = ctx.rect.y + g.pen.y + a->top * k;
     float x1 = x0 + static_cast<float>(a->w) * k, y0 = y1 - static_cast<float>(a->h) * k;
-    float W = static_cast<float>(atlas->width()), H = static_cast<float>(atlas->height());
+    float W = static_cast<float>(atlas.width), H = static_cast<float>(atlas.height);
     float u0 = static_cast<float>(a->x) / W, u1 = static_cast<float>(a->x + a->w) / W;
     float v0 = static_cast<float>(a->y) / H, v1 = static_cast<float>(a->y + a->h) / H;
     ctx.quad(out, {Vec2(x0, y0), Vec2(x1, y0), Vec2(x1, y1), Vec2(x0, y1)},
-             {Vec2(u0, v0), Vec2(u1, v0), Vec2(u1, v1), Vec2(u0, v1)}, drawColor(ctx, g.color), atlas);
+             {Vec2(u0, v0), Vec2(u1, v0), Vec2(u1, v1), Vec2(u0, v1)}, drawColor(ctx, g.color), texture);
   }
 }
 

@@ -10,8 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Texture.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TextLayout.h"
 
 namespace tv {
 

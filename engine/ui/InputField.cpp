@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
-#include "engine/ui/TextServices.h"
+#include "engine/text/TextServices.h"
 #include "engine/ui/UiService.h"
 
 namespace tv {

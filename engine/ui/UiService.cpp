@@ -7,8 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
+#include "engine/text/FontInternal.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FontInternal.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -124,6 +124,8 @@ void UiService::walk(Canvas* root, Visit&& visit) {
 UiService::UiService(Engine& engine, int w, int h)
     : engine_(&engine), screenW_(std::max(1, w)), screenH_(std::max(1, h)), fonts_(&engine.log()) {
   fonts_.setAssetDir(engine.resources().assetDir());
+  fontAtlas_ = std::make_shared<Texture>();
+  uploadFontAtlas();
   // World-space canvases are seen through the main camera unless told otherwise.
   screenRay = [e = &engine](const Vec2& p, Ray& out) {
     Camera* cam = Camera::main(*e);
@@ -330,6 +332,17 @@ void UiService::collectOverlay(Engine&, int w, int h, std::vector<OverlayQuad>& 
       }
     });
   }
+  uploadFontAtlas();
+}
+
+void UiService::uploadFontAtlas() {
+  const GlyphAtlas& atlas = fonts_.atlas();
+  if (atlas.version == fontAtlasVersion_) return;
+  if (fontAtlas_->width() != atlas.width || fontAtlas_->height() != atlas.height)
+    fontAtlas_->resize(atlas.width, atlas.height);
+  fontAtlas_->pixels() = atlas.pixels;
+  fontAtlas_->apply();
+  fontAtlasVersion_ = atlas.version;
 }
 
 std::vector<OverlayQuad> UiService::collect() {

@@ -18,7 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Service.h"
 #include "engine/render/Overlay.h"
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEvents.h"
 
@@ -66,6 +66,10 @@ class UiService : public Service, public OverlaySource {
   int screenHeight() const { return screenH_; }
 
   FontLibrary& fonts() { return fonts_; }
+  // The glyph atlas as a texture, the one every text quad draws from. collectOverlay brings its
+  // pixels up to date with the font library's once all texts have asked for their glyphs.
+  const std::shared_ptr<Texture>& fontAtlas() const { return fontAtlas_; }
+  void uploadFontAtlas();
 
   // ----- pointers (screen pixels from the bottom-left; id 0 is the mouse, touches their own)
   void pointerMove(int id, const Vec2& pos);
@@ -183,6 +187,8 @@ class UiService : public Service, public OverlaySource {
   Engine* engine_;
   int screenW_, screenH_;
   FontLibrary fonts_;
+  std::shared_ptr<Texture> fontAtlas_;
+  uint64_t fontAtlasVersion_ = 0;
   std::vector<Ref<Canvas>> canvases_;
   uint64_t canvasSequence_ = 0;
   std::vector<Ref<Selectable>> selectables_;

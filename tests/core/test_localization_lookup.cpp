@@ -3,7 +3,7 @@
 #include "core/LocalizationJSONParser.h"
 #include "core/LocalizationManager.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/TextServices.h"
+#include "engine/text/TextServices.h"
 
 using namespace tv;
 

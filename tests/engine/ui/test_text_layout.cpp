@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "UiFixture.h"
-#include "engine/ui/FontInternal.h"
-#include "engine/ui/TextLayout.h"
-#include "engine/ui/TextServices.h"
+#include "engine/text/FontInternal.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/TextServices.h"
 
 namespace {
 
@@ -230,7 +230,7 @@ TEST(TextWidget, DrawsGlyphQuadsFromTheAtlasAndRelaysOutOnChange) {
   tv::Text* t = w.text(w.canvas(), "Label", "HUSHTIME MODE: ON", {0, 0}, {400, 40});
   auto quads = w.ui->collect();
   ASSERT_EQ(quads.size(), 15u);  // letters and the colon, not spaces
-  const tv::Texture* atlas = w.ui->fonts().atlas().get();
+  const tv::Texture* atlas = w.ui->fontAtlas().get();
   for (const auto& q : quads) {
     EXPECT_EQ(q.texture, atlas);
     EXPECT_GE(q.corners[0].x, 440.0f);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/ui/TextServices.h"
+#include "engine/text/TextServices.h"
 
 namespace {
 

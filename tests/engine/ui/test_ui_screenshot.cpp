@@ -6,8 +6,8 @@
 #include "UiFixture.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/text/TextServices.h"
 #include "engine/ui/SoftwareRaster.h"
-#include "engine/ui/TextServices.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
-#include "engine/ui/FontInternal.h"
+#include "engine/text/FontInternal.h"
 
 #include FT_OUTLINE_H
 #include <hb-ot.h>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Resources.h"
 
 namespace tv {
 
@@ -149,7 +149,8 @@ std::shared_ptr<Font> FontLibrary::Impl::resolve(const std::string& name, FontLi
   if (!assetDir.empty() && !name.empty()) {
     for (const char* ext : {"", ".ttf", ".otf"}) {
       std::string p = assetDir + "/" + name + ext;
-      if (Resources::fileExists(p) && loadFace(p, 0)) {
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(p, ec) && loadFace(p, 0)) {
         font->found_ = true;
         font->styleFiles_[0] = p;
         font->family_ = faces[p + "#0"]->ft->family_name ? faces[p + "#0"]->ft->family_name : base;
@@ -200,10 +201,10 @@ std::shared_ptr<Font> FontLibrary::Impl::resolve(const std::string& name, FontLi
 }
 
 bool FontLibrary::Impl::place(int w, int h, int& x, int& y) {
-  if (!atlas) atlas = std::make_shared<Texture>(kAtlasStart, kAtlasStart);
+  if (atlas.pixels.empty()) atlas.resize(kAtlasStart, kAtlasStart);
   const int pad = 1;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    int W = atlas->width(), H = atlas->height();
+    int W = atlas.width, H = atlas.height;
     if (shelfX + w + pad > W) {
       shelfY += shelfH + pad;
       shelfX = 0;
@@ -218,19 +219,19 @@ bool FontLibrary::Impl::place(int w, int h, int& x, int& y) {
     }
     if (W < kAtlasMax) {
       // Grow: the old pixels keep their coordinates (row 0 is the bottom).
-      std::vector<uint8_t> old = atlas->pixels();
-      atlas->resize(W * 2, H * 2);
-      auto& px = atlas->pixels();
+      std::vector<uint8_t> old = atlas.pixels;
+      atlas.resize(W * 2, H * 2);
+      auto& px = atlas.pixels;
       for (int row = 0; row < H; ++row)
         std::memcpy(&px[static_cast<size_t>(row) * static_cast<size_t>(W * 2) * 4],
                     &old[static_cast<size_t>(row) * static_cast<size_t>(W) * 4], static_cast<size_t>(W) * 4);
-      atlas->apply();
+      ++atlas.version;
       continue;
     }
     if (w + pad > W || h + pad > H) return false;
     logOf(log).info("fonts: glyph atlas full; starting it afresh");
     glyphs.clear();
-    std::fill(atlas->pixels().begin(), atlas->pixels().end(), 0);
+    std::fill(atlas.pixels.begin(), atlas.pixels.end(), 0);
     shelfX = shelfY = shelfH = 0;
     ++atlasGeneration;
   }
@@ -265,8 +266,8 @@ const AtlasGlyph* FontLibrary::Impl::glyph(FontFace* face, uint32_t gid, int pix
         g.left = static_cast<float>(slot->bitmap_left);
         g.top = static_cast<float>(slot->bitmap_top);
         if (g.w > 0 && g.h > 0 && place(g.w, g.h, g.x, g.y)) {
-          auto& px = atlas->pixels();
-          const int W = atlas->width();
+          auto& px = atlas.pixels;
+          const int W = atlas.width;
           for (int j = 0; j < g.h; ++j) {
             const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(j) * bm.pitch;
             int row = g.y + (g.h - 1 - j);  // bitmap rows run top-down, the atlas bottom-up
@@ -278,7 +279,7 @@ const AtlasGlyph* FontLibrary::Impl::glyph(FontFace* face, uint32_t gid, int pix
               dst[i * 4 + 3] = src[i];
             }
           }
-          atlas->apply();
+          ++atlas.version;
         } else {
           g.w = g.h = 0;
         }
@@ -357,9 +358,15 @@ const std::vector<std::shared_ptr<Font>>& FontLibrary::fallbacks() {
 
 void FontLibrary::setAssetDir(const std::string& dir) { impl_->assetDir = dir; }
 
-const std::shared_ptr<Texture>& FontLibrary::atlas() const {
-  if (!impl_->atlas) impl_->atlas = std::make_shared<Texture>(kAtlasStart, kAtlasStart);
+const GlyphAtlas& FontLibrary::atlas() const {
+  if (impl_->atlas.pixels.empty()) impl_->atlas.resize(kAtlasStart, kAtlasStart);
   return impl_->atlas;
+}
+
+void GlyphAtlas::resize(int w, int h) {
+  width = w;
+  height = h;
+  pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
 }
 
 // ------------------------------------------------------------------ font

@@ -1,4 +1,4 @@
-#include "engine/ui/TextLayout.h"
+#include "engine/text/TextLayout.h"
 
 #include <fribidi.h>
 #include <unicode/uchar.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/ui/FontInternal.h"
-#include "engine/ui/TextServices.h"
+#include "engine/text/FontInternal.h"
+#include "engine/text/TextServices.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Inside the font library: faces (FreeType for pixels, HarfBuzz for shaping) and the atlas.
-// Only engine/ui includes this.
+// Only the text folder and the UI widgets that draw glyphs include this.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
 namespace tv {
 
@@ -63,7 +63,7 @@ struct FontLibrary::Impl {
   std::vector<std::shared_ptr<Font>> fallbacks;
   bool fallbacksResolved = false;
 
-  std::shared_ptr<Texture> atlas;
+  GlyphAtlas atlas;
   int shelfX = 0, shelfY = 0, shelfH = 0;
   uint64_t atlasGeneration = 0;
   std::unordered_map<GlyphKey, AtlasGlyph, GlyphKeyHash> glyphs;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/TextServices.h"
+#include "engine/text/TextServices.h"
 
 #include <fribidi.h>
 #include <unicode/uchar.h>

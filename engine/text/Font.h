@@ -7,12 +7,12 @@
 //
 // Glyphs a font lacks are taken from a fallback chain (Noto Sans Thai, Noto Sans Arabic,
 // DejaVu Sans, Noto Sans), so Thai and Arabic always show whatever font a text asks for.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
 
 namespace tv {
 
@@ -49,6 +49,15 @@ class Font {
   mutable bool resolved_[4] = {false, false, false, false};
 };
 
+// The glyph atlas as plain pixels (RGBA8, white, coverage in alpha, row 0 at the bottom). Text
+// knows nothing of drawing: whoever draws from it uploads it again when its version changes.
+struct GlyphAtlas {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  uint64_t version = 1;
+  void resize(int w, int h);  // contents are cleared
+};
+
 class FontLibrary {
  public:
   explicit FontLibrary(Log* log = nullptr);
@@ -66,7 +75,7 @@ class FontLibrary {
 
   // The glyph atlas (white, coverage in alpha). Its size grows as glyphs arrive; when it is
   // full at its largest it is cleared and refilled by what is drawn next.
-  const std::shared_ptr<Texture>& atlas() const;
+  const GlyphAtlas& atlas() const;
 
   struct Impl;
   Impl& impl() { return *impl_; }
