@@ -3,6 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/Launcher.h"
+#include "engine/app/Launcher.h"
 
 int main(int argc, char** argv) { return tv::app::run(argc, argv); }

@@ -5,8 +5,8 @@
 
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launcher.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {

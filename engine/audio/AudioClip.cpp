@@ -152,4 +152,9 @@ bool FieldCodec<std::shared_ptr<AudioClip>>::read(const Json& j, std::shared_ptr
   return true;
 }
 
+std::shared_ptr<AudioClip> decodeWebAudioClip(const std::string& bytes, const std::string& address) {
+  std::string name = address.substr(address.find_last_of('/') + 1);
+  return AudioClip::loadMemory(bytes, name.empty() ? "download" : name);
+}
+
 }  // namespace tv

@@ -49,4 +49,8 @@ struct FieldCodec<std::shared_ptr<AudioClip>> {
   static void remap(std::shared_ptr<AudioClip>&, const CloneContext&) {}
 };
 
+// The reply of a sound request (wav, ogg, mp3, flac bytes) as a clip named after the last part
+// of its address; null when the bytes are not a sound. The web server hands back bytes only.
+std::shared_ptr<AudioClip> decodeWebAudioClip(const std::string& bytes, const std::string& address);
+
 }  // namespace tv

@@ -9,8 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/Settings.h"
-#include "engine/render/RenderService.h"
 #include "engine/scene/Resources.h"
 
 extern char** environ;
@@ -43,13 +43,19 @@ SDL_Window* currentWindow() {
 }
 }  // namespace
 
+Screen* Application::screen() const {
+  for (const auto& s : engine_.services())
+    if (auto* screen = dynamic_cast<Screen*>(s.get())) return screen;
+  return nullptr;
+}
+
 int Application::screenWidth() const {
-  if (RenderService* r = RenderService::of(engine_)) return r->screenWidth();
+  if (Screen* r = screen()) return r->screenWidth();
   return width_;
 }
 
 int Application::screenHeight() const {
-  if (RenderService* r = RenderService::of(engine_)) return r->screenHeight();
+  if (Screen* r = screen()) return r->screenHeight();
   return height_;
 }
 
@@ -61,7 +67,7 @@ void Application::setResolution(int width, int height, bool fullScreen) {
   width_ = width;
   height_ = height;
   fullScreen_ = fullScreen;
-  if (RenderService* r = RenderService::of(engine_)) r->setScreenSize(width, height);
+  if (Screen* r = screen()) r->setScreenSize(width, height);
   if (SDL_Window* w = currentWindow()) {
     SDL_SetWindowFullscreen(w, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen) SDL_SetWindowSize(w, width, height);
@@ -88,7 +94,7 @@ std::string Application::deviceModel() const {
 }
 
 std::string Application::graphicsDeviceName() const {
-  if (RenderService* r = RenderService::of(engine_)) return r->graphicsDeviceName();
+  if (Screen* r = screen()) return r->graphicsDeviceName();
   return "Null Device";
 }
 

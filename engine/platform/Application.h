@@ -10,6 +10,7 @@
 namespace tv {
 
 class Engine;
+class Screen;
 
 class Application : public Service {
  public:
@@ -60,6 +61,8 @@ class Application : public Service {
 
  private:
   bool spawnOpener(const std::string& url);
+  // The server that draws, when there is one.
+  Screen* screen() const;
   Engine& engine_;
   int width_, height_;
   bool fullScreen_ = false;

@@ -6,11 +6,9 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/platform/Settings.h"
-#include "engine/render/Texture.h"
 
 namespace tv {
 
@@ -116,29 +114,7 @@ void WebRequest::fail(const std::string& why) {
   done_ = true;
 }
 
-std::shared_ptr<Texture> placeholderTexture() {
-  auto t = std::make_shared<Texture>(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) t->setPixel(x, y, ((x / 2 + y / 2) % 2) ? Color(1, 0, 1, 1) : Color::black());
-  t->name = "placeholder";
-  return t;
-}
-
-std::shared_ptr<Texture> WebRequest::texture() const {
-  auto t = std::make_shared<Texture>();
-  if (!body_.empty() && t->loadImage(body_)) {
-    t->name = safeAddress(url);
-    return t;
-  }
-  logger().warn("web: the reply from " + safeAddress(url) + " is not a PNG or JPEG picture");
-  return placeholderTexture();
-}
-
-std::shared_ptr<AudioClip> WebRequest::audioClip() const {
-  std::string name = safeAddress(url);
-  name = name.substr(name.find_last_of('/') + 1);
-  return AudioClip::loadMemory(body_, name.empty() ? "download" : name);
-}
+std::string WebRequest::address() const { return safeAddress(url); }
 
 // ---------------------------------------------------------------- the server
 

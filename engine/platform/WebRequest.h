@@ -17,8 +17,6 @@
 
 namespace tv {
 
-class AudioClip;
-class Texture;
 class Web;
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
@@ -45,10 +43,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string error;
   const std::string& text() const { return body_; }
   const std::string& bytes() const { return body_; }
-  // The reply decoded as a PNG or JPEG; the engine's 8x8 placeholder when it is not one.
-  std::shared_ptr<Texture> texture() const;
-  // The reply decoded as a sound (wav, ogg, mp3, flac); null when it is not one.
-  std::shared_ptr<AudioClip> audioClip() const;
+  // The address without its query or fragment (what logs and names of downloads show).
+  // Pictures and sounds are decoded from bytes() by their callers: decodeWebTexture (render)
+  // and decodeWebAudioClip (audio).
+  std::string address() const;
 
   // Starts now instead of at the next poll.
   void send();
@@ -68,8 +66,5 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string body_;
   char errorBuffer_[256] = {};
 };
-
-// A texture that stands in for a picture that did not arrive (8x8, magenta and black).
-std::shared_ptr<Texture> placeholderTexture();
 
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Service.h"
 
 namespace tv {
@@ -45,7 +46,7 @@ class RenderBackend {
   virtual void shutdown() {}
 };
 
-class RenderService : public Service {
+class RenderService : public Service, public Screen {
  public:
   explicit RenderService(int width = 1280, int height = 720);
   ~RenderService() override;
@@ -63,14 +64,14 @@ class RenderService : public Service {
 
   // The screen in pixels: the window's drawable size, else the size asked for. Setting it
   // resizes the window when there is one.
-  int screenWidth() const;
-  int screenHeight() const;
-  void setScreenSize(int width, int height);
+  int screenWidth() const override;
+  int screenHeight() const override;
+  void setScreenSize(int width, int height) override;
 
   bool drawing() const { return backend_ != nullptr; }
   RenderBackend* backend() const { return backend_.get(); }
   void setBackend(std::unique_ptr<RenderBackend> backend);
-  std::string graphicsDeviceName() const;
+  std::string graphicsDeviceName() const override;
 
   uint64_t frameCount() const { return frames_; }
   RenderStats stats() const;

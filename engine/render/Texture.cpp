@@ -113,4 +113,24 @@ std::shared_ptr<Sprite> Sprite::whole(std::shared_ptr<Texture> t) {
   return s;
 }
 
+// ---------------------------------------------------------------- pictures from the web
+
+std::shared_ptr<Texture> placeholderTexture() {
+  auto t = std::make_shared<Texture>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) t->setPixel(x, y, ((x / 2 + y / 2) % 2) ? Color(1, 0, 1, 1) : Color::black());
+  t->name = "placeholder";
+  return t;
+}
+
+std::shared_ptr<Texture> decodeWebTexture(const std::string& bytes, const std::string& address) {
+  auto t = std::make_shared<Texture>();
+  if (!bytes.empty() && t->loadImage(bytes)) {
+    t->name = address;
+    return t;
+  }
+  logger().warn("web: the reply from " + address + " is not a PNG or JPEG picture");
+  return placeholderTexture();
+}
+
 }  // namespace tv

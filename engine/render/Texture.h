@@ -70,4 +70,11 @@ struct Sprite {
   static std::shared_ptr<Sprite> load(Resources& res, const std::string& path);
 };
 
+// Pictures from the web: the web server hands back bytes and the caller decodes them here.
+// The reply of a picture request (PNG or JPEG bytes) as a texture named after its address;
+// the 8x8 placeholder, and a log line, when the bytes are not a picture.
+std::shared_ptr<Texture> decodeWebTexture(const std::string& bytes, const std::string& address);
+// A texture that stands in for a picture that did not arrive (8x8, magenta and black).
+std::shared_ptr<Texture> placeholderTexture();
+
 }  // namespace tv

@@ -7,8 +7,8 @@
 #include "core/AudioScript.h"
 #include "core/BGM_Manager.h"
 #include "core/PrefKeys.h"
+#include "engine/app/Launcher.h"
 #include "engine/audio/Audio.h"
-#include "engine/platform/Launcher.h"
 #include "test_avatar_world.h"
 
 using namespace playtest;

@@ -3,8 +3,8 @@
 
 #include "core/Input_script.h"
 #include "core/Scene_activateObj.h"
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launcher.h"
 #include "engine/scene/SceneManager.h"
 #include "hacking/SecurityTerminal.h"
 

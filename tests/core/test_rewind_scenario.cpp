@@ -10,9 +10,9 @@
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
 #include "effects/CirclingTovikas_folder_script.h"
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Launcher.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
 

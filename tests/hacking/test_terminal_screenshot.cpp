@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launcher.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"

@@ -6,10 +6,10 @@
 
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/platform/Launcher.h"
 #include "engine/scene/SceneManager.h"
 #include "hacking/hackButton.h"
 #include "opposition/Enemy_lines_parent.h"

@@ -221,18 +221,18 @@ TEST(Web, PicturesAndSoundsDecodeFromReplies) {
   auto sound = WebRequest::get(server.url("/sound"));
   auto notImage = WebRequest::get(server.url("/hello"));
   for (auto& r : {image, sound, notImage}) ASSERT_TRUE(w.await(r));
-  auto tex = image->texture();
+  auto tex = decodeWebTexture(image->bytes(), image->address());
   ASSERT_TRUE(tex);
   EXPECT_EQ(tex->width(), 4);
   EXPECT_EQ(tex->height(), 2);
   EXPECT_EQ(tex->getPixel(1, 0), Color(1, 0, 0, 1));
-  auto clip = sound->audioClip();
+  auto clip = decodeWebAudioClip(sound->bytes(), sound->address());
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->samples(), 800);
   EXPECT_EQ(clip->frequency(), 8000);
   // Not a picture: the 8x8 placeholder, as a missing flag expects; not a sound: no clip.
-  EXPECT_EQ(notImage->texture()->width(), 8);
-  EXPECT_FALSE(notImage->audioClip());
+  EXPECT_EQ(decodeWebTexture(notImage->bytes(), notImage->address())->width(), 8);
+  EXPECT_FALSE(decodeWebAudioClip(notImage->bytes(), notImage->address()));
 }
 
 namespace {

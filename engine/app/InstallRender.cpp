@@ -1,8 +1,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launcher.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/gl/GlBackend.h"
 

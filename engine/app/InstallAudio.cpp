@@ -1,6 +1,6 @@
+#include "engine/app/Launcher.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launcher.h"
 
 namespace tv::app {
 

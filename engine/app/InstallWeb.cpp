@@ -1,6 +1,6 @@
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Launcher.h"
 #include "engine/platform/LocalGameService.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Web.h"

@@ -1,6 +1,6 @@
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Launcher.h"
 
 namespace tv::app {
 

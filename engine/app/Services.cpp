@@ -1,9 +1,9 @@
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launcher.h"
 
 namespace tv::app {
 
-// Each server has an install function beside its code. Input comes first so every phase sees
+// Each server has an install function in this folder. Input comes first so every phase sees
 // this frame's input; the renderer comes last so it draws what the others moved.
 void installInput(Engine& engine, const LaunchOptions& options);
 void installPhysics(Engine& engine, const LaunchOptions& options);

@@ -1,4 +1,4 @@
-#include "engine/platform/Launcher.h"
+#include "engine/app/Launcher.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "engine/anim/AnimationService.h"
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launcher.h"
 
 namespace tv::app {
 

@@ -1,5 +1,5 @@
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launcher.h"
 #include "engine/ui/UiService.h"
 
 namespace tv::app {

@@ -26,7 +26,7 @@ LaunchOptions parseArgs(int argc, char** argv);
 std::string usage();
 
 // Adds the engine's servers to a new engine (rendering, input, audio, physics, navigation...).
-// Each server adds itself in engine/platform/Services.cpp.
+// Each server has its install function in engine/app, beside this launcher.
 void installServices(Engine& engine, const LaunchOptions& options);
 
 // Builds the engine, loads the first scene and runs frames. Returns the process exit code.

@@ -1,7 +1,7 @@
+#include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Launcher.h"
 #include "engine/platform/Settings.h"
 
 namespace tv::app {
