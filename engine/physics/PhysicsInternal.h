@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -212,5 +213,13 @@ inline btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 tv3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat tvq(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Small helpers every part of the physics server shares.
+namespace physics_detail {
+inline bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline PhysicsEntry* entryOf(const btCollisionObject* o) {
+  return (o && o->getUserIndex() == 1) ? static_cast<PhysicsEntry*>(o->getUserPointer()) : nullptr;
+}
+}  // namespace physics_detail
 
 }  // namespace tv

@@ -1,0 +1,141 @@
+// The OpenGL renderer: the shadow map of the shadow-casting light, drawn before the scene pass.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TubeRenderer.h"
+#include "engine/render/WorldFont.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/render/gl/GlRendererParts.h"
+
+namespace tv::gl {
+
+void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
+  const Light& light = *lights_.shadowLight;
+  int size = Light::shadowMapSize(light.shadowResolution);
+  if (shadowSize_ != size || !shadowTarget_.fbo) {
+    if (shadowTarget_.fbo) glDeleteFramebuffers(1, &shadowTarget_.fbo);
+    if (shadowTarget_.depth) glDeleteTextures(1, &shadowTarget_.depth);
+    shadowTarget_ = Target{};
+    glGenTextures(1, &shadowTarget_.depth);
+    glBindTexture(GL_TEXTURE_2D, shadowTarget_.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    float border[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowTarget_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTarget_.depth, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadowTarget_.w = shadowTarget_.h = size;
+    shadowSize_ = size;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      engine_.log().error("the shadow map framebuffer is incomplete; shadows are off");
+      return;
+    }
+  }
+  // A sphere around the near part of the view, so the map does not swim as the camera turns.
+  float nearD = std::max(cam.nearClip, 0.0f), farD = std::min(cam.farClip, nearD + kShadowDistance);
+  Vec3 corners[8];
+  int k = 0;
+  for (float d : {nearD, farD})
+    for (float vy : {0.0f, 1.0f})
+      for (float vx : {0.0f, 1.0f}) corners[k++] = cam.viewportToWorldPoint(Vec3(vx, vy, d));
+  Vec3 centre(0);
+  for (auto& c : corners) centre += c / 8.0f;
+  float radius = 0;
+  for (auto& c : corners) radius = std::max(radius, math::distance(c, centre));
+  radius = std::max(radius, 1.0f);
+  Vec3 dir = math::normalizeSafe(light.transform()->forward());
+  Quat rot = math::lookRotation(dir, std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+  Mat4 lightView = glm::inverse(glm::translate(Mat4(1), centre - dir * radius * 2.0f) * glm::mat4_cast(rot));
+  // Snap the centre to whole texels.
+  float texel = 2 * radius / static_cast<float>(size);
+  Vec4 o = lightView * Vec4(centre, 1);
+  Vec3 snap(std::floor(o.x / texel) * texel - o.x, std::floor(o.y / texel) * texel - o.y, 0);
+  lightView = glm::translate(Mat4(1), snap) * lightView;
+  Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
+  Mat4 lightVP = lightProj * lightView;
+  Plane planes[6];
+  frustumPlanes(lightVP, planes);
+
+  std::vector<std::pair<Mesh*, Mat4>> casters;
+  for (Renderer* r : service.renderers()) {
+    if (!r->castShadows) continue;
+    RendererKind kd = r->kind();
+    if (kd != RendererKind::Mesh && kd != RendererKind::Tube) continue;
+    if (!(cam.cullingMask & (1 << (r->gameObject()->layer & 31)))) continue;
+    Mesh* mesh =
+        kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
+    if (!mesh || mesh->vertexCount() == 0) continue;
+    Material* m = slotMaterial(*r, 0, nullptr);
+    if (m && m->blended()) continue;
+    if (!visible(planes, r->worldBounds())) continue;
+    casters.emplace_back(mesh, r->transform()->localToWorld());
+  }
+  std::sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<Mat4> inst;
+  inst.reserve(casters.size());
+  for (auto& c : casters) inst.push_back(c.second);
+
+  Program* p = shaders_->get("Hidden/ShadowCaster");
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_.fbo);
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // floors and walls are often single-sided
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  if (p && !inst.empty()) {
+    glUseProgram(p->id);
+    GLint l = p->loc("u_ViewProj");
+    if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(lightVP));
+    uploadInstances(inst);
+    size_t i = 0;
+    while (i < casters.size()) {
+      size_t j = i;
+      while (j < casters.size() && casters[j].first == casters[i].first) ++j;
+      MeshGpu* info = nullptr;
+      if (ensureMesh(*casters[i].first, info)) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (int c = 0; c < 4; ++c)
+          glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                                reinterpret_cast<void*>(i * sizeof(Mat4) + static_cast<size_t>(c) * sizeof(Vec4)));
+        glDrawElementsInstanced(GL_TRIANGLES, info->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+        stats_.drawCalls++;
+      }
+      i = j;
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+  lights_.shadowMatrix = bias * lightVP;
+  lights_.shadowParams = Vec4(math::clamp01(light.shadowStrength), light.shadowBias * 0.002f,
+                              1.0f / static_cast<float>(size), light.shadows == LightShadows::Soft ? 1.0f : 0.0f);
+  lights_.shadows = true;
+}
+
+}  // namespace tv::gl
