@@ -74,8 +74,7 @@ tv::GameObject* AvatarWorld::hud() {
   return h;
 }
 
-tv::GameObject* AvatarWorld::hudButton(tv::GameObject* canvas, const std::string& name, tv::Vec2 pos,
-                                       tv::Vec2 size) {
+tv::GameObject* AvatarWorld::hudButton(tv::GameObject* canvas, const std::string& name, tv::Vec2 pos, tv::Vec2 size) {
   tv::GameObject* b = engine->createObject(name, &canvas->transform());
   b->tag = "Button";
   auto* rt = b->addComponent<tv::RectTransform>();

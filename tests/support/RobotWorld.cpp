@@ -6,12 +6,14 @@
 
 namespace tv::test {
 
-RobotWorld::RobotWorld(float floorSize, uint64_t seed) : RobotWorld([&] {
+static RobotWorldOptions sized(float floorSize, uint64_t seed) {
   RobotWorldOptions o;
   o.floorSize = floorSize;
   o.seed = seed;
   return o;
-}()) {}
+}
+
+RobotWorld::RobotWorld(float floorSize, uint64_t seed) : RobotWorld(sized(floorSize, seed)) {}
 
 RobotWorld::RobotWorld(const RobotWorldOptions& options) {
   tv::EngineOptions o;
