@@ -3,26 +3,21 @@
 // both sliders move and every participant is told of the new past frame.
 #include <benchmark/benchmark.h>
 
-#include "core/CubeMover.h"
 #include "core/Input_script.h"
 #include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "support/LevelWorld.h"
 
 namespace {
-struct Level {
-  tv::Engine engine;
+struct Level : tv::test::LevelWorld {
   Input_script* hub = nullptr;
   tv::GameObject* player = nullptr;
   Level() {
-    tv::app::LaunchOptions o;
-    o.headless = true;
-    tv::app::installServices(engine, o);
-    engine.scenes().loadBuildList();
-    engine.scenes().loadScene("CombineTest");
-    player = engine.findWithTag("Player");
-    if (tv::GameObject* cam = engine.findWithTag("MainCamera")) hub = cam->getComponent<Input_script>();
-    for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60.0f);  // a full history
+    open("CombineTest");
+    player = findPlayer();
+    hub = findHub();
+    frames(600);  // a full history
   }
 };
 

@@ -2,8 +2,6 @@
 // particle systems under a shadowing sun, and the draw calls each frame takes.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "engine/anim/AnimationService.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -13,8 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderService.h"
-#include "engine/render/gl/GlBackend.h"
 #include "engine/scene/Resources.h"
+#include "support/Offscreen.h"
 
 namespace {
 
@@ -25,19 +23,13 @@ struct Level {
 
 // ownMaterials: every mesh gets its own copy of its material (nothing can be batched).
 Level build(bool ownMaterials, bool effects, bool shadows) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Level L;
   tv::EngineOptions o;
   o.headless = false;
   L.engine = std::make_unique<tv::Engine>(o);
   tv::Engine& e = *L.engine;
   e.addService(std::make_unique<tv::AnimationService>());
-  auto svc = std::make_unique<tv::RenderService>(1280, 720);
-  tv::gl::BackendOptions bo;
-  bo.hidden = true;
-  bo.vsync = false;
-  if (auto b = tv::gl::createBackend(e, bo)) svc->setBackend(std::move(b));
-  L.render = e.addService(std::move(svc));
+  L.render = tv::test::addRenderService(e, 1280, 720, true);
 
   tv::GameObject* cam = e.createObject("Main Camera");
   cam->tag = "MainCamera";

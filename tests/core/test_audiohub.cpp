@@ -1,4 +1,6 @@
 // The sound hub, the cross-faded ambience and the music that lives across scene loads.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +11,10 @@
 #include "core/PrefKeys.h"
 #include "engine/app/Launcher.h"
 #include "engine/audio/Audio.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
+#include "support/LevelWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
 std::shared_ptr<tv::AudioClip> clip(float seconds, int rate = 1000) {
@@ -19,7 +22,7 @@ std::shared_ptr<tv::AudioClip> clip(float seconds, int rate = 1000) {
 }
 
 // A level with the hub's twelve sounds in their fixed order and the two ambience sources.
-struct HubWorld : World {
+struct HubWorld : AvatarWorld {
   std::vector<tv::AudioSource*> kids;
   tv::AudioSource *bgm = nullptr, *ambA = nullptr, *ambB = nullptr;
   AudioScript* hub_ = nullptr;
@@ -158,7 +161,7 @@ TEST(AudioHub, OneDeathSoundPerDeathAndARestartReArmsIt) {
 }
 
 TEST(AudioHub, AHubWithMissingChildrenLogsAndStaysQuiet) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* folder = w.make("AudioFolder", "AudioFolder");
   auto* hub = folder->addComponent<AudioScript>();
   w.build();
@@ -231,10 +234,8 @@ TEST(Ambience, StopSilencesBothAndStartBeginsAgainWithSourceA) {
 }
 
 TEST(Music, TheFirstLevelsMusicCarriesOnThroughAReloadAsTheOnlyMusic) {
-  tv::Engine engine;
-  tv::app::LaunchOptions o;
-  o.headless = true;
-  tv::app::installServices(engine, o);
+  LevelWorld level;
+  tv::Engine& engine = level.engine;
   ASSERT_TRUE(engine.scenes().loadBuildList());
   engine.scenes().loadScene("CombineTest");
   tv::GameObject* first = engine.findWithTag("BGM");

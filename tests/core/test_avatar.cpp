@@ -1,19 +1,21 @@
 // The avatar: sight poll and the detected window, evasions, death and restart, wires, yaw.
+#include <gtest/gtest.h>
+
 #include "core/Checkpoint_Loader_system.h"
 #include "core/EndGoal.h"
 #include "opposition/Enemy_lines_parent.h"
 #include "opposition/enemySc.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
 #include "ui/UI_script.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
 struct Robot {
   enemySc* script = nullptr;
   Enemy_lines_parent* sight = nullptr;
 };
-Robot addRobot(World& w, const std::string& name, bool seeingDummy = false) {
+Robot addRobot(AvatarWorld& w, const std::string& name, bool seeingDummy = false) {
   tv::GameObject* go = w.make(name, "Enemy", tv::Vec3(10, 0, 10));
   Robot r;
   r.sight = go->addComponent<HeldSight>();
@@ -41,7 +43,7 @@ TEST(Avatar, TargetYawTable) {
 }
 
 TEST(Avatar, OneSightingKeepsDetectedForThatStepAndTenMore) {
-  World w;
+  AvatarWorld w;
   Robot r = addRobot(w, "Robot");
   w.build();
   w.frames(3);
@@ -61,7 +63,7 @@ TEST(Avatar, OneSightingKeepsDetectedForThatStepAndTenMore) {
 }
 
 TEST(Avatar, EvasionsCountOncePerEpisodeAndOnlyTheFirstSeerDecides) {
-  World w;
+  AvatarWorld w;
   Robot decoyWatcher = addRobot(w, "A", /*seeingDummy=*/true);
   Robot other = addRobot(w, "B");
   w.build();
@@ -87,7 +89,7 @@ TEST(Avatar, EvasionsCountOncePerEpisodeAndOnlyTheFirstSeerDecides) {
 }
 
 TEST(Avatar, HandsCountAsSeenButNeverAsAnEvasion) {
-  World w;
+  AvatarWorld w;
   w.make("Hand", "Hand");
   w.build();
   w.frames(20);
@@ -97,7 +99,7 @@ TEST(Avatar, HandsCountAsSeenButNeverAsAnEvasion) {
 }
 
 TEST(Avatar, DeathEndsSlowMotionAtOnceAndRestartsAtThe151stStep) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* cps = w.make("CheckpointSys", "CheckpointSys");
   cps->addComponent<Checkpoint_Loader_system>();
   tv::GameObject* spawn = w.e().createObject("Spawn0", &cps->transform());
@@ -129,7 +131,7 @@ TEST(Avatar, DeathEndsSlowMotionAtOnceAndRestartsAtThe151stStep) {
 }
 
 TEST(Avatar, ResetFreesAnAvatarHeldByAWire) {
-  World w;
+  AvatarWorld w;
   w.build();
   w.frames(2);
   // Hold it mid-flicker: the electrocuted half leaves it shocked.
@@ -143,7 +145,7 @@ TEST(Avatar, ResetFreesAnAvatarHeldByAWire) {
 }
 
 TEST(Avatar, ElectrocuteFlickersWithAFifthOfASecondPeriod) {
-  World w;
+  AvatarWorld w;
   w.build();
   w.frames(1);
   std::string pattern;
@@ -159,7 +161,7 @@ TEST(Avatar, ElectrocuteFlickersWithAFifthOfASecondPeriod) {
 }
 
 TEST(Avatar, LevelClockRunsOnRealTimeAndStopsWithTime) {
-  World w;
+  AvatarWorld w;
   w.build();
   w.frames(1);
   // The hub's detection step would put an unseen level back to full speed.
@@ -175,7 +177,7 @@ TEST(Avatar, LevelClockRunsOnRealTimeAndStopsWithTime) {
 }
 
 namespace {
-struct WalkWorld : World {
+struct WalkWorld : AvatarWorld {
   WalkWorld() {
     walkableFloor(tv::Vec3(0), 30);
     build();

@@ -1,10 +1,12 @@
 // The camera rig: the chosen size and its bounds, the death zoom, the world view.
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "engine/render/ImageEffects.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 TEST(CameraRig, ChosenSizeTable) {
   struct Case {
@@ -14,7 +16,7 @@ TEST(CameraRig, ChosenSizeTable) {
   };
   for (auto c : {Case{false, 0, 8}, Case{true, 5, 8}, Case{true, 8, 8}, Case{true, 12, 12}, Case{true, 20, 20},
                  Case{true, 25, 20}}) {
-    World w;
+    AvatarWorld w;
     if (c.saved) w.e().prefs().setFloat("orthoSize", c.orthoSize);
     w.build();
     w.frames(2);
@@ -25,7 +27,7 @@ TEST(CameraRig, ChosenSizeTable) {
 }
 
 TEST(CameraRig, DeathZoomsToThreeUnclampedAndTheRestartLiftsItBack) {
-  World w;
+  AvatarWorld w;
   w.e().prefs().setFloat("orthoSize", 12);
   w.build();
   w.frames(2);
@@ -47,7 +49,7 @@ TEST(CameraRig, DeathZoomsToThreeUnclampedAndTheRestartLiftsItBack) {
 }
 
 TEST(CameraRig, WorldViewSizesAndTheBossFramingHolds) {
-  World w;
+  AvatarWorld w;
   w.build();
   w.frames(2);
   w.rig->Change_FollowPlayer(false);
@@ -66,7 +68,7 @@ TEST(CameraRig, WorldViewSizesAndTheBossFramingHolds) {
 
 TEST(CameraRig, DreamCameraKeepsItsOffsetAtTwentyWhateverTheDistance) {
   for (bool dream : {false, true}) {
-    World w;
+    AvatarWorld w;
     w.build(tv::Vec3(0), dream ? "Dream Camera" : "Main Camera");
     w.rig->cameraDistance = 30;
     w.frames(1);
@@ -75,7 +77,7 @@ TEST(CameraRig, DreamCameraKeepsItsOffsetAtTwentyWhateverTheDistance) {
 }
 
 TEST(CameraRig, GlidesOnRealTimeEvenWhileTimeStandsIntoTheWorldView) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* tile = w.make("Floor0", "Plane", tv::Vec3(10, 0, 10));
   w.build();
   w.frames(2);
@@ -100,7 +102,7 @@ TEST(CameraRig, GlidesOnRealTimeEvenWhileTimeStandsIntoTheWorldView) {
 }
 
 TEST(CameraRig, PerspectiveWorldViewOnlySwitchesTheAsciiEffectOn) {
-  World w;
+  AvatarWorld w;
   w.build();
   auto* ascii = w.cam->addComponent<tv::AsciiEffect>();
   ascii->setEnabled(false);
@@ -118,7 +120,7 @@ TEST(CameraRig, PerspectiveWorldViewOnlySwitchesTheAsciiEffectOn) {
 }
 
 TEST(CameraRig, OverviewPicturesAndTypedTextWorkFromTheStart) {
-  World w;
+  AvatarWorld w;
   w.build();
   w.frames(1);
   ASSERT_TRUE(w.rig->overviewCam_obj) << "made with the rig";

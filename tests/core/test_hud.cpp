@@ -1,5 +1,7 @@
 // The rewind HUD: the seconds label, the late world slider, the button's forwarding, the meter's
 // look, the ghost path, bounded rewind pictures and level stepping.
+#include <gtest/gtest.h>
+
 #include "core/RecallSliderAmountText.h"
 #include "core/RewindButton_script.h"
 #include "core/RewindScreenshotObj.h"
@@ -7,9 +9,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Selectable.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 TEST(RewindHud, SecondsLabel) {
   struct Case {
@@ -21,7 +23,7 @@ TEST(RewindHud, SecondsLabel) {
 }
 
 TEST(RewindHud, WorldSliderAppearsPastXTwentyAndStays) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* s = w.make("WorldSlider");
   w.e().createObject("Track", &s->transform());
   w.e().createObject("Handle", &s->transform());
@@ -40,7 +42,7 @@ TEST(RewindHud, WorldSliderAppearsPastXTwentyAndStays) {
 }
 
 TEST(RewindHud, ButtonForwardsClicksOnlyWhileInteractable) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* canvas = w.hud();
   tv::GameObject* b = w.hudButton(canvas, "RewindButton", tv::Vec2(-88, 270), tv::Vec2(130, 130));
   auto* button = b->addComponent<tv::Button>();
@@ -56,7 +58,7 @@ TEST(RewindHud, ButtonForwardsClicksOnlyWhileInteractable) {
 }
 
 TEST(RewindHud, MeterColourAndTheGhostPath) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* canvas = w.hud();
   tv::GameObject* b = w.hudButton(canvas, "RewindButton", tv::Vec2(-88, 270), tv::Vec2(130, 130));
   for (const char* n : {"Background", "Fill"}) {
@@ -97,7 +99,7 @@ TEST(RewindHud, MeterColourAndTheGhostPath) {
 }
 
 TEST(RewindHud, RewindPicturesReuseAFixedSetOfImages) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* shotCam = w.make("RewindCam");
   shotCam->addComponent<tv::Camera>();
   auto* shots = shotCam->addComponent<RewindScreenshotObj>();
@@ -125,7 +127,7 @@ TEST(RewindHud, LevelSteppingStaysWithinTheCampaign) {
   };
   for (auto c : {Case{4, true, 5}, Case{4, false, 3}, Case{29, true, 29}, Case{0, false, 0}, Case{57, true, 29},
                  Case{-3, false, 0}}) {
-    World w;
+    AvatarWorld w;
     w.build();
     w.frames(1);
     w.e().prefs().setInt("combinedLoadPoint", c.saved);

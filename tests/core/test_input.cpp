@@ -1,18 +1,20 @@
 // The input hub's steering: keys and pads, the controller offset, the stick's pace.
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "core/Joystick.h"
 #include "engine/platform/Application.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
-uint64_t next(World& w) { return w.e().time().frameCount() + 1; }
+uint64_t next(AvatarWorld& w) { return w.e().time().frameCount() + 1; }
 }  // namespace
 
 TEST(InputHub, PadAxesSteerFromTheAvatarAndStopItAtRest) {
-  World w;
+  AvatarWorld w;
   w.build(tv::Vec3(2, 0, 3));
   w.frames(2);
   EXPECT_TRUE(w.hub->mouseMode);
@@ -48,7 +50,7 @@ TEST(InputHub, ControllerOffsetAndMemoryScenes) {
   const float r = std::sqrt(0.5f);
   for (auto c : {Case{"CombineTest", false, {r, 0, r}}, Case{"memory_room", false, {0, 0, 1}},
                  Case{"CombineTest", true, {0, 0, 1}}}) {
-    World w(c.scene);
+    AvatarWorld w(c.scene);
     w.build();
     w.frames(1);
     if (c.zeroOffset) w.hub->SetControllerOffset(tv::Vec3(0));
@@ -61,7 +63,7 @@ TEST(InputHub, ControllerOffsetAndMemoryScenes) {
 
 TEST(InputHub, ArrowKeySwitchesToPadModeOnDesktopButNotOnAPhone) {
   for (bool phone : {false, true}) {
-    World w;
+    AvatarWorld w;
     auto* app = tv::Application::install(w.e());
     app->mobileOverride = phone;
     w.build();
@@ -74,7 +76,7 @@ TEST(InputHub, ArrowKeySwitchesToPadModeOnDesktopButNotOnAPhone) {
 
 namespace {
 // A level whose avatar stands on a 12 x 12 floor with one HUD button, the camera above it.
-struct TouchWorld : World {
+struct TouchWorld : AvatarWorld {
   tv::GameObject* button = nullptr;
   TouchWorld() {
     floor(tv::Vec3(0), 12);
@@ -147,7 +149,7 @@ TEST(InputHub, NoTouchIsScannedWhileTimeStands) {
 }
 
 namespace {
-struct StickWorld : World {
+struct StickWorld : AvatarWorld {
   Joystick* stick = nullptr;
   StickWorld() {
     e().prefs().setInt("joystick", 1);
@@ -156,7 +158,7 @@ struct StickWorld : World {
     frames(2);
     stick = w().hub->joystick_comp.get();
   }
-  World& w() { return *this; }
+  AvatarWorld& w() { return *this; }
   void touch(tv::TouchPhase ph, tv::Vec2 p) { input->script().touch(nextFrame(), 0, ph, p.x, p.y); }
 };
 }  // namespace

@@ -1,15 +1,17 @@
 // The level's mood light and the glitch screen effect.
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "core/GlitchEffect.h"
 #include "core/LightShow.h"
 #include "engine/render/Light.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
-struct LightWorld : World {
+struct LightWorld : AvatarWorld {
   tv::Light* sun = nullptr;
   LightShow* show = nullptr;
   HeldSight* sight = nullptr;
@@ -125,7 +127,7 @@ TEST(LightShow, EndingLightPulsesRedOnGameTime) {
 }
 
 TEST(GlitchEffect, CalmAtZeroAndGlitchesInProportionToIntensity) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* cam = w.make("Cam");
   auto* lens = cam->addComponent<tv::Camera>();
   auto* glitch = cam->addComponent<GlitchEffect>();

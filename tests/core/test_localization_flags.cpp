@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
+#include "support/Paths.h"
 
 using namespace tv;
 
@@ -16,7 +17,7 @@ namespace {
 struct FlagFolder {
   std::filesystem::path dir;
   FlagFolder() {
-    dir = std::filesystem::temp_directory_path() / ("tovika_flags_" + std::to_string(::getpid()));
+    dir = tv::test::outPath("tovika_flags_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "streaming" / "flags-mini");
     Texture t(4, 2, Color::red());
     EXPECT_TRUE(t.savePng((dir / "streaming" / "flags-mini" / "de.png").string()));

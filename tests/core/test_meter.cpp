@@ -1,12 +1,14 @@
 // The rewind meter: charge on game time, the bonus while seen, the hack reward.
+#include <gtest/gtest.h>
+
 #include "opposition/Enemy_lines_parent.h"
 #include "opposition/enemySc.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
-struct MeterWorld : World {
+struct MeterWorld : AvatarWorld {
   MeterWorld() {
     build();
     frames(1);

@@ -1,4 +1,6 @@
 // The level restart after a death: what it resets, in which order, and what it keeps.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -10,9 +12,9 @@
 #include "opposition/drone_enemy.h"
 #include "opposition/dummyPlayer_script.h"
 #include "opposition/turret_collision.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
 std::vector<std::string>& calls() {
@@ -44,7 +46,7 @@ struct Pillar : HackableMonolith {
   void ResetPastFrames() override { calls().push_back("pillar:ResetPastFrames"); }
 };
 
-struct RestartWorld : World {
+struct RestartWorld : AvatarWorld {
   StillRobot* robot = nullptr;
   Boss* boss = nullptr;
   Pillar* pillar = nullptr;
@@ -119,7 +121,7 @@ TEST(Restart, ResetsTheWorldInOrderAndKeepsTheLevelClockAndEvasions) {
 }
 
 TEST(Restart, ADeathRestartsTheLevelItselfAndAMissingBossOrDecoyIsSkipped) {
-  World w;
+  AvatarWorld w;
   w.build(tv::Vec3(3, 0, 0));
   w.frames(2);
   w.player->transform().setPosition(tv::Vec3(8, 0, 0));

@@ -7,12 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "hacking/SecurityTerminal.h"
+#include "support/LevelWorld.h"
 
 TEST(RestartSections, ARestartRelocksTheTerminalsAWinUnlocked) {
-  tv::Engine engine;
-  tv::app::LaunchOptions o;
-  o.headless = true;
-  tv::app::installServices(engine, o);
+  tv::test::LevelWorld level;
+  tv::Engine& engine = level.engine;
   ASSERT_TRUE(engine.scenes().loadBuildList());
   engine.scenes().loadScene("CombineTest");
   for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60);

@@ -1,4 +1,6 @@
 // The rewind driver: the avatar's history, the participant calls, gating and the two sliders.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -8,10 +10,10 @@
 #include "hacking/SecurityTerminal.h"
 #include "opposition/drone_enemy.h"
 #include "opposition/enemySc.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
 #include "ui/UI_script.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
 // Every participant call, in order, as "who:call(frame)".
@@ -34,7 +36,7 @@ class Recording : public Base {
   void ExitRecall() override { calls().push_back(who + ":exit"); }
 };
 template <class Base>
-Recording<Base>* addParticipant(World& w, const std::string& who, const std::string& tag) {
+Recording<Base>* addParticipant(AvatarWorld& w, const std::string& who, const std::string& tag) {
   auto* p = w.make(who, tag)->addComponent<Recording<Base>>();
   p->who = who;
   return p;
@@ -46,7 +48,7 @@ int count(const std::string& prefix) {
 }
 
 // A level whose avatar walks one unit along x per physics step, so history entries name steps.
-struct RewindWorld : World {
+struct RewindWorld : AvatarWorld {
   RewindWorld() {
     calls().clear();
     e().prefs().setString("language", "EN");
@@ -83,7 +85,7 @@ TEST(Rewind, HistoryIs509StepsNewestLastWithTheLastTwoEqual) {
 }
 
 TEST(Rewind, PastFramesIs600UntilTheHubHasStarted) {
-  World w;
+  AvatarWorld w;
   w.build();
   EXPECT_EQ(w.hub->GetPastFrames(), Input_script::kUnsizedPastFrames);
   w.frames(1);
@@ -125,7 +127,7 @@ TEST(Rewind, StartIsGatedByMeterLifeDanceModeAndPause) {
   for (auto c : {Case{"full", 1, false, false, false, true}, Case{"exactly 0.95", 0.95f, false, false, false, true},
                  Case{"0.949", 0.949f, false, false, false, false}, Case{"dead", 1, true, false, false, false},
                  Case{"robot dance", 1, false, true, false, false}, Case{"paused", 1, false, false, true, false}}) {
-    World w;
+    AvatarWorld w;
     tv::GameObject* ui = w.make("HUD", "UI");
     UI_script* hud = ui->addComponent<UI_script>();
     w.build();
@@ -146,7 +148,7 @@ TEST(Rewind, StartIsGatedByMeterLifeDanceModeAndPause) {
 }
 
 TEST(Rewind, FireThreeDuringPauseStartsNothing) {
-  World w;
+  AvatarWorld w;
   UI_script* hud = w.make("HUD", "UI")->addComponent<UI_script>();
   w.build();
   w.frames(1);
@@ -248,7 +250,7 @@ TEST(Rewind, RestartRefillsHistoriesSoARewindShowsNoMovement) {
 }
 
 TEST(Rewind, StopwatchFollowsTheAvatarSliderAndRestartsFromZero) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* sw = w.make("Stopwatch");
   introTimer* timer = sw->addComponent<introTimer>();
   timer->seconds = 10;
@@ -273,7 +275,7 @@ TEST(Rewind, StopwatchFollowsTheAvatarSliderAndRestartsFromZero) {
 }
 
 TEST(Rewind, RingTurnsRecordsAndShowsItsPastWithTheWorld) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* ringObj = w.make("Ring");
   for (int i = 0; i < 4; ++i) w.e().createObject("Figure" + std::to_string(i), &ringObj->transform());
   auto* ring = ringObj->addComponent<CirclingTovikas_folder_script>();
@@ -300,7 +302,7 @@ TEST(Rewind, RingTurnsRecordsAndShowsItsPastWithTheWorld) {
 }
 
 TEST(Rewind, SoundsRunBackwardsDuringARewindExceptTheBossAndComeBackAtTheEnd) {
-  World w;
+  AvatarWorld w;
   auto* hum = w.make("Hum")->addComponent<tv::AudioSource>();
   auto* boss = w.make("BossTheme")->addComponent<tv::AudioSource>();
   w.build();

@@ -15,10 +15,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
+#include "support/LevelWorld.h"
+#include "support/Paths.h"
 
 namespace {
-struct Level {
-  tv::Engine engine;
+struct Level : tv::test::LevelWorld {
   tv::Input* input = nullptr;
   Input_script* hub = nullptr;
   CubeMover* avatar = nullptr;
@@ -26,16 +27,12 @@ struct Level {
   int frame = 0;
 
   Level() {
-    tv::app::LaunchOptions o;
-    o.headless = true;
-    tv::app::installServices(engine, o);
     input = engine.service<tv::Input>();
     EXPECT_TRUE(engine.scenes().loadBuildList());
     engine.scenes().loadScene("CombineTest");
-    player = engine.findWithTag("Player");
-    tv::GameObject* cam = engine.findWithTag("MainCamera");
-    if (player) avatar = player->getComponent<CubeMover>();
-    if (cam) hub = cam->getComponent<Input_script>();
+    player = findPlayer();
+    avatar = findAvatar();
+    hub = findHub();
   }
   void runTo(int f) {
     while (frame < f) {
@@ -95,9 +92,9 @@ TEST(RewindScenario, ScriptedWalkRewindAndPlayOn) {
 }
 
 TEST(RewindScenario, TheBuiltGameReplaysTheSameScript) {
-  const std::string cmd = std::string(TOVIKA_BIN_DIR) +
-                          "/tovika --headless --scene CombineTest --frames 200 --seed 1 --data-dir " + TOVIKA_BIN_DIR +
-                          "/test-data-scenario --input " + TOVIKA_FIXTURE_DIR + "/play/walk_rewind.txt 2>&1";
+  const std::string cmd =
+      std::string(TOVIKA_BIN_DIR) + "/tovika --headless --scene CombineTest --frames 200 --seed 1 --data-dir " +
+      tv::test::outPath("data-scenario") + " --input " + TOVIKA_FIXTURE_DIR + "/play/walk_rewind.txt 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_TRUE(p);
   std::string out;
@@ -112,10 +109,8 @@ TEST(RewindScenario, TheBuiltGameReplaysTheSameScript) {
 }
 
 TEST(RewindScenario, TheStartScreenLeadsIntoTheFirstLevel) {
-  tv::Engine engine;
-  tv::app::LaunchOptions o;
-  o.headless = true;
-  tv::app::installServices(engine, o);
+  tv::test::LevelWorld level;
+  tv::Engine& engine = level.engine;
   ASSERT_TRUE(engine.scenes().loadBuildList());
   engine.scenes().loadScene(0);
   engine.frame(1.0f / 60.0f);

@@ -1,18 +1,20 @@
 // Detection slow motion: the easing of time, the lens flash, how long "detected" lasts, the sound
 // pitch that follows time, and the glitch bursts.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "core/GlitchEffect.h"
 #include "core/PrefKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ImageEffects.h"
-#include "test_avatar_world.h"
+#include "support/AvatarWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
 // A level with one watching robot whose sight the test holds, and the camera's screen effects.
-struct SeenWorld : World {
+struct SeenWorld : AvatarWorld {
   HeldSight* sight = nullptr;
   tv::LensAberrationEffect* lens = nullptr;
   GlitchEffect* glitch = nullptr;

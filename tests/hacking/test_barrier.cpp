@@ -1,8 +1,9 @@
 // What hacking a security robot opens and lights up: the robot barrier (it opens once and stays
 // open through a rewind), the electric arcs and hack link round the robot, the hack tutorial's
 // arrow swap and the arrow chase.
+#include <gtest/gtest.h>
+
 #include "core/doorScript.h"
-#include "core/test_avatar_world.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,8 +12,9 @@
 #include "hacking/ArrowGroups_HackTuto.h"
 #include "hacking/RobotHackBarrier.h"
 #include "hacking/Robot_hack_electric_script.h"
+#include "support/AvatarWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
 
@@ -26,7 +28,7 @@ class PolledRobot : public enemySc {
   void lateUpdate() override {}
 };
 
-PolledRobot* robotAt(World& w, tv::Vec3 at, const std::string& name = "Robot") {
+PolledRobot* robotAt(AvatarWorld& w, tv::Vec3 at, const std::string& name = "Robot") {
   tv::GameObject* go = w.make(name, "Enemy", at);
   return go->addComponent<PolledRobot>();
 }
@@ -55,7 +57,7 @@ struct Barrier {
 
 // A barrier on `robot`, set up the way a scene might leave it before start: door on, arrows on,
 // the collider a trigger; start must shut it.
-Barrier barrier(World& w, enemySc* robot) {
+Barrier barrier(AvatarWorld& w, enemySc* robot) {
   Barrier b;
   tv::GameObject* go = w.make("RobotBarrier", "Untagged", tv::Vec3(0, 0, 6));
   b.col = go->addComponent<tv::BoxCollider>();
@@ -90,7 +92,7 @@ Barrier barrier(World& w, enemySc* robot) {
 TEST(Barrier, OpensInTheFrameItsRobotIsFirstSeenHackedAlsoWithTimeStopped) {
   for (float scale : {1.0f, 0.0f}) {
     SCOPED_TRACE(scale == 0 ? "time stopped" : "time running");
-    World w;
+    AvatarWorld w;
     tv::Physics::install(*w.engine);
     PolledRobot* robot = robotAt(w, tv::Vec3(5, 0, 5));
     Barrier b = barrier(w, robot);
@@ -107,7 +109,7 @@ TEST(Barrier, OpensInTheFrameItsRobotIsFirstSeenHackedAlsoWithTimeStopped) {
 }
 
 TEST(Barrier, SpinsItsLockOnceAndStaysOpenThroughARewindAndARecovery) {
-  World w;
+  AvatarWorld w;
   tv::Physics::install(*w.engine);
   PolledRobot* robot = robotAt(w, tv::Vec3(5, 0, 5));
   Barrier b = barrier(w, robot);
@@ -150,7 +152,7 @@ TEST(Barrier, SpinsItsLockOnceAndStaysOpenThroughARewindAndARecovery) {
 
 namespace {
 
-struct ArcWorld : World {
+struct ArcWorld : AvatarWorld {
   PolledRobot* robot = nullptr;
   PolledRobot* called = nullptr;
   Robot_hack_electric_script* arc = nullptr;
@@ -289,7 +291,7 @@ TEST(BarrierArcs, WithTheAvatarDeadEverythingCollapsesToTheOrigin) {
 // Guide arrows
 
 TEST(BarrierTutorialArrows, SwapOnceOnTheFirstHackedFrame) {
-  World w;
+  AvatarWorld w;
   PolledRobot* robot = robotAt(w, tv::Vec3(4, 0, 4));
   tv::GameObject* before = w.make("ArrowsBefore");
   tv::GameObject* after = w.make("ArrowsAfter");
@@ -320,7 +322,7 @@ TEST(BarrierTutorialArrows, SwapOnceOnTheFirstHackedFrame) {
 }
 
 TEST(BarrierTutorialArrows, TheChaseLightsTheLastArrowFirstAndRepeatsEveryThreeSeconds) {
-  World w;
+  AvatarWorld w;
   tv::GameObject* row = w.make("ArrowRow");
   std::vector<tv::SpriteRenderer*> arrows;
   for (int i = 0; i < 3; ++i) {

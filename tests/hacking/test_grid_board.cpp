@@ -1,13 +1,15 @@
 // The grid mini-game's board: size by level, moves with wrap-around, goals, input pacing,
 // swipes, the countdown and the info-station mode.
+#include <gtest/gtest.h>
+
 #include <set>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Selectable.h"
-#include "test_grid_world.h"
+#include "support/GridWorld.h"
 
-using namespace gridtest;
+using namespace tv::test;
 using tv::Vec2;
 
 namespace {
@@ -18,7 +20,7 @@ struct LevelCase {
   int size, gap, groups, groupSide;
 };
 
-Board* openAtLevel(World& w, int level, bool endless) {
+Board* openAtLevel(GridWorld& w, int level, bool endless) {
   if (endless) {
     w.level("Infinite");
     tv::GameObject* counter = w.e().createObject("TerminalCounter");
@@ -42,7 +44,7 @@ TEST(GridBoard, SizeGapEnemyGroupsAndGoalsFollowTheLevel) {
     // Several seeds, so both goal counts the level allows show up.
     std::set<int> thresholds;
     for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
-      World w(seed);
+      GridWorld w(seed);
       Board* b = openAtLevel(w, c.level, c.endless);
       ASSERT_TRUE(b && b->initialized);
       EXPECT_EQ(b->levelNum, c.level);
@@ -70,7 +72,7 @@ TEST(GridBoard, SizeGapEnemyGroupsAndGoalsFollowTheLevel) {
 }
 
 TEST(GridBoard, CellsAreListedColumnByColumnBottomUp) {
-  World w;
+  GridWorld w;
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
   const int n = b->horiz_num;  // 10, gap 25, board centred 35 below the board's origin
@@ -89,7 +91,7 @@ TEST(GridBoard, CellsAreListedColumnByColumnBottomUp) {
 }
 
 TEST(GridBoard, BuildsOneColumnAFrameAndIgnoresMovesUntilBuilt) {
-  World w;
+  GridWorld w;
   w.level();
   w.e().scenes().loadScene("InfoTerminal", tv::LoadMode::Additive);
   Board* b = w.board();
@@ -119,7 +121,7 @@ TEST(GridBoard, UnreadableEndlessCountersPlayAsLevelZeroAndHugeOnesKeepTheLarges
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("counter \"") + c.text + "\"");
-    World w;
+    GridWorld w;
     w.level("Infinite");
     tv::GameObject* counter = w.e().createObject("TerminalCounter");
     counter->tag = "TerminalCounter";
@@ -133,7 +135,7 @@ TEST(GridBoard, UnreadableEndlessCountersPlayAsLevelZeroAndHugeOnesKeepTheLarges
 }
 
 TEST(GridBoard, MovesStepOneCellAndWrapAtTheEdges) {
-  World w;
+  GridWorld w;
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
   keepGroups(*b, 0);
@@ -175,7 +177,7 @@ TEST(GridBoard, MovesStepOneCellAndWrapAtTheEdges) {
 TEST(GridBoard, TheLastGoalSolvesBeforeTheEnemiesStep) {
   for (bool lastGoal : {true, false}) {
     SCOPED_TRACE(lastGoal ? "last goal" : "a goal short");
-    World w;
+    GridWorld w;
     Board* b = w.open();
     ASSERT_TRUE(b && b->initialized);
     keepGroups(*b, 1);
@@ -208,7 +210,7 @@ TEST(GridBoard, TheLastGoalSolvesBeforeTheEnemiesStep) {
 }
 
 TEST(GridBoard, OneMoveCollectsEveryGoalOnTheCellAndThePlayerPopsBack) {
-  World w;
+  GridWorld w;
   w.level();
   // The level's sound hub, its sources held still (pitch 0) by the terminal while the overlay is up.
   tv::GameObject* hub = w.e().createObject("AudioFolder");
@@ -248,7 +250,7 @@ TEST(GridBoard, OneMoveCollectsEveryGoalOnTheCellAndThePlayerPopsBack) {
 }
 
 TEST(GridBoard, HeldStickAndPadMoveOneCellPerPaceEachAndSmallSwipesDoNothing) {
-  World w;
+  GridWorld w;
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
   keepGroups(*b, 0);
@@ -331,7 +333,7 @@ TEST(GridBoard, HeldStickAndPadMoveOneCellPerPaceEachAndSmallSwipesDoNothing) {
 }
 
 TEST(GridBoard, CountdownStartsWithTheFirstGoalAndRunsOutHarmlessly) {
-  World w;
+  GridWorld w;
   PrefKeys::easyModeZero_hardModeOne.set(w.prefs(), 1);
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
@@ -361,7 +363,7 @@ TEST(GridBoard, CountdownStartsWithTheFirstGoalAndRunsOutHarmlessly) {
   b->MovePlayer("right");
   EXPECT_EQ(playerCell(*b), std::make_pair(4, 3));
 
-  World easy;
+  GridWorld easy;
   Board* e = easy.open();
   ASSERT_TRUE(e);
   EXPECT_EQ(e->timerText->text, "30.00");
@@ -370,7 +372,7 @@ TEST(GridBoard, CountdownStartsWithTheFirstGoalAndRunsOutHarmlessly) {
 TEST(GridBoard, InfoStationsOpenSolvedAndRememberTheVisit) {
   for (bool visitedBefore : {false, true}) {
     SCOPED_TRACE(visitedBefore ? "second visit" : "first visit");
-    World w;
+    GridWorld w;
     PrefKeys::DoorTerminal.set(w.prefs(), 0);
     PrefKeys::surveyStationNum.set(w.prefs(), 3);
     if (visitedBefore) PrefKeys::stationAnswered(3).set(w.prefs(), 1);
@@ -395,7 +397,7 @@ TEST(GridBoard, InfoStationsOpenSolvedAndRememberTheVisit) {
 }
 
 TEST(GridBoard, OverTheStartMenuNoBoardIsBuilt) {
-  World w;
+  GridWorld w;
   PrefKeys::DoorTerminal.set(w.prefs(), 0);
   w.level("startMenu");
   Board* b = w.open(30);
@@ -408,7 +410,7 @@ TEST(GridBoard, OverTheStartMenuNoBoardIsBuilt) {
 }
 
 TEST(GridBoard, InstructionsComeFromTheWordTableAndTurnWhite) {
-  World w;
+  GridWorld w;
   PrefKeys::language.set(w.prefs(), "DE");
   Board* b = w.open();
   ASSERT_TRUE(b);

@@ -1,8 +1,10 @@
 // The grid mini-game's enemy groups: their size and blink by board size, the middle band, the
 // sweep with its resting turns, capture, and the reset 25.7 s after a capture.
-#include "test_grid_world.h"
+#include <gtest/gtest.h>
 
-using namespace gridtest;
+#include "support/GridWorld.h"
+
+using namespace tv::test;
 using tv::Vec2;
 
 namespace {
@@ -11,7 +13,7 @@ const tv::Color kRed{1, 0, 0, 1};
 const tv::Color kClear{0, 0, 0, 0};
 
 // Board at a campaign level with exactly one enemy group and no goals in the way.
-Board* openWithOneGroup(World& w, int level = 0) {
+Board* openWithOneGroup(GridWorld& w, int level = 0) {
   PrefKeys::combinedLoadPoint.set(w.prefs(), level);
   Board* b = w.open();
   if (!b || !b->initialized) return nullptr;
@@ -33,7 +35,7 @@ TEST(GridEnemies, GroupSideAndBlinkFollowTheBoardSize) {
   };
   for (const Case& c : {Case{0, 10, 3}, Case{40, 18, 3}, Case{50, 20, 5}, Case{100, 30, 7}}) {
     SCOPED_TRACE("board " + std::to_string(c.size));
-    World w;
+    GridWorld w;
     w.level("Infinite");
     tv::GameObject* counter = w.e().createObject("TerminalCounter");
     counter->tag = "TerminalCounter";
@@ -68,7 +70,7 @@ TEST(GridEnemies, GroupSideAndBlinkFollowTheBoardSize) {
 }
 
 TEST(GridEnemies, OnlyBlocksOnTheMiddleBandShowAndCatch) {
-  World w;
+  GridWorld w;
   Board* b = openWithOneGroup(w);
   ASSERT_TRUE(b);
   Group& g = *b->movingEnemies[0];
@@ -94,7 +96,7 @@ TEST(GridEnemies, OnlyBlocksOnTheMiddleBandShowAndCatch) {
 }
 
 TEST(GridEnemies, GroupsSweepDiagonallyThenStraightAndRestATurnAtEachEnd) {
-  World w;
+  GridWorld w;
   Board* b = openWithOneGroup(w);
   ASSERT_TRUE(b);
   Group& g = *b->movingEnemies[0];
@@ -132,7 +134,7 @@ TEST(GridEnemies, ACaptureNeedsARedBlockOnThePlayerAfterTheGroupsStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    World w;
+    GridWorld w;
     Board* b = openWithOneGroup(w);
     ASSERT_TRUE(b);
     Group& g = *b->movingEnemies[0];
@@ -147,7 +149,7 @@ TEST(GridEnemies, ACaptureNeedsARedBlockOnThePlayerAfterTheGroupsStep) {
 }
 
 TEST(GridEnemies, ACaptureFlashesDimsAndResetsTheBoardAfter25_7Seconds) {
-  World w;
+  GridWorld w;
   Board* b = openWithOneGroup(w);
   ASSERT_TRUE(b);
   Group& g = *b->movingEnemies[0];
@@ -198,7 +200,7 @@ TEST(GridEnemies, ACaptureFlashesDimsAndResetsTheBoardAfter25_7Seconds) {
 }
 
 TEST(GridEnemies, TwoGroupsCatchingInOneTurnHoldTheCaptureUntilBothEnd) {
-  World w;
+  GridWorld w;
   PrefKeys::combinedLoadPoint.set(w.prefs(), 0);  // two groups
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);

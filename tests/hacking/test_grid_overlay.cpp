@@ -1,19 +1,21 @@
 // The overlay scene "InfoTerminal" around the board: how it closes (Escape, the avatar's death,
 // the rewind button at an info station), that it closes once, and what it hands back.
+#include <gtest/gtest.h>
+
 #include "core/CubeMover.h"
 #include "core/PlayerSkills.h"
-#include "test_grid_world.h"
+#include "support/GridWorld.h"
 
-using namespace gridtest;
+using namespace tv::test;
 
 namespace {
 
-bool overlayLoaded(World& w) { return w.e().scenes().sceneByName("InfoTerminal") != nullptr; }
+bool overlayLoaded(GridWorld& w) { return w.e().scenes().sceneByName("InfoTerminal") != nullptr; }
 
 }  // namespace
 
 TEST(GridOverlay, IsReadyAtOnceAndFindsItsBoard) {
-  World w;
+  GridWorld w;
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
   InfoStation_Canvas_script* overlay = w.overlay();
@@ -41,7 +43,7 @@ TEST(GridOverlay, ClosesByEscapeDeathOrRewindButtonAsTheHostAllows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    World w;
+    GridWorld w;
     PrefKeys::DoorTerminal.set(w.prefs(), c.doorTerminal);
     w.level();
     tv::GameObject* player = w.e().createObject("Player");
@@ -68,7 +70,7 @@ TEST(GridOverlay, ClosesByEscapeDeathOrRewindButtonAsTheHostAllows) {
 }
 
 TEST(GridOverlay, ExitActsOnceWhenEverythingAsksInTheSameFrame) {
-  World w;
+  GridWorld w;
   w.level();
   tv::GameObject* cam = w.e().createObject("Main Camera");
   cam->tag = "MainCamera";
@@ -95,7 +97,7 @@ TEST(GridOverlay, ExitActsOnceWhenEverythingAsksInTheSameFrame) {
 }
 
 TEST(GridOverlay, OverTheStartMenuTimeIsLeftAlone) {
-  World w;
+  GridWorld w;
   PrefKeys::DoorTerminal.set(w.prefs(), 0);
   w.level("startMenu");
   tv::GameObject* cam = w.e().createObject("Main Camera");

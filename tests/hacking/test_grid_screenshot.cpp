@@ -1,14 +1,15 @@
 // What a player sees of the grid mini-game: the overlay drawn offscreen through the renderer at
-// levels 0 and 29 and at a capture, saved as PNG beside the test runner and checked where the
+// levels 0 and 29 and at a capture, saved as PNG in the tests' output folder and checked where the
 // player, the enemies and the flashed cells must show.
-#include "engine/render/Texture.h"
-#include "test_grid_world.h"
+#include <gtest/gtest.h>
 
-using namespace gridtest;
+#include "engine/render/Texture.h"
+#include "support/GridWorld.h"
+#include "support/Paths.h"
+
+using namespace tv::test;
 
 namespace {
-
-std::string outPath(const std::string& name) { return std::string(TOVIKA_BIN_DIR) + "/" + name; }
 
 tv::Color pixelAt(const tv::Texture& shot, tv::Vec2 p) {
   return shot.getPixel(static_cast<int>(p.x), static_cast<int>(p.y));
@@ -38,7 +39,7 @@ tv::Rect boardOnScreen(Board& b) {
 TEST(GridScreenshot, BoardsAtLevelZeroAndTwentyNine) {
   for (int level : {0, 29}) {
     SCOPED_TRACE("level " + std::to_string(level));
-    World w(11, true);
+    GridWorld w(11, true);
     REQUIRE_DRAWING(w);
     PrefKeys::combinedLoadPoint.set(w.prefs(), level);
     Board* b = w.open();
@@ -68,7 +69,7 @@ TEST(GridScreenshot, BoardsAtLevelZeroAndTwentyNine) {
 }
 
 TEST(GridScreenshot, TakingAGoalPopsTheSmilingPlayerAndStartsTheClock) {
-  World w(11, true);
+  GridWorld w(11, true);
   REQUIRE_DRAWING(w);
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);
@@ -88,7 +89,7 @@ TEST(GridScreenshot, TakingAGoalPopsTheSmilingPlayerAndStartsTheClock) {
 }
 
 TEST(GridScreenshot, ACaptureTurnsTheBoardRed) {
-  World w(11, true);
+  GridWorld w(11, true);
   REQUIRE_DRAWING(w);
   Board* b = w.open();
   ASSERT_TRUE(b && b->initialized);

@@ -1,5 +1,7 @@
 // The hack input with auto-hack, its engage sound and images, the settings label and the hack
 // device's particles.
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
@@ -10,10 +12,10 @@
 #include "hacking/AutoHackButton.h"
 #include "hacking/HackButtonOpacity.h"
 #include "hacking/HackDevice_script.h"
-#include "opposition/test_robot_world.h"
+#include "support/RobotWorld.h"
 #include "ui/UI_script.h"
 
-using namespace robottest;
+using namespace tv::test;
 
 TEST(HackButton, HeldExactlyWhileTimeRunsAndTheAvatarLivesWithTheEngageSoundEachTimeItComesOn) {
   RobotWorld w;

@@ -19,82 +19,11 @@
 #include "hacking/SecurityTerminal.h"
 #include "hacking/hackButton.h"
 #include "opposition/enemySc.h"
+#include "support/TerminalWorld.h"
+
+using namespace tv::test;
 
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-
-struct TerminalWorld {
-  std::unique_ptr<tv::Engine> engine;
-  tv::GameObject* player = nullptr;
-  tv::GameObject* section = nullptr;
-  hackButton* button = nullptr;
-
-  explicit TerminalWorld(const std::string& sectionName = "Scene_Test") {
-    tv::EngineOptions o;
-    o.seed = 11;
-    engine = std::make_unique<tv::Engine>(o);
-    tv::Input::install(*engine);
-    tv::UiService::install(*engine, 1280, 720);
-    engine->scenes().loadBuildList();
-    engine->scenes().createScene("CombineTest");
-    engine->beginAwakeBatch();
-    player = engine->createObject("Player");
-    player->tag = "Player";
-    player->transform().setPosition(tv::Vec3(0, 0, -20));
-    // The hub's button, held by the tests themselves.
-    tv::GameObject* hb = engine->createObject("HackButton");
-    hb->tag = "hackButton";
-    button = hb->addComponent<hackButton>();
-    button->setEnabled(false);
-    // The overlay gives time back through the main camera.
-    engine->createObject("Main Camera")->tag = "MainCamera";
-    section = engine->createObject(sectionName);
-  }
-  tv::Engine& e() { return *engine; }
-
-  SecurityTerminal* terminal(tv::Vec3 at, const std::string& name = "SecurityTerminal",
-                             tv::GameObject* parent = nullptr) {
-    tv::GameObject* go = engine->createObject(name, &(parent ? parent : section)->transform());
-    go->tag = "Collectible";
-    go->transform().setPosition(at);
-    engine->createObject("Body", &go->transform());
-    engine->createObject("Dot", &go->transform());
-    tv::GameObject* text = engine->createObject("Percentage", &go->transform());
-    auto* t = go->addComponent<SecurityTerminal>();
-    t->percentageText = text->addComponent<tv::Text>();
-    return t;
-  }
-  // A robot three levels below the section, as in the level's robot groups.
-  enemySc* robot(tv::Vec3 at, const std::string& name) {
-    tv::GameObject* holder = engine->createObject(name + "Holder", &section->transform());
-    tv::GameObject* inner = engine->createObject(name + "Inner", &holder->transform());
-    tv::GameObject* go = engine->createObject(name, &inner->transform());
-    go->tag = "Enemy";
-    go->transform().setPosition(at);
-    auto* bot = go->addComponent<enemySc>();
-    bot->setEnabled(false);  // only its fields matter here
-    return bot;
-  }
-  void begin() { engine->endAwakeBatch(); }
-  void frames(int n, float dt = kDt) {
-    for (int i = 0; i < n; ++i) engine->frame(dt);
-  }
-  void hold(bool on) { button->pressed = on; }
-  void standAt(tv::Vec3 p) { player->transform().setPosition(p); }
-  int overlays() const {
-    int n = 0;
-    for (tv::Scene* s : engine->scenes().loadedScenes())
-      if (s->name == "InfoTerminal") ++n;
-    return n;
-  }
-  BlockStealth_parent_script* board() const { return engine->findObjectOfType<BlockStealth_parent_script>(); }
-  // Runs frames until the overlay's board exists (or the frames run out).
-  BlockStealth_parent_script* waitForBoard(int maxFrames = 120) {
-    for (int i = 0; i < maxFrames && !board(); ++i) frames(1);
-    return board();
-  }
-};
 
 std::string text(SecurityTerminal* t) { return t->percentageText ? t->percentageText->text : "?"; }
 

@@ -1,7 +1,7 @@
 // What a player sees when a terminal hack reaches 99 %: the first level drawn offscreen, the avatar
 // left standing by the terminal next to its start until the grid mini-game opens over the stopped
 // level. The level's robots are switched off first, since a called robot would catch the avatar
-// before the meter fills. The frame is saved as PNG in /tmp/shots.
+// before the meter fills. The frame is saved as PNG in the tests' output folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "hacking/BlockStealth_parent_script.h"
 #include "hacking/SecurityTerminal.h"
+#include "support/LevelWorld.h"
+#include "support/Paths.h"
 
 TEST(TerminalScreenshot, MiniGameOpensOverTheStoppedLevelAtNinetyNine) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -24,9 +26,8 @@ TEST(TerminalScreenshot, MiniGameOpensOverTheStoppedLevelAtNinetyNine) {
   tv::EngineOptions eo;
   eo.headless = false;
   eo.seed = 5;
-  tv::Engine engine(eo);
-  tv::app::LaunchOptions o;
-  tv::app::installServices(engine, o);
+  tv::test::LevelWorld level(eo);
+  tv::Engine& engine = level.engine;
   tv::RenderService* render = engine.service<tv::RenderService>();
   if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
 
@@ -70,8 +71,7 @@ TEST(TerminalScreenshot, MiniGameOpensOverTheStoppedLevelAtNinetyNine) {
 
   tv::Texture shot;
   ASSERT_TRUE(render->readPixels(shot));
-  std::filesystem::create_directories("/tmp/shots");
-  EXPECT_TRUE(shot.savePng("/tmp/shots/terminal_minigame.png"));
+  EXPECT_TRUE(shot.savePng(tv::test::outPath("terminal_minigame.png")));
   // The player's block shows green in the middle of the drawn board.
   const tv::Vec2 c = board->playerRect->screenRect().center();
   const tv::Color p = shot.getPixel(static_cast<int>(c.x), static_cast<int>(c.y));

@@ -1,7 +1,8 @@
 // The decoy from the level's template: when it shows, how it fades in, how it hides when the
 // avatar is seen, the puff when a robot walks into it, parking at restart, and placement by a
 // security terminal that calls a robot.
-#include "core/test_avatar_world.h"
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -10,15 +11,16 @@
 #include "hacking/SecurityTerminal.h"
 #include "hacking/hackButton.h"
 #include "opposition/dummyPlayer_script.h"
+#include "support/AvatarWorld.h"
 
-using namespace playtest;
+using namespace tv::test;
 
 namespace {
 
 const tv::Vec3 kParked(0, 500, 0);
 
 // The level's decoy, a ghost for it to switch off, and the avatar at the origin.
-struct DecoyWorld : World {
+struct DecoyWorld : AvatarWorld {
   tv::GameObject* holder = nullptr;  // what is placed and parked
   dummyPlayer_script* decoy = nullptr;
   tv::GameObject* ghost = nullptr;
@@ -52,7 +54,7 @@ struct Watcher {
   enemySc* robot = nullptr;
   Enemy_lines_parent* sight = nullptr;
 };
-Watcher watcher(World& w, tv::Vec3 at) {
+Watcher watcher(AvatarWorld& w, tv::Vec3 at) {
   tv::GameObject* go = w.make("Watcher", "Enemy", at);
   Watcher r;
   r.sight = go->addComponent<HeldSight>();
@@ -62,7 +64,7 @@ Watcher watcher(World& w, tv::Vec3 at) {
 }
 
 // A body that the tests push into the decoy: tagged like a robot, or not.
-tv::GameObject* bumper(World& w, const std::string& tag, tv::Vec3 at) {
+tv::GameObject* bumper(AvatarWorld& w, const std::string& tag, tv::Vec3 at) {
   tv::GameObject* go = w.make("Bumper" + tag, tag, at);
   go->addComponent<tv::SphereCollider>()->radius = 0.4f;
   auto* body = go->addComponent<tv::RigidBody>();

@@ -1,12 +1,14 @@
 // Hacking a robot: progress and its pauses, who may be hacked, the ten hacked seconds, the help
 // call and the rewind reward, bumps that shorten a hack, and the catch.
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
-#include "test_robot_world.h"
+#include "support/RobotWorld.h"
 
-using namespace robottest;
+using namespace tv::test;
 
 namespace {
 // Runs frames until the robot is hacked (or the limit); returns the frames it took.

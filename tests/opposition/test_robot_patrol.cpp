@@ -1,13 +1,15 @@
 // The robot's legs: patrol, the alert (chase, search, back to patrol), bumping into other robots,
 // the choice of the next patrol point and the restart.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <set>
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Light.h"
-#include "test_robot_world.h"
+#include "support/RobotWorld.h"
 
-using namespace robottest;
+using namespace tv::test;
 
 namespace {
 tv::Vec3 flat(tv::Vec3 v) { return tv::Vec3(v.x, 0, v.z); }

@@ -1,10 +1,12 @@
 // The robot as a rewind participant: one entry per physics step, a past frame shown on demand,
 // and how it plays on from there.
+#include <gtest/gtest.h>
+
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
-#include "test_robot_world.h"
+#include "support/RobotWorld.h"
 
-using namespace robottest;
+using namespace tv::test;
 
 TEST(RobotRewind, AShownFrameRestoresWhereItWasHowItFacedItsPointAndItsHack) {
   RobotWorld w;

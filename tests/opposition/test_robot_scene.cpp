@@ -15,23 +15,17 @@
 #include "opposition/Enemy_lines_parent.h"
 #include "opposition/enemySc.h"
 #include "opposition/enemy_lines.h"
+#include "support/LevelWorld.h"
 
 namespace {
-struct Level {
-  tv::Engine engine;
+struct Level : tv::test::LevelWorld {
   std::vector<enemySc*> robots;
   CubeMover* avatar = nullptr;
   Level() {
-    tv::app::LaunchOptions o;
-    o.headless = true;
-    tv::app::installServices(engine, o);
     EXPECT_TRUE(engine.scenes().loadBuildList());
     engine.scenes().loadScene("CombineTest");
     robots = engine.findObjectsOfType<enemySc>();
-    if (tv::GameObject* p = engine.findWithTag("Player")) avatar = p->getComponent<CubeMover>();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(1.0f / 60);
+    avatar = findAvatar();
   }
 };
 }  // namespace

@@ -1,12 +1,14 @@
 // Sight rays: what one cast sees, the one-step pulse of a sighting, the decoy, and the reach that
 // shrinks to nothing and grows back.
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "engine/render/Material.h"
 #include "opposition/Enemy_Collider.h"
-#include "test_robot_world.h"
+#include "support/RobotWorld.h"
 
-using namespace robottest;
+using namespace tv::test;
 
 namespace {
 // Polls the flag in every physics step, as the avatar does (made before the sight, as the level

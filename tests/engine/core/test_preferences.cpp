@@ -7,12 +7,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
+#include "support/Paths.h"
 
 using namespace tv;
 
 namespace {
 std::string tempStore(const std::string& name) {
-  std::string dir = std::filesystem::temp_directory_path() / ("tovika-prefs-" + std::to_string(getpid()));
+  std::string dir = tv::test::outPath("tovika-prefs-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string p = dir + "/" + name;
   std::filesystem::remove(p);

@@ -7,7 +7,7 @@ namespace navtest {
 
 inline tv::EngineOptions roomOptions() {
   tv::EngineOptions o;
-  o.assetDir = TOVIKA_FIXTURE_DIR "/../engine/nav/fixtures";
+  o.assetDir = TOVIKA_FIXTURE_DIR "/nav";
   return o;
 }
 

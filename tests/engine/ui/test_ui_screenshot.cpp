@@ -5,9 +5,10 @@
 
 #include "UiFixture.h"
 #include "engine/render/RenderService.h"
-#include "engine/render/gl/GlBackend.h"
 #include "engine/text/TextServices.h"
 #include "engine/ui/SoftwareRaster.h"
+#include "support/Offscreen.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -149,24 +150,18 @@ TEST(UiScreenshot, SoftwareDrawnCanvasShowsEveryScriptAndWidget) {
   w.frames(2);
   tv::Texture shot(960, 540, Color::black());
   tv::rasterizeOverlay(w.ui->collect(), shot);
-  EXPECT_TRUE(shot.savePng(TOVIKA_BIN_DIR "/ui_canvas_soft.png"));
+  EXPECT_TRUE(shot.savePng(tv::test::outPath("ui_canvas_soft.png")));
   checkShot(shot, tc, "software");
   EXPECT_FALSE(w.engine->log().contains("not found"));
 }
 
 TEST(UiScreenshot, GlRendererDrawsTheSameCanvas) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   tv::EngineOptions o;
   o.headless = false;
   uitest::World w(o);
   w.ui->setScreenSize(960, 540);
   auto render = std::make_unique<tv::RenderService>(960, 540);
-  tv::gl::BackendOptions bo;
-  bo.width = 960;
-  bo.height = 540;
-  bo.hidden = true;
-  bo.vsync = false;
-  auto backend = tv::gl::createBackend(*w.engine, bo);
+  auto backend = tv::test::hiddenGlBackend(*w.engine, 960, 540);
   if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context here";
   render->setBackend(std::move(backend));
   tv::RenderService* rs = w.engine->addService(std::move(render));
@@ -175,7 +170,7 @@ TEST(UiScreenshot, GlRendererDrawsTheSameCanvas) {
   tv::Texture shot;
   ASSERT_TRUE(rs->readPixels(shot));
   ASSERT_EQ(shot.width(), 960);
-  EXPECT_TRUE(shot.savePng(TOVIKA_BIN_DIR "/ui_canvas_gl.png"));
+  EXPECT_TRUE(shot.savePng(tv::test::outPath("ui_canvas_gl.png")));
   checkShot(shot, tc, "gl");
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/FakeGameService.h"
 #include "engine/platform/LocalGameService.h"
 #include "engine/platform/Settings.h"
+#include "support/Paths.h"
 
 using namespace tv;
 
@@ -43,8 +44,7 @@ TEST(Settings, ThePersistentFileOverridesKeyByKeyAndHostsMustBeHttp) {
 
 TEST(Settings, TheShippedFileLoadsAndEveryHostStartsOffline) {
   namespace fs = std::filesystem;
-  fs::path data = fs::temp_directory_path() / ("tovika-settings-" + std::to_string(::getpid()));
-  fs::create_directories(data);
+  fs::path data = tv::test::scratchDir("tovika-settings");
   EngineOptions o;
   o.dataDir = data.string();
   {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "support/Paths.h"
 
 using namespace tv;
 
@@ -289,7 +290,7 @@ TEST(InputReplay, TheGameReplaysAScriptTheSameWayTwice) {
   namespace fs = std::filesystem;
   const fs::path exe = fs::path(TOVIKA_BIN_DIR) / "tovika";
   if (!fs::exists(exe)) GTEST_SKIP() << "the tovika program is not built";
-  const fs::path dir = fs::temp_directory_path() / ("tovika-replay-" + std::to_string(::getpid()));
+  const fs::path dir = fs::path(tv::test::outPath("tovika-replay-" + std::to_string(::getpid())));
   fs::create_directories(dir);
   const fs::path script = fs::path(TOVIKA_FIXTURE_DIR) / "input" / "walk.txt";
   auto run = [&](int n) {

@@ -1,6 +1,6 @@
 // Drawing the rest: tubes, particles, trails and world text where they stand; cameras into
 // textures and viewports; the UI's quads over the scene; the screenshot at the asked frame.
-#include "RenderWorld.h"
+#include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -89,7 +89,7 @@ TEST(RenderFeatures, TubesParticlesTrailsAndTextDrawWhereTheyAre) {
   }
   tv::Texture shot;
   ASSERT_TRUE(w.render->readPixels(shot));
-  shot.savePng(rendertest::outPath("render_features.png"));
+  shot.savePng(tv::test::outPath("render_features.png"));
   auto px = [&](tv::Vec3 p) {
     tv::Vec3 s = cam->worldToScreenPoint(p);
     return shot.getPixel(static_cast<int>(s.x), static_cast<int>(s.y));
@@ -226,7 +226,7 @@ TEST(RenderFeatures, UiQuadsGoOverTheSceneAndWorldQuadsBehindIt) {
 TEST(RenderFeatures, TheScreenshotIsTakenAtTheAskedFrame) {
   auto w = rendertest::makeWorld(true, 160, 120);
   REQUIRE_GL(w);
-  std::string path = rendertest::outPath("render_shot_frame3.png");
+  std::string path = tv::test::outPath("render_shot_frame3.png");
   std::remove(path.c_str());
   w.render->screenshotPath = path;
   w.render->screenshotFrame = 3;

@@ -2,7 +2,7 @@
 // lines, materials and textures.
 #include <cmath>
 
-#include "RenderWorld.h"
+#include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"

@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "support/Paths.h"
 
 using namespace tv;
 
@@ -150,7 +151,7 @@ TEST(Audio, TheMixScalesBySourceGroupListenerAndMute) {
 
 TEST(Audio, ClipsDecodeFromFilesMemoryAndSceneFieldsAndBadDataGivesNoClip) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("tovika-audio-" + std::to_string(::getpid()));
+  fs::path dir = tv::test::scratchDir("tovika-audio");
   fs::create_directories(dir / "sounds");
   // A short stereo WAV written by libsndfile.
   SF_INFO info{};

@@ -11,8 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/GlBackend.h"
 #include "engine/scene/SceneManager.h"
+#include "support/Offscreen.h"
+#include "support/Paths.h"
 
 namespace rendertest {
 
@@ -37,17 +38,7 @@ inline World makeWorld(bool gl, int w = 320, int h = 240) {
   o.headless = !gl;
   world.engine = std::make_unique<tv::Engine>(o);
   world.engine->addService(std::make_unique<tv::AnimationService>());
-  auto svc = std::make_unique<tv::RenderService>(w, h);
-  if (gl) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    tv::gl::BackendOptions bo;
-    bo.width = w;
-    bo.height = h;
-    bo.hidden = true;
-    bo.vsync = false;
-    if (auto b = tv::gl::createBackend(*world.engine, bo)) svc->setBackend(std::move(b));
-  }
-  world.render = world.engine->addService(std::move(svc));
+  world.render = tv::test::addRenderService(*world.engine, w, h, gl);
   return world;
 }
 
@@ -58,7 +49,5 @@ inline World makeWorld(bool gl, int w = 320, int h = 240) {
 inline tv::Color at(const tv::Texture& shot, float x, float y) {
   return shot.getPixel(static_cast<int>(x), static_cast<int>(y));
 }
-
-inline std::string outPath(const std::string& name) { return std::string(TOVIKA_BIN_DIR) + "/" + name; }
 
 }  // namespace rendertest

@@ -2,7 +2,7 @@
 // pass over the fixture frame without breaking it, and the ones with a clear meaning show it.
 #include <functional>
 
-#include "RenderWorld.h"
+#include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
 
@@ -169,8 +169,8 @@ TEST(ImageEffects, EveryPassKeepsTheFrameAndTheClearOnesShow) {
       EXPECT_NEAR(p.r, p.g, 0.02f);
       EXPECT_NEAR(p.g, p.b, 0.02f);
     }
-    if (std::string(c.name) == "bloom") shot.savePng(rendertest::outPath("render_bloom.png"));
-    if (std::string(c.name) == "ascii") shot.savePng(rendertest::outPath("render_ascii.png"));
+    if (std::string(c.name) == "bloom") shot.savePng(tv::test::outPath("render_bloom.png"));
+    if (std::string(c.name) == "ascii") shot.savePng(tv::test::outPath("render_ascii.png"));
     w.engine->destroyImmediate(e);
   }
   // Effects switched off are skipped; none of the passes raised a GL error.

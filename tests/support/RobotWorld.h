@@ -3,8 +3,8 @@
 // camera with the input hub, the avatar (a capsule on the avatar's layer that tests move by
 // hand), the hack button, and robots made from the level's robot template, each in a holder with
 // its two spawn points under one group. Frames run on the fixed 1/60 s clock.
-#include <gtest/gtest.h>
-
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +26,9 @@
 #include "opposition/Enemy_lines_parent.h"
 #include "opposition/enemySc.h"
 #include "opposition/enemy_lines.h"
+#include "support/Clock.h"
 
-namespace robottest {
-
-constexpr float kDt = 1.0f / 60.0f;
+namespace tv::test {
 
 struct Bot {
   enemySc* robot = nullptr;
@@ -44,6 +43,21 @@ struct Bot {
   float yaw() const { return robot->robotBody->transform().eulerAngles().y; }
 };
 
+struct RobotWorldOptions {
+  float floorSize = 60;
+  uint64_t seed = 7;
+  // Every server the game installs (headless), not only input and navigation.
+  bool allServices = false;
+  // The robots' group under a section object of this name; empty: at the top.
+  std::string section;
+};
+
+struct RobotLevelOptions {
+  tv::Vec3 playerPos = tv::Vec3(0, 0, -20);
+  bool cameraRig = true;
+  bool hackButton = true;
+};
+
 struct RobotWorld {
   std::unique_ptr<tv::Engine> engine;
   tv::GameObject* player = nullptr;
@@ -53,76 +67,24 @@ struct RobotWorld {
   hackButton* button = nullptr;
   tv::GameObject* group = nullptr;
 
-  explicit RobotWorld(float floorSize = 60, uint64_t seed = 7) {
-    tv::EngineOptions o;
-    o.seed = seed;
-    engine = std::make_unique<tv::Engine>(o);
-    tv::Input::install(*engine);
-    tv::NavMesh::install(*engine);
-    engine->scenes().createScene("CombineTest");
-    engine->beginAwakeBatch();
-    tv::GameObject* f = make("Floor", "Plane", tv::Vec3(0, -0.1f, 0));
-    f->layer = 8;
-    f->addComponent<tv::BoxCollider>()->size = tv::Vec3(floorSize, 0.2f, floorSize);
-    group = make("Enemies");
-  }
+  explicit RobotWorld(float floorSize = 60, uint64_t seed = 7);
+  explicit RobotWorld(const RobotWorldOptions& options);
   tv::Engine& e() { return *engine; }
 
   tv::GameObject* make(const std::string& name, const std::string& tag = "Untagged", tv::Vec3 pos = tv::Vec3(0),
-                       tv::GameObject* parent = nullptr) {
-    tv::GameObject* go = parent ? engine->createObject(name, &parent->transform()) : engine->createObject(name);
-    go->tag = tag;
-    go->transform().setPosition(pos);
-    return go;
-  }
+                       tv::GameObject* parent = nullptr);
 
   // A wall on the walls' layer, its foot on the floor.
-  tv::GameObject* wall(tv::Vec3 centre, tv::Vec3 size, int layer = 13) {
-    tv::GameObject* w = make("Wall", "Wall", centre);
-    w->layer = layer;
-    w->addComponent<tv::BoxCollider>()->size = size;
-    return w;
-  }
+  tv::GameObject* wall(tv::Vec3 centre, tv::Vec3 size, int layer = 13);
 
   // A robot of the level's template in its holder, with spawn points at `at` and `spawnB`.
-  Bot robot(tv::Vec3 at, tv::Vec3 spawnB, const std::string& name = "Robot", tv::GameObject* groupObj = nullptr) {
-    Bot b;
-    b.holder = make(name, "Untagged", tv::Vec3(0), groupObj ? groupObj : group);
-    tv::GameObject* r = engine->instantiate("securityRobot", &b.holder->transform());
-    EXPECT_TRUE(r) << "the robot template";
-    r->transform().setPosition(at);
-    make("SpawnA", "EnemyTarget", at, b.holder);
-    make("SpawnB", "EnemyTarget", spawnB, b.holder);
-    b.robot = r->getComponent<enemySc>();
-    return b;
-  }
+  Bot robot(tv::Vec3 at, tv::Vec3 spawnB, const std::string& name = "Robot", tv::GameObject* groupObj = nullptr);
   // A patrol point of nobody's holder.
   tv::GameObject* patrolPoint(tv::Vec3 at) { return make("Point", "EnemyTarget", at, group); }
 
   // Wakes what was made so far with the avatar, the camera and the hack button.
-  void build(tv::Vec3 playerPos = tv::Vec3(0, 0, -20)) {
-    // Robot timings are checked on game time at full speed: no slow motion on a sighting.
-    PrefKeys::slowmo.set(engine->prefs(), 1);
-    player = make("Player", "Player", playerPos);
-    player->layer = 11;
-    player->addComponent<PlayerSkills>();
-    auto* capsule = player->addComponent<tv::CapsuleCollider>();
-    capsule->center = tv::Vec3(0, 0.5f, 0);
-    capsule->radius = 0.3f;
-    capsule->height = 1;
-    // Moved by the tests, not by physics.
-    auto* body = player->addComponent<tv::RigidBody>();
-    body->isKinematic = true;
-    body->useGravity = false;
-    avatar = player->addComponent<CubeMover>();
-    cam = make("Main Camera", "MainCamera", tv::Vec3(-13.5f, 15, -13.5f));
-    cam->addComponent<tv::Camera>()->orthographic = true;
-    hub = cam->addComponent<Input_script>();
-    cam->addComponent<CameraControl>();
-    tv::GameObject* hb = make("HackButton", "hackButton");
-    button = hb->addComponent<hackButton>();
-    engine->endAwakeBatch();
-  }
+  void build(tv::Vec3 playerPos = tv::Vec3(0, 0, -20));
+  void build(const RobotLevelOptions& options);
 
   void frames(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) engine->frame(dt);
@@ -135,4 +97,4 @@ struct RobotWorld {
   }
 };
 
-}  // namespace robottest
+}  // namespace tv::test

@@ -1,6 +1,6 @@
 // What a player sees: a fixture scene drawn offscreen, saved as PNG, checked where each thing
 // must appear.
-#include "RenderWorld.h"
+#include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 
@@ -22,7 +22,7 @@ TEST(RenderOffscreen, LitCubeLineAndSpriteAppearWhereTheyStand) {
   ASSERT_TRUE(w.render->readPixels(shot));
   ASSERT_EQ(shot.width(), 320);
   ASSERT_EQ(shot.height(), 240);
-  EXPECT_TRUE(shot.savePng(rendertest::outPath("render_lit_frame.png")));
+  EXPECT_TRUE(shot.savePng(tv::test::outPath("render_lit_frame.png")));
 
   tv::Vec3 cube = screenOf(*w.engine, "Cube");
   tv::Vec3 line = screenOf(*w.engine, "Line", tv::Vec3(1, 0, 0));
@@ -60,7 +60,7 @@ TEST(RenderOffscreen, TheChamberLoadsCleanAndDraws) {
   for (auto& line : w.engine->log().lines()) EXPECT_EQ(line.find("scene chamber"), std::string::npos) << line;
   tv::Texture shot;
   ASSERT_TRUE(w.render->readPixels(shot));
-  shot.savePng(rendertest::outPath("render_chamber.png"));
+  shot.savePng(tv::test::outPath("render_chamber.png"));
   // The avatar stands lit and orange; its shadow falls to the left of it, on the floor.
   tv::Vec3 a = screenOf(*w.engine, "Avatar");
   tv::Color body = tv::Color::black();

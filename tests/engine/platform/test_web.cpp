@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Web.h"
 #include "engine/render/Texture.h"
+#include "support/Paths.h"
 
 using namespace tv;
 
@@ -30,8 +31,7 @@ std::string fileBytes(const std::string& path) {
 std::string pngBytes() {
   Texture t(4, 2, Color::black());
   t.setPixel(1, 0, Color(1, 0, 0, 1));
-  std::string path =
-      (std::filesystem::temp_directory_path() / ("tovika-web-" + std::to_string(::getpid()) + ".png")).string();
+  std::string path = tv::test::outPath("tovika-web-" + std::to_string(::getpid()) + ".png");
   EXPECT_TRUE(t.savePng(path));
   std::string b = fileBytes(path);
   std::filesystem::remove(path);
@@ -39,8 +39,7 @@ std::string pngBytes() {
 }
 
 std::string wavBytes() {
-  std::string path =
-      (std::filesystem::temp_directory_path() / ("tovika-web-" + std::to_string(::getpid()) + ".wav")).string();
+  std::string path = tv::test::outPath("tovika-web-" + std::to_string(::getpid()) + ".wav");
   SF_INFO info{};
   info.samplerate = 8000;
   info.channels = 1;

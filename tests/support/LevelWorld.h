@@ -1,0 +1,33 @@
+#pragma once
+// The game's own levels, loaded as the game loads them: an engine with every server the
+// launcher installs (headless unless the options say otherwise) and the build list.
+#include <string>
+
+#include "core/CubeMover.h"
+#include "core/Input_script.h"
+#include "engine/core/Engine.h"
+#include "support/Clock.h"
+
+namespace tv::test {
+
+struct LevelWorld {
+  tv::Engine engine;
+
+  // The launcher's servers for an engine of these options (drawing when not headless).
+  explicit LevelWorld(tv::EngineOptions options = {});
+  tv::Engine& e() { return engine; }
+
+  // Reads the build list and loads the scene of that name; false when the build list is missing.
+  bool open(const std::string& scene = "CombineTest");
+
+  // What the loaded level holds (null when it has none).
+  tv::GameObject* findPlayer();
+  CubeMover* findAvatar();
+  Input_script* findHub();
+
+  void frames(int n, float dt = kDt) {
+    for (int i = 0; i < n; ++i) engine.frame(dt);
+  }
+};
+
+}  // namespace tv::test
