@@ -636,6 +636,14 @@ void SecurityTerminal::fixedUpdate() {
   pastUnlockedBools.record(unlocked ? 1 : 0);
 }
 
+RewindRole SecurityTerminal::Role() const {
+  // Tapes share the tag; only terminals answer. A restart relocks them through their sections.
+  using C = RewindCall;
+  return {RewindJoin::Tagged("Collectible"), RewindPlaces(60, {C::WorldFrame, C::Exit, C::ResetPastFrames, C::Rescan})
+                                                 .at(C::Exit, 85)      // after the pillars
+                                                 .at(C::Rescan, 25)};  // found between the drones and the turrets
+}
+
 void SecurityTerminal::ResetPastFrames() {
   if (tv::GameObject* cam = engine().findWithTag("MainCamera")) input_script = cam->getComponent<Input_script>();
   pastFrames = input_script ? input_script->GetPastFrames() : pastFrames;
