@@ -10,6 +10,7 @@
 #include "core/LightShow.h"
 #include "core/PlayerSkills.h"
 #include "core/PrefKeys.h"
+#include "core/TypedText.h"
 #include "core/doorScript.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -356,7 +357,7 @@ void SecurityTerminal::drawHackingLine(float dt) {
   if (transferDot) transferDot->transform().setPosition(tv::math::lerp(D, T, dotLerp));
   if (dotLerp > 1) dotLerp = 0;
 
-  if (!AI_text_shown) typingHandle_ = startRoutine(typeHackText());
+  if (!AI_text_shown) typeHackText();
 }
 
 void SecurityTerminal::drawIdleLine() {
@@ -503,15 +504,17 @@ void SecurityTerminal::ReLock() {
 // ---------------------------------------------------------------------------------------------
 // Hack text
 
-tv::Routine SecurityTerminal::typeHackText() {
+void SecurityTerminal::typeHackText() {
+  // The text reshuffles while it types; typing goes on at the same length.
+  typingHandle_ = startRoutine(typed::TypeText([this] { return hackingText; },
+                                               [this](const std::string& s) {
+                                                 if (!unlocked && AI_text_comp) AI_text_comp->text = s;
+                                                 if (audioScript) audioScript->PlayTyping();
+                                                 return true;
+                                               },
+                                               typed::Pace::Scaled(2 * engine().time().fixedDeltaTime())));
   shuffleHandle_ = startRoutine(shuffleHackText());
   AI_text_shown = true;
-  const float step = 2 * engine().time().fixedDeltaTime();
-  for (size_t n = 1; n <= hackingText.size(); ++n) {
-    if (!unlocked && AI_text_comp) AI_text_comp->text = hackingText.substr(0, n);
-    if (audioScript) audioScript->PlayTyping();
-    co_await tv::wait::seconds(step);
-  }
 }
 
 tv::Routine SecurityTerminal::shuffleHackText() {

@@ -163,7 +163,7 @@ class SecurityTerminal : public tv::Behaviour, public RewindParticipant {
   void setLockSprite(const std::shared_ptr<tv::Sprite>& s);
   void setText(const std::string& s);
   tv::Vec3 devicePoint() const;
-  tv::Routine typeHackText();
+  void typeHackText();
   tv::Routine shuffleHackText();
   void settleRelock();
   void settleFailure();
