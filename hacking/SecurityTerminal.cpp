@@ -74,25 +74,22 @@ void SecurityTerminal::findGroupAndRobots() {
   terminal_objects.clear();
   terminal_scripts.clear();
   if (parent && tv::format::contains(parent->gameObject()->name, "Scene")) {
-    for (tv::GameObject* go : e.findAllWithTag("Collectible")) {
-      if (go->transform().parent() != parent) continue;
-      // Tapes share the tag; only terminals make up a group.
-      SecurityTerminal* t = go->getComponent<SecurityTerminal>();
-      if (!t) continue;
-      terminal_objects.emplace_back(go);
+    // Tapes share the tag; only terminals make up a group.
+    for (SecurityTerminal* t : e.componentsWithTag<SecurityTerminal>("Collectible")) {
+      if (t->transform()->parent() != parent) continue;
+      terminal_objects.emplace_back(t->gameObject());
       terminal_scripts.emplace_back(t);
     }
   }
   enemies.clear();
   enemies_scripts.clear();
-  for (tv::GameObject* go : e.findAllWithTag("Enemy")) {
+  for (enemySc* bot : e.componentsWithTag<enemySc>("Enemy")) {
+    tv::GameObject* go = bot->gameObject();
     if (go == gameObject()) continue;
     tv::Transform* p1 = go->transform().parent();
     tv::Transform* p2 = p1 ? p1->parent() : nullptr;
     tv::Transform* p3 = p2 ? p2->parent() : nullptr;
     if (!parent || p3 != parent) continue;
-    enemySc* bot = go->getComponent<enemySc>();
-    if (!bot) continue;
     enemies.emplace_back(go);
     enemies_scripts.emplace_back(bot);
   }
