@@ -117,7 +117,8 @@ void RewindHud::DrawMeter() {
       if (h2 != 0) in_.SetWorldSliderValue(in_.WorldSliderValue() + h2 * realDt * 0.5f);
     }
     if (tv::UiService* ui = tv::UiService::of(e))
-      if (in_.Rewind_obj && ui->selectedGameObject() != in_.Rewind_obj.get()) ui->setSelectedGameObject(in_.Rewind_obj.get());
+      if (in_.Rewind_obj && ui->selectedGameObject() != in_.Rewind_obj.get())
+        ui->setSelectedGameObject(in_.Rewind_obj.get());
   }
 
   // The "+ 1/2" pulse of a hack reward fades over 8 s of game time; the button pulses with it.
@@ -129,7 +130,8 @@ void RewindHud::DrawMeter() {
       img->transform()->setLocalScale(tv::math::lerp(sc, tv::Vec3(1), 2 * realDt));
   }
   if (in_.recallMeterNum_text)
-    in_.recallMeterNum_text->color = tv::math::lerp(tv::Color::white(), tv::Color(1, 1, 1, 0), in_.recallMeterNumColor_LerpVal);
+    in_.recallMeterNum_text->color =
+        tv::math::lerp(tv::Color::white(), tv::Color(1, 1, 1, 0), in_.recallMeterNumColor_LerpVal);
 }
 
 void RewindHud::DrawGhosts() {
@@ -155,7 +157,7 @@ void RewindHud::DrawGhosts() {
       }
       if (in_.dottedLineMaterial)
         in_.dottedLineMaterial->setFloat("_UnscaledTime",
-                                     static_cast<float>(std::fmod(e.time().realtimeSinceStartup(), 400.0)));
+                                         static_cast<float>(std::fmod(e.time().realtimeSinceStartup(), 400.0)));
     }
     return;
   }

@@ -24,11 +24,21 @@ class RewindRoster {
   // Finds the participants of the loaded scenes (all but the self-registering ones) again.
   void Collect(tv::Engine& e);
 
-  void Begin(int newestFrame) { call(RewindCall::Begin, [&](RewindParticipant& p) { p.InitiateRecall(newestFrame); }); }
-  void WorldFrame(int frame) { call(RewindCall::WorldFrame, [&](RewindParticipant& p) { p.InitiateRecall(frame); }); }
-  void AvatarFrame(int frame) { call(RewindCall::AvatarFrame, [&](RewindParticipant& p) { p.InitiateRecall(frame); }); }
-  void Exit() { call(RewindCall::Exit, [](RewindParticipant& p) { p.ExitRecall(); }); }
-  void ResetPastFrames() { call(RewindCall::ResetPastFrames, [](RewindParticipant& p) { p.ResetPastFrames(); }); }
+  void Begin(int newestFrame) {
+    call(RewindCall::Begin, [&](RewindParticipant& p) { p.InitiateRecall(newestFrame); });
+  }
+  void WorldFrame(int frame) {
+    call(RewindCall::WorldFrame, [&](RewindParticipant& p) { p.InitiateRecall(frame); });
+  }
+  void AvatarFrame(int frame) {
+    call(RewindCall::AvatarFrame, [&](RewindParticipant& p) { p.InitiateRecall(frame); });
+  }
+  void Exit() {
+    call(RewindCall::Exit, [](RewindParticipant& p) { p.ExitRecall(); });
+  }
+  void ResetPastFrames() {
+    call(RewindCall::ResetPastFrames, [](RewindParticipant& p) { p.ResetPastFrames(); });
+  }
   // After sections came or went: everything is found again and the rescanned ones refill.
   void Rescan(tv::Engine& e) {
     Collect(e);
@@ -37,7 +47,9 @@ class RewindRoster {
   // One stage of a level restart. The scenes are searched afresh for it, so whatever stands in
   // them now is reset; what the roster keeps for the rewind is not changed.
   void Restart(tv::Engine& e, RewindCall stage);
-  void RestartRefill() { call(RewindCall::RestartRefill, [](RewindParticipant& p) { p.ResetPastFrames(); }); }
+  void RestartRefill() {
+    call(RewindCall::RestartRefill, [](RewindParticipant& p) { p.ResetPastFrames(); });
+  }
 
   // The live participants of a call, in its order.
   std::vector<RewindParticipant*> InOrder(RewindCall c) const;

@@ -39,9 +39,8 @@ struct RosterWorld {
   tv::Engine e;
   std::vector<std::string> log;
   std::vector<RewindParticipant*> registered;
-  RewindRoster roster{[this](std::vector<RewindParticipant*>& out) {
-    out.insert(out.end(), registered.begin(), registered.end());
-  }};
+  RewindRoster roster{
+      [this](std::vector<RewindParticipant*>& out) { out.insert(out.end(), registered.begin(), registered.end()); }};
 
   Probe* place(const std::string& name, const std::string& tag, const RewindRole& role) {
     tv::GameObject* go = e.createObject(name);
@@ -76,27 +75,24 @@ TEST(RewindRoster, EachCallTakesItsSubsetInItsOrder) {
   w.place("robot", "Enemy", enemySc().Role());
   // Self-registering ones are reached through the registration only.
   for (auto [name, role] : std::map<std::string, RewindRole>{{"boss", WheelyBoss_script().Role()},
-                                                            {"pillar", HackableMonolith().Role()},
-                                                            {"stopwatch", introTimer().Role()},
-                                                            {"ring", CirclingTovikas_folder_script().Role()}})
+                                                             {"pillar", HackableMonolith().Role()},
+                                                             {"stopwatch", introTimer().Role()},
+                                                             {"ring", CirclingTovikas_folder_script().Role()}})
     w.registered.push_back(w.place(name, "Untagged", role));
   w.roster.Collect(w.e);
 
   EXPECT_EQ(w.run([&] { w.roster.Begin(508); }), Names({"robot"}));
-  EXPECT_EQ(w.run([&] { w.roster.WorldFrame(3); }),
-            Names({"robot", "drone", "turret", "wires", "centrifuge", "terminal", "boss", "pillar", "section", "mirror",
-                   "ring"}));
+  EXPECT_EQ(w.run([&] { w.roster.WorldFrame(3); }), Names({"robot", "drone", "turret", "wires", "centrifuge",
+                                                           "terminal", "boss", "pillar", "section", "mirror", "ring"}));
   EXPECT_EQ(w.run([&] { w.roster.AvatarFrame(3); }), Names({"stopwatch"}));
-  EXPECT_EQ(w.run([&] { w.roster.Exit(); }),
-            Names({"robot", "drone", "turret", "wires", "centrifuge", "boss", "pillar", "terminal", "stopwatch", "ring",
-                   "mirror"}));
+  EXPECT_EQ(w.run([&] { w.roster.Exit(); }), Names({"robot", "drone", "turret", "wires", "centrifuge", "boss", "pillar",
+                                                    "terminal", "stopwatch", "ring", "mirror"}));
   EXPECT_EQ(w.run([&] { w.roster.ResetPastFrames(); }),
             Names({"robot", "drone", "turret", "wires", "centrifuge", "terminal", "stopwatch"}));
   EXPECT_EQ(w.run([&] { w.roster.Rescan(w.e); }),
             Names({"robot", "drone", "terminal", "turret", "wires", "centrifuge", "mirror"}));
   EXPECT_EQ(w.run([&] { w.roster.Restart(w.e, RewindCall::RestartBeforeClock); }), Names({"section"}));
-  EXPECT_EQ(w.run([&] { w.roster.Restart(w.e, RewindCall::Restart); }),
-            Names({"robot", "drone", "turret", "pillar"}));
+  EXPECT_EQ(w.run([&] { w.roster.Restart(w.e, RewindCall::Restart); }), Names({"robot", "drone", "turret", "pillar"}));
   EXPECT_EQ(w.run([&] { w.roster.Restart(w.e, RewindCall::RestartAfterAvatar); }), Names({"boss"}));
   EXPECT_EQ(w.run([&] { w.roster.RestartRefill(); }), Names({"boss", "pillar"}));
 }

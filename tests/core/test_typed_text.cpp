@@ -13,7 +13,11 @@ namespace {
 bool validUtf8(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+    size_t len = b < 0x80                   ? 1
+                 : (b >= 0xC2 && b <= 0xDF) ? 2
+                 : (b >= 0xE0 && b <= 0xEF) ? 3
+                 : (b >= 0xF0 && b <= 0xF4) ? 4
+                                            : 0;
     if (len == 0 || i + len > s.size()) return false;
     for (size_t k = 1; k < len; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -26,13 +30,12 @@ bool validUtf8(const std::string& s) {
 struct Typist : tv::Behaviour {
   std::vector<std::string> shown;
   void type(const std::string& text, typed::Pace pace, size_t from = 1) {
-    startRoutine(typed::TypeText(
-        [text] { return text; },
-        [this](const std::string& s) {
-          shown.push_back(s);
-          return true;
-        },
-        pace, from));
+    startRoutine(typed::TypeText([text] { return text; },
+                                 [this](const std::string& s) {
+                                   shown.push_back(s);
+                                   return true;
+                                 },
+                                 pace, from));
   }
 };
 
