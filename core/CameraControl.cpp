@@ -7,6 +7,7 @@
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
 #include "core/PrefKeys.h"
+#include "core/TypedText.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
@@ -204,14 +205,17 @@ tv::Routine CameraControl::ShowText(std::string text_col, tv::Vec3 colPos, int f
   text->fontSize = fontSize;
   text->text.clear();
   co_await tv::wait::seconds(e.time().deltaTime());
-  // Typed a character at a time, so multi-byte letters are never split.
-  const std::u32string letters = tv::text::toUtf32(text_col);
-  for (size_t i = 1; i <= letters.size(); ++i) {
-    if (!overviewText) co_return;
-    overviewText->text = tv::text::toUtf8(letters.substr(0, i));
-    if (audioScript) audioScript->PlayTyping();
-    co_await tv::wait::seconds(2 * e.time().fixedDeltaTime());
-  }
+  // Made before it is awaited: temporaries with destructors inside a co_await are not safe with
+  // every compiler.
+  tv::Routine typing = typed::TypeText([text_col] { return text_col; },
+                                       [this](const std::string& s) {
+                                         if (!overviewText) return false;
+                                         overviewText->text = s;
+                                         if (audioScript) audioScript->PlayTyping();
+                                         return true;
+                                       },
+                                       typed::Pace::Scaled(2 * e.time().fixedDeltaTime()));
+  co_await std::move(typing);
 }
 
 void CameraControl::ZoomOut() {

@@ -321,10 +321,8 @@ void CubeMover::Reset() {
 void CubeMover::UpdateEnemiesList() {
   enemies.clear();
   enemy_scripts.clear();
-  for (tv::GameObject* go : engine().findAllWithTag("Enemy")) {
-    enemies.emplace_back(go);
-    if (auto* robot = go->getComponent<enemySc>()) enemy_scripts.emplace_back(robot);
-  }
+  for (tv::GameObject* go : engine().findAllWithTag("Enemy")) enemies.emplace_back(go);
+  for (enemySc* robot : engine().componentsWithTag<enemySc>("Enemy")) enemy_scripts.emplace_back(robot);
 }
 
 void CubeMover::SetFloors() {
@@ -380,10 +378,8 @@ void CubeMover::reachGoal(tv::GameObject* goal) {
     if (auto* rb = robot->getComponent<tv::RigidBody>()) rb->constraints = tv::RigidbodyConstraints::FreezeAll;
     if (auto* rs = robot->getComponent<enemySc>()) rs->setEnabled(false);
   }
-  for (tv::GameObject* t : e.findAllWithTag("Turret"))
-    if (auto* tc = t->getComponent<turret_collision>()) tc->setEnabled(false);
-  for (tv::GameObject* d : e.findAllWithTag("Drone"))
-    if (auto* de = d->getComponent<drone_enemy>()) de->setEnabled(false);
+  for (turret_collision* tc : e.componentsWithTag<turret_collision>("Turret")) tc->setEnabled(false);
+  for (drone_enemy* de : e.componentsWithTag<drone_enemy>("Drone")) de->setEnabled(false);
   lineColor_normal = lineColor_slow = tv::Color(1, 1, 1, 0);
   if (cornerLines) cornerLines->setColors(lineColor_normal, lineColor_normal);
   if (input) {

@@ -12,7 +12,6 @@
 #include "core/LocalizationJSONParser.h"
 #include "core/PlayerSkills.h"
 #include "core/PrefKeys.h"
-#include "core/Scene_activateObj.h"
 #include "core/doorScript.h"
 #include "core/introTimer.h"
 #include "effects/CirclingTovikas_folder_script.h"
@@ -36,17 +35,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiService.h"
-#include "hacking/SecurityTerminal.h"
 #include "hacking/hackButton.h"
-#include "opposition/Centrifuge_script.h"
 #include "opposition/HackableMonolith.h"
-#include "opposition/Reflector.h"
-#include "opposition/WIres_parent.h"
 #include "opposition/WheelyBoss_script.h"
-#include "opposition/drone_enemy.h"
 #include "opposition/dummyPlayer_script.h"
-#include "opposition/enemySc.h"
-#include "opposition/turret_collision.h"
 #include "ui/Gameplay_UI_script.h"
 #include "ui/UI_script.h"
 
@@ -73,13 +65,6 @@ TOVIKA_COMPONENT(Input_script) {
 
 namespace {
 template <class T>
-std::vector<tv::Ref<T>> collectTagged(tv::Engine& e, const std::string& tag) {
-  std::vector<tv::Ref<T>> out;
-  for (tv::GameObject* go : e.findAllWithTag(tag))
-    if (T* c = go->getComponent<T>()) out.emplace_back(c);
-  return out;
-}
-template <class T>
 std::vector<tv::Ref<T>> collectAll(tv::Engine& e) {
   std::vector<tv::Ref<T>> out;
   for (T* c : e.findObjectsOfType<T>()) out.emplace_back(c);
@@ -105,7 +90,7 @@ void Input_script::awake() {
     onDeviceConsole_textComp = console->getComponent<tv::Text>();
     console->setActive(false);
   }
-  findHud();
+  hud.Find();
   if (tv::GameObject* audio = e.findWithTag("AudioFolder")) {
     audio_script = audio->getComponent<AudioScript>();
     ambience_script = audio->getComponent<Ambience_B>();
@@ -118,54 +103,14 @@ void Input_script::awake() {
   hackButton_obj = e.findWithTag("hackButton");
   if (hackButton_obj) hackButton_script = hackButton_obj->getComponent<hackButton>();
 
-  collectParticipants();
+  roster.Collect(e);
 }
 
-namespace {
-tv::Image* imageOfChild(tv::GameObject* go, int i) {
-  if (!go || go->transform().childCount() <= i) return nullptr;
-  return go->transform().child(i)->gameObject()->getComponent<tv::Image>();
-}
-}  // namespace
-
-void Input_script::findHud() {
-  gameplayButtons.clear();
-  gameplay_UI_script_group.clear();
-  gameplayButtons_rect_group.clear();
-  for (tv::GameObject* b : engine().findAllWithTag("Button")) {
-    gameplay_UI_script_group.emplace_back(b->getComponent<Gameplay_UI_script>());
-    gameplayButtons_rect_group.emplace_back(b->getComponent<tv::RectTransform>());
-    const std::string& n = b->name;
-    if (tv::format::contains(n, "HushtimeButton")) {
-      Hushtime_obj = b;
-      HushtimeButton_comp = b->getComponent<tv::Button>();
-      HushtimeButton_img_comp = b->getComponent<tv::Image>();
-    } else if (tv::format::contains(n, "RewindButton")) {
-      Rewind_obj = b;
-      RewindButton_Comp = b->getComponent<tv::Button>();
-      RewindButton_img_comp = imageOfChild(b, 1);
-      rewindButton_backgroundImg_comp = imageOfChild(b, 0);
-      rewindButton_img_rects.clear();
-      for (tv::Image* img : {RewindButton_img_comp.get(), rewindButton_backgroundImg_comp.get()})
-        rewindButton_img_rects.emplace_back(img ? img->rectTransform() : nullptr);
-    } else if (tv::format::contains(n, "DecoyButton")) {
-      Decoy_obj = b;
-      DummyButton_Comp = b->getComponent<tv::Button>();
-    }
-  }
-}
-
-void Input_script::collectParticipants() {
-  tv::Engine& e = engine();
-  enemy_scripts = collectTagged<enemySc>(e, "Enemy");
-  drone_scripts = collectTagged<drone_enemy>(e, "Drone");
-  terminal_scripts = collectTagged<SecurityTerminal>(e, "Collectible");
-  turret_scripts = collectTagged<turret_collision>(e, "Turret");
-  wires_parent_scripts = collectTagged<WIres_parent>(e, "Wires_parent");
-  centrifuge_script = nullptr;
-  if (tv::GameObject* c = e.findWithTag("Centrifuge")) centrifuge_script = c->getComponent<Centrifuge_script>();
-  scene_scripts = collectAll<Scene_activateObj>(e);
-  reflector_scripts = collectAll<Reflector>(e);
+void Input_script::registeredParticipants(std::vector<RewindParticipant*>& out) const {
+  if (boss_script) out.push_back(boss_script.get());
+  for (HackableMonolith* p : tv::alive(monolith_scripts)) out.push_back(p);
+  if (introTimerScript) out.push_back(introTimerScript.get());
+  if (circling_tovikas_script) out.push_back(circling_tovikas_script.get());
 }
 
 void Input_script::start() {
@@ -232,50 +177,12 @@ void Input_script::start() {
   const bool memory = active && tv::format::contains(active->name, "memory");
   controllerOffsetQ = tv::math::euler(0, memory ? 0.0f : 45.0f, 0);
 
-  setupRewindDisplay();
+  hud.SetUpRewindDisplay();
   ResetPastFrames();
   if (tv::GameObject* num = e.find("RecallMeterNum")) {
     recallMeterNum_rectTrans = num->getComponent<tv::RectTransform>();
     recallMeterNum_text = num->getComponent<tv::Text>();
   }
-}
-
-void Input_script::setupRewindDisplay() {
-  tv::Engine& e = engine();
-  // The dotted line of the avatar's recorded path, shown while a rewind runs.
-  tv::GameObject* lineObj = e.createObject("pastLocLR_obj", gameObject()->scene());
-  pastLocLR = lineObj->addComponent<tv::LineRenderer>();
-  pastLocLR->setPositionCount(numberOfGhostTrailDots);
-  pastLocLR->setWidth(0.1f, 0.1f);
-  pastLocLR->castShadows = false;
-  pastLocLR->receiveShadows = false;
-  pastLocLR->useWorldSpace = true;
-  dottedLineMaterial = tv::Material::load(e.resources(), "materials/Custom_DottedLine3");
-  pastLocLR->materials = {dottedLineMaterial};
-  pastLocLR->setEnabled(false);
-
-  if (tv::GameObject* s1 = e.findWithTag("RecallSlider")) recallSlider = s1->getComponent<tv::Slider>();
-  if (tv::GameObject* s2 = e.findWithTag("RecallSlider2")) recallSlider2 = s2->getComponent<tv::Slider>();
-  if (recallSlider)
-    recallSlider->onValueChanged.addListener(
-        [this](float) {
-          if (camControl) camControl->Change_FollowPlayer(true);
-        },
-        this);
-  if (recallSlider2)
-    recallSlider2->onValueChanged.addListener(
-        [this](float) {
-          if (camControl) camControl->Change_FollowPlayer(false);
-        },
-        this);
-  recallSetting_global_bool = true;
-  ChangeRecallSetting();
-  showSliders(false);
-}
-
-void Input_script::showSliders(bool on) {
-  for (tv::Slider* s : {recallSlider.get(), recallSlider2.get()})
-    if (s) s->gameObject()->setActive(on);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -300,9 +207,10 @@ void Input_script::update() {
   steerFromKeysAndPad();
   if (levelEnded) t.setTimeScale(1);
   spinMarker();
-  showGhosts();
+  hud.DrawGhosts();
   glideAudioPitch();
-  showMeter();
+  hud.DrawMeter();
+  recallMeter = tv::math::clamp(recallMeter, 0, 1);
 
   // The rewind key starts a rewind, or ends one.
   if (in && in->getButtonDown("Fire3")) Listen_RecallButton();
@@ -413,82 +321,6 @@ void Input_script::spinMarker() {
   const bool moving = playerAgentMoving();
   targetGraphicSpinRate = moving ? -3.0f : tv::math::lerp(targetGraphicSpinRate, 0.0f, 0.3f);
   if (targetGraphicImg) targetGraphicImg->transform().rotate(tv::Vec3(0, 0, targetGraphicSpinRate));
-}
-
-void Input_script::showGhosts() {
-  tv::Engine& e = engine();
-  const int L = playerPastPositions.length();
-  if (showPastGhost && L > 1) {
-    auto at02 = [](tv::Vec3 p) { return tv::Vec3(p.x, 0.2f, p.z); };
-    for (auto* g : {rewind_ghost_obj.get(), rewind_ghost_obj_2.get()})
-      if (g) g->setActive(true);
-    if (rewind_ghost_obj) rewind_ghost_obj->transform().setPosition(at02(playerPastPositions.oldest()));
-    if (rewind_ghost_obj_2) rewind_ghost_obj_2->transform().setPosition(at02(playerPastPositions.newest()));
-    if (pastLocLR) {
-      pastLocLR->setEnabled(true);
-      pastLocLR->setColors(tv::Color::white(), tv::Color::white());
-      const int n = std::max(numberOfGhostTrailDots, 1);
-      pastLocLR->setPositionCount(n);
-      // Point 0 is the newest step, the last point about 1/90 of the way from the oldest.
-      const float stride = static_cast<float>(L) / static_cast<float>(n);
-      for (int i = 0; i < n; ++i) {
-        const float f =
-            tv::math::clamp(static_cast<float>(L) - stride * static_cast<float>(i), 0, static_cast<float>(L - 2));
-        pastLocLR->setPosition(i, at02(playerPastPositions[static_cast<int>(f)]));
-      }
-      if (dottedLineMaterial)
-        dottedLineMaterial->setFloat("_UnscaledTime",
-                                     static_cast<float>(std::fmod(e.time().realtimeSinceStartup(), 400.0)));
-    }
-    return;
-  }
-  for (auto* g : {rewind_ghost_obj.get(), rewind_ghost_obj_2.get()})
-    if (g && g->activeSelf()) g->setActive(false);
-  if (pastLocLR) {
-    pastLocLR->setColors(tv::Color::clear(), tv::Color::clear());
-    pastLocLR->setEnabled(false);
-  }
-}
-
-void Input_script::showMeter() {
-  tv::Engine& e = engine();
-  const tv::Time& t = e.time();
-  const float realDt = t.unscaledDeltaTime();
-  if (!recalling) {
-    if (tv::Image* fill = RewindButton_img_comp.get()) {
-      fill->fillAmount = recallMeter;
-      if (recallMeter <= recallMeterThreshold)
-        fill->color = recallColor_charging;
-      else
-        fill->color = tv::math::lerp(fill->color, recallColor_ready, t.deltaTime() * 15);
-    }
-  } else {
-    if (tv::Image* fill = RewindButton_img_comp.get()) {
-      fill->color = tv::Color::white();
-      fill->fillAmount = 1;
-    }
-    // A pad scrubs both sliders, and can press the button to end the rewind.
-    if (tv::Input* in = e.service<tv::Input>()) {
-      const float h = in->getAxisRaw("Horizontal"), h2 = in->getAxisRaw("Horiz_2");
-      if (h != 0) SetAvatarSliderValue(AvatarSliderValue() + h * realDt * 0.5f);
-      if (h2 != 0) SetWorldSliderValue(WorldSliderValue() + h2 * realDt * 0.5f);
-    }
-    if (tv::UiService* ui = tv::UiService::of(e))
-      if (Rewind_obj && ui->selectedGameObject() != Rewind_obj.get()) ui->setSelectedGameObject(Rewind_obj.get());
-  }
-
-  // The "+ 1/2" pulse of a hack reward fades over 8 s of game time; the button pulses with it.
-  recallMeterNumColor_LerpVal += t.deltaTime() * 0.125f;
-  if (tv::RectTransform* num = recallMeterNum_rectTrans.get()) {
-    tv::Vec3 sc = tv::math::lerp(num->transform()->localScale(), tv::Vec3(1), realDt * 1.5f);
-    num->transform()->setLocalScale(sc);
-    for (tv::RectTransform* img : tv::alive(rewindButton_img_rects))
-      img->transform()->setLocalScale(tv::math::lerp(sc, tv::Vec3(1), 2 * realDt));
-  }
-  if (recallMeterNum_text)
-    recallMeterNum_text->color = tv::math::lerp(tv::Color::white(), tv::Color(1, 1, 1, 0), recallMeterNumColor_LerpVal);
-
-  recallMeter = tv::math::clamp(recallMeter, 0, 1);
 }
 
 void Input_script::steerFromKeysAndPad() {
@@ -662,34 +494,10 @@ void Input_script::ResetPastFrames() {
   }
   playerPastPositions.reset(pastFrames, pos);
   playerPastRotations.reset(pastFrames, rot);
-  for (enemySc* p : tv::alive(enemy_scripts)) p->ResetPastFrames();
-  for (drone_enemy* p : tv::alive(drone_scripts)) p->ResetPastFrames();
-  for (turret_collision* p : tv::alive(turret_scripts)) p->ResetPastFrames();
-  for (WIres_parent* p : tv::alive(wires_parent_scripts)) p->ResetPastFrames();
-  if (centrifuge_script) centrifuge_script->ResetPastFrames();
-  for (SecurityTerminal* p : tv::alive(terminal_scripts)) p->ResetPastFrames();
-  if (introTimerScript) introTimerScript->ResetPastFrames();
+  roster.ResetPastFrames();
 }
 
-void Input_script::UpdateObjectArrays() {
-  tv::Engine& e = engine();
-  enemy_scripts = collectTagged<enemySc>(e, "Enemy");
-  for (enemySc* p : tv::alive(enemy_scripts)) p->ResetPastFrames();
-  drone_scripts = collectTagged<drone_enemy>(e, "Drone");
-  for (drone_enemy* p : tv::alive(drone_scripts)) p->ResetPastFrames();
-  terminal_scripts = collectTagged<SecurityTerminal>(e, "Collectible");
-  for (SecurityTerminal* p : tv::alive(terminal_scripts)) p->ResetPastFrames();
-  turret_scripts = collectTagged<turret_collision>(e, "Turret");
-  for (turret_collision* p : tv::alive(turret_scripts)) p->ResetPastFrames();
-  wires_parent_scripts = collectTagged<WIres_parent>(e, "Wires_parent");
-  for (WIres_parent* p : tv::alive(wires_parent_scripts)) p->ResetPastFrames();
-  centrifuge_script = nullptr;
-  if (tv::GameObject* c = e.findWithTag("Centrifuge")) centrifuge_script = c->getComponent<Centrifuge_script>();
-  if (centrifuge_script) centrifuge_script->ResetPastFrames();
-  scene_scripts = collectAll<Scene_activateObj>(e);
-  reflector_scripts = collectAll<Reflector>(e);
-  for (Reflector* p : tv::alive(reflector_scripts)) p->ResetPastFrames();
-}
+void Input_script::UpdateObjectArrays() { roster.Rescan(engine()); }
 
 float Input_script::AvatarSliderValue() const { return recallSlider ? recallSlider->value() : avatarSliderValue_; }
 float Input_script::WorldSliderValue() const { return recallSlider2 ? recallSlider2->value() : worldSliderValue_; }
@@ -730,10 +538,10 @@ tv::Routine Input_script::recallRoutine() {
     RewindButton_img_comp->color = tv::Color::white();
     RewindButton_img_comp->fillAmount = 1;
   }
-  setRewindIcons(play_sprite);
+  hud.SetRewindIcons(play_sprite);
   recallMeter = 0;
   SetActiveMobileJoystick(false);
-  showSliders(true);
+  hud.ShowSliders(true);
   SetAvatarSliderValue(1);
   SetWorldSliderValue(1);
   local_recallVal = global_recallVal = 1;
@@ -744,40 +552,26 @@ tv::Routine Input_script::recallRoutine() {
   if (CubeMover* avatar = player_script.get()) avatar->setEnabled(false);
   if (playerAgent) playerAgent->setEnabled(false);
   if (!lowPowerMode) setScreenEffects(true);
-  for (enemySc* p : tv::alive(enemy_scripts)) p->InitiateRecall(pastFrames - 1);
+  roster.Begin(pastFrames - 1);
   prevAvatarFrame_ = prevWorldFrame_ = FrameForSlider(1);
 
   while (recalling) {
     const int a = FrameForSlider(AvatarSliderValue());
     const int w = FrameForSlider(WorldSliderValue());
-    if (w != prevWorldFrame_) initiateWorldRecall(w);
+    if (w != prevWorldFrame_) roster.WorldFrame(w);
     if (a != prevAvatarFrame_) {
       if (player) {
         player->transform().setPosition(playerPastPositions[a]);
         player->transform().setEulerAngles(playerPastRotations[a]);
       }
       local_recallVal = AvatarSliderValue();
-      if (introTimerScript) introTimerScript->InitiateRecall(a);
+      roster.AvatarFrame(a);
     }
     prevAvatarFrame_ = a;
     prevWorldFrame_ = w;
     recallButtonTimer += e.time().unscaledDeltaTime();
     co_await tv::wait::nextFrame();
   }
-}
-
-void Input_script::initiateWorldRecall(int w) {
-  for (enemySc* p : tv::alive(enemy_scripts)) p->InitiateRecall(w);
-  for (drone_enemy* p : tv::alive(drone_scripts)) p->InitiateRecall(w);
-  for (turret_collision* p : tv::alive(turret_scripts)) p->InitiateRecall(w);
-  for (WIres_parent* p : tv::alive(wires_parent_scripts)) p->InitiateRecall(w);
-  if (centrifuge_script) centrifuge_script->InitiateRecall(w);
-  for (SecurityTerminal* p : tv::alive(terminal_scripts)) p->InitiateRecall(w);
-  if (boss_script) boss_script->InitiateRecall(w);
-  for (HackableMonolith* p : tv::alive(monolith_scripts)) p->InitiateRecall(w);
-  for (Scene_activateObj* p : tv::alive(scene_scripts)) p->Lock_LevelEnd();
-  for (Reflector* p : tv::alive(reflector_scripts)) p->InitiateRecall(w);
-  if (circling_tovikas_script) circling_tovikas_script->InitiateRecall(w);
 }
 
 void Input_script::ExitRecall(bool recallButton_exit) {
@@ -789,7 +583,7 @@ void Input_script::ExitRecall(bool recallButton_exit) {
     recallHandle_ = {};
   }
   if (ambience_script) ambience_script->StartAmbience();
-  setRewindIcons(rewind_sprite);
+  hud.SetRewindIcons(rewind_sprite);
   SetActiveMobileJoystick(true);
 
   setScreenEffects(false);
@@ -806,7 +600,7 @@ void Input_script::ExitRecall(bool recallButton_exit) {
   showPastGhost = false;
   e.time().setTimeScale(1);
   if (player) raycastPoint = player->transform().position();
-  showSliders(false);
+  hud.ShowSliders(false);
 
   if (recallButton_exit) {
     // A rewind that moved nothing costs nothing.
@@ -816,26 +610,10 @@ void Input_script::ExitRecall(bool recallButton_exit) {
   SetWorldSliderValue(1);
   if (camControl) camControl->Change_FollowPlayer(true);
 
-  for (enemySc* p : tv::alive(enemy_scripts)) p->ExitRecall();
-  for (drone_enemy* p : tv::alive(drone_scripts)) p->ExitRecall();
-  for (turret_collision* p : tv::alive(turret_scripts)) p->ExitRecall();
-  for (WIres_parent* p : tv::alive(wires_parent_scripts)) p->ExitRecall();
-  if (centrifuge_script) centrifuge_script->ExitRecall();
-  if (boss_script) boss_script->ExitRecall();
-  for (HackableMonolith* p : tv::alive(monolith_scripts)) p->recalling = false;
-  for (SecurityTerminal* p : tv::alive(terminal_scripts)) p->ExitRecall();
-  if (introTimerScript) introTimerScript->ExitRecall();
-  if (circling_tovikas_script) circling_tovikas_script->ExitRecall();
-  for (Reflector* p : tv::alive(reflector_scripts)) p->ExitRecall();
+  roster.Exit();
 
   Reset_AudioSpeed();
   recallButtonTimer = 0;
-}
-
-void Input_script::setRewindIcons(const std::shared_ptr<tv::Sprite>& sprite) {
-  if (!sprite) return;
-  for (tv::Image* img : {RewindButton_img_comp.get(), rewindButton_backgroundImg_comp.get()})
-    if (img) img->sprite = sprite;
 }
 
 void Input_script::setScreenEffects(bool on) {
@@ -882,23 +660,16 @@ void Input_script::RestartLevel() {
   tv::Engine& e = engine();
   if (camControl) camControl->playerAlive = true;
   if (glitchEffect_comp) glitchEffect_comp->setEnabled(false);
-  scene_scripts = collectAll<Scene_activateObj>(e);
-  for (Scene_activateObj* s : tv::alive(scene_scripts)) s->ReLock();
+  roster.Restart(e, RewindCall::RestartBeforeClock);
   // A restart in the middle of a rewind first ends it, so the avatar, its collider and agent,
   // the sliders and the screen effects all come back.
   if (recalling) ExitRecall(false);
   e.time().setTimeScale(1);
   recalling = false;
 
-  for (enemySc* p : tv::alive(collectTagged<enemySc>(e, "Enemy"))) p->Reset();
-  for (drone_enemy* p : tv::alive(collectTagged<drone_enemy>(e, "Drone"))) p->Reset();
-  for (turret_collision* p : tv::alive(collectTagged<turret_collision>(e, "Turret"))) p->Reset();
+  roster.Restart(e, RewindCall::Restart);
   if (tv::GameObject* decoy = e.findWithTag("dummyPlayer"))
     if (auto* d = decoy->getComponent<dummyPlayer_script>()) d->ResetPosition();
-  for (HackableMonolith* p : tv::alive(monolith_scripts)) {
-    p->percentage = 0;
-    p->unlocked = false;
-  }
 
   slowmo_timer = 1;
   recallMeter = 1;
@@ -907,13 +678,12 @@ void Input_script::RestartLevel() {
   if (CubeMover* avatar = player_script.get()) avatar->Reset();
   if (audio_script) audio_script->Reset();
   IgnoreClick();
-  if (boss_script) boss_script->ResetBoss();
+  roster.Restart(e, RewindCall::RestartAfterAvatar);
 
-  // Every history restarts from the reset state, the boss's and the pillars' too, so a rewind
-  // right after a restart shows no movement.
+  // Every history restarts from the reset state, the self-sizing ones' too, so a rewind right
+  // after a restart shows no movement.
   ResetPastFrames();
-  if (boss_script) boss_script->ResetPastFrames();
-  for (HackableMonolith* p : tv::alive(monolith_scripts)) p->ResetPastFrames();
+  roster.RestartRefill();
 }
 
 void Input_script::StartGlitch_Coroutine(float glitchTimer) { startRoutine(glitchBurst(glitchTimer)); }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/RewindHistory.h"
+#include "core/RewindHud.h"
+#include "core/RewindRoster.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -22,14 +24,6 @@ class Ambience_B;
 class hackButton;
 class Gameplay_UI_script;
 class Joystick;
-class enemySc;
-class drone_enemy;
-class turret_collision;
-class WIres_parent;
-class Centrifuge_script;
-class SecurityTerminal;
-class Reflector;
-class Scene_activateObj;
 class WheelyBoss_script;
 class HackableMonolith;
 class introTimer;
@@ -140,19 +134,16 @@ class Input_script : public tv::Behaviour {
   tv::Ref<tv::Slider> recallSlider, recallSlider2;
   std::shared_ptr<tv::Sprite> rewind_sprite, play_sprite;
 
-  std::vector<tv::Ref<enemySc>> enemy_scripts;
-  std::vector<tv::Ref<drone_enemy>> drone_scripts;
-  std::vector<tv::Ref<turret_collision>> turret_scripts;
-  std::vector<tv::Ref<WIres_parent>> wires_parent_scripts;
-  std::vector<tv::Ref<SecurityTerminal>> terminal_scripts;
-  std::vector<tv::Ref<Reflector>> reflector_scripts;
-  std::vector<tv::Ref<Scene_activateObj>> scene_scripts;
-  tv::Ref<Centrifuge_script> centrifuge_script;
+  // Participants that register themselves; the rest the roster finds in the scenes.
   tv::Ref<WheelyBoss_script> boss_script;
   std::vector<tv::Ref<HackableMonolith>> monolith_scripts;
   tv::Ref<introTimer> introTimerScript;
   tv::Ref<CirclingTovikas_folder_script> circling_tovikas_script;
   tv::Ref<doorScript> doorScript_component;
+  // The rewind's HUD pieces, found and drawn for this hub.
+  RewindHud hud{*this};
+  // Every participant, and the rewind's and the restart's calls on them.
+  RewindRoster roster{[this](std::vector<RewindParticipant*>& out) { registeredParticipants(out); }};
 
   // Rewind meter.
   float recallMeter = 1;
@@ -232,12 +223,11 @@ class Input_script : public tv::Behaviour {
   void fixedUpdate() override;
 
  private:
-  void collectParticipants();
+  void registeredParticipants(std::vector<RewindParticipant*>& out) const;
   void recordAvatar();
   void chargeMeter();
   tv::Routine recallRoutine();
   tv::Routine glitchBurst(float glitchTimer);
-  void initiateWorldRecall(int w);
   void steerFromKeysAndPad();
   void glideAudioPitch();
   void steerFromStick();
@@ -247,17 +237,11 @@ class Input_script : public tv::Behaviour {
 
   tv::RoutineHandle recallHandle_;
   int prevAvatarFrame_ = 0, prevWorldFrame_ = 0;
-  void findHud();
   void scanTouches();
   void detectionStep();
   void echoPadButtons();
   void spinMarker();
   bool playerAgentMoving() const;
-  void showGhosts();
-  void showMeter();
-  void setupRewindDisplay();
-  void setRewindIcons(const std::shared_ptr<tv::Sprite>& sprite);
-  void showSliders(bool on);
   void setScreenEffects(bool on);
 
   // The slider values while no slider widgets exist (a level without a HUD).

@@ -4,7 +4,9 @@
 // one place toward the front, so after a step the last two entries are equal. Stored as a ring,
 // so a step costs the same whatever the length.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 template <class T>
@@ -56,7 +58,62 @@ inline int RewindFrameForSlider(int length, float v) {
   return std::clamp(static_cast<int>(f), 0, std::max(0, length - 1));
 }
 
-// What every rewindable object answers. The rewind driver calls these on the main thread.
+// The calls of the rewind driver. Each takes its own subset of the participants, in its own order.
+enum class RewindCall {
+  Begin,               // a rewind starts: InitiateRecall(newest frame)
+  WorldFrame,          // the world slider picked another frame: InitiateRecall(frame)
+  AvatarFrame,         // the avatar slider picked another frame: InitiateRecall(frame)
+  Exit,                // the rewind ends: ExitRecall()
+  ResetPastFrames,     // the driver refills its histories: ResetPastFrames()
+  Rescan,              // sections came or went: found again, then ResetPastFrames()
+  RestartBeforeClock,  // level restart, before time runs again: Reset()
+  Restart,             // level restart, with the hazards: Reset()
+  RestartAfterAvatar,  // level restart, once the avatar is back at its checkpoint: Reset()
+  RestartRefill,       // level restart, after the driver's own refill: ResetPastFrames()
+  kCount
+};
+
+// A participant's place in each call: lower goes first; a call it has no place in leaves it out.
+class RewindPlaces {
+ public:
+  static constexpr int kNotCalled = -1;
+  constexpr RewindPlaces() { ranks_.fill(kNotCalled); }
+  // The same rank in every call listed.
+  constexpr RewindPlaces(int rank, std::initializer_list<RewindCall> calls) : RewindPlaces() {
+    for (RewindCall c : calls) ranks_[static_cast<size_t>(c)] = rank;
+  }
+  // Another rank in one call, where that call orders the participants differently.
+  constexpr RewindPlaces at(RewindCall c, int rank) const {
+    RewindPlaces p = *this;
+    p.ranks_[static_cast<size_t>(c)] = rank;
+    return p;
+  }
+  constexpr int rank(RewindCall c) const { return ranks_[static_cast<size_t>(c)]; }
+  constexpr bool in(RewindCall c) const { return rank(c) != kNotCalled; }
+
+ private:
+  std::array<int, static_cast<size_t>(RewindCall::kCount)> ranks_{};
+};
+
+// How the driver finds a participant in the loaded scenes.
+struct RewindJoin {
+  const char* tag = nullptr;  // only on objects with this tag; none: wherever it is
+  bool firstOnly = false;     // a scene has at most one: the first found of its class
+  bool registers = false;     // never searched for: it registers itself with Input_script
+  static constexpr RewindJoin Tagged(const char* t) { return {t, false, false}; }
+  static constexpr RewindJoin FirstTagged(const char* t) { return {t, true, false}; }
+  static constexpr RewindJoin Anywhere() { return {}; }
+  static constexpr RewindJoin Registered() { return {nullptr, false, true}; }
+};
+
+struct RewindRole {
+  RewindJoin join;
+  RewindPlaces places;
+};
+
+// What every rewindable object answers. The rewind driver calls these on the main thread. A class
+// joins the rewind by implementing this on its behaviour; its Role says how it is found and where
+// it stands in each call, so the driver names no participant class.
 class RewindParticipant {
  public:
   virtual ~RewindParticipant() = default;
@@ -66,4 +123,7 @@ class RewindParticipant {
   virtual void InitiateRecall(int frame) = 0;
   // Resume from the state last shown.
   virtual void ExitRecall() = 0;
+  // Level restart: back to the state the level begins with.
+  virtual void Reset() {}
+  virtual RewindRole Role() const = 0;
 };

@@ -28,6 +28,11 @@ class introTimer : public tv::Behaviour, public RewindParticipant {
   void ResetPastFrames() override;
   void InitiateRecall(int frameNumber) override;
   void ExitRecall() override;
+  RewindRole Role() const override {
+    using C = RewindCall;
+    // Rewound by the avatar slider, not the world's.
+    return {RewindJoin::Registered(), RewindPlaces(120, {C::AvatarFrame, C::Exit, C::ResetPastFrames}).at(C::Exit, 90)};
+  }
 
   void start() override;
   void update() override;

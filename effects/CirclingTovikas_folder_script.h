@@ -19,6 +19,11 @@ class CirclingTovikas_folder_script : public tv::Behaviour, public RewindPartici
   void ResetPastFrames() override;
   void InitiateRecall(int frameNumber) override;
   void ExitRecall() override;
+  RewindRole Role() const override {
+    using C = RewindCall;
+    // It sizes its history itself at start.
+    return {RewindJoin::Registered(), RewindPlaces(110, {C::WorldFrame, C::Exit}).at(C::Exit, 95)};
+  }
 
   void start() override;
   void update() override;

@@ -35,8 +35,7 @@ void HackButton_Lines::start() {
     input_script = p->gameObject()->getComponent<Input_script>();
   }
   if (tv::GameObject* ui = e.findWithTag("UI")) canvas = ui->getComponent<tv::Canvas>();
-  for (tv::GameObject* go : e.findAllWithTag("Collectible"))
-    if (SecurityTerminal* t = go->getComponent<SecurityTerminal>()) terminals.emplace_back(t);
+  for (SecurityTerminal* t : e.componentsWithTag<SecurityTerminal>("Collectible")) terminals.emplace_back(t);
 }
 
 void HackButton_Lines::update() {

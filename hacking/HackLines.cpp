@@ -22,12 +22,10 @@ void HackLines::UpdateObjectArrays() {
   for (const char* tag : {"Enemy", "Drone"})
     for (tv::GameObject* go : e.findAllWithTag(tag)) once.emplace_back(go);
   terminals.clear();
-  for (tv::GameObject* go : e.findAllWithTag("Collectible")) {
-    // Tapes share the tag.
-    if (SecurityTerminal* t = go->getComponent<SecurityTerminal>()) {
-      once.emplace_back(go);
-      terminals.emplace_back(t);
-    }
+  // Tapes share the tag.
+  for (SecurityTerminal* t : e.componentsWithTag<SecurityTerminal>("Collectible")) {
+    once.emplace_back(t->gameObject());
+    terminals.emplace_back(t);
   }
   allEnemies.clear();
   for (int k = 0; k < 4; ++k) allEnemies.insert(allEnemies.end(), once.begin(), once.end());

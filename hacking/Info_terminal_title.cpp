@@ -1,5 +1,6 @@
 #include "hacking/Info_terminal_title.h"
 
+#include "core/TypedText.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Graphic.h"
@@ -12,15 +13,16 @@ void Info_terminal_title::awake() {
     engine().log().warn("Info_terminal_title: no text on \"" + gameObject()->name + "\"");
     return;
   }
-  startRoutine(typeAndFlicker());
+  // Real time: the level below stands still while the overlay is open.
+  startRoutine(typed::TypeText([] { return kPlain; },
+                               [this](const std::string& s) {
+                                 if (textComp) textComp->text = s;
+                                 return true;
+                               },
+                               typed::Pace::Real(0.09f), 0, [this] { startRoutine(flicker()); }));
 }
 
-tv::Routine Info_terminal_title::typeAndFlicker() {
-  // Real time: the level below stands still while the overlay is open.
-  for (size_t n = 0; n < kTitle.size(); ++n) {
-    if (textComp) textComp->text = kTitle.substr(0, n);
-    co_await tv::wait::realSeconds(0.09f);
-  }
+tv::Routine Info_terminal_title::flicker() {
   tv::Random& rnd = engine().random();
   while (textComp) {
     std::string s = kPlain;

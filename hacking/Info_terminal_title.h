@@ -1,5 +1,5 @@
 #pragma once
-// The overlay's title: typed once, then flickering between its plain and its leet spelling.
+// The overlay's title: typed once from empty, then flickering between its plain and its leet spelling.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -12,7 +12,6 @@ class Text;
 
 class Info_terminal_title : public tv::Behaviour {
  public:
-  static inline const std::string kTitle = "TOVIKA_SECURITY_HACK.EXE ";
   static inline const std::string kPlain = "TOVIKA_SECURITY_HACK.EXE";
   static inline const std::string kLeet = "T0V1K4_53CUR17Y_H4CK.3X3";
   tv::Ref<tv::Text> textComp;
@@ -20,5 +19,5 @@ class Info_terminal_title : public tv::Behaviour {
   void awake() override;
 
  private:
-  tv::Routine typeAndFlicker();
+  tv::Routine flicker();
 };

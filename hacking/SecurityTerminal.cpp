@@ -10,6 +10,7 @@
 #include "core/LightShow.h"
 #include "core/PlayerSkills.h"
 #include "core/PrefKeys.h"
+#include "core/TypedText.h"
 #include "core/doorScript.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -73,25 +74,22 @@ void SecurityTerminal::findGroupAndRobots() {
   terminal_objects.clear();
   terminal_scripts.clear();
   if (parent && tv::format::contains(parent->gameObject()->name, "Scene")) {
-    for (tv::GameObject* go : e.findAllWithTag("Collectible")) {
-      if (go->transform().parent() != parent) continue;
-      // Tapes share the tag; only terminals make up a group.
-      SecurityTerminal* t = go->getComponent<SecurityTerminal>();
-      if (!t) continue;
-      terminal_objects.emplace_back(go);
+    // Tapes share the tag; only terminals make up a group.
+    for (SecurityTerminal* t : e.componentsWithTag<SecurityTerminal>("Collectible")) {
+      if (t->transform()->parent() != parent) continue;
+      terminal_objects.emplace_back(t->gameObject());
       terminal_scripts.emplace_back(t);
     }
   }
   enemies.clear();
   enemies_scripts.clear();
-  for (tv::GameObject* go : e.findAllWithTag("Enemy")) {
+  for (enemySc* bot : e.componentsWithTag<enemySc>("Enemy")) {
+    tv::GameObject* go = bot->gameObject();
     if (go == gameObject()) continue;
     tv::Transform* p1 = go->transform().parent();
     tv::Transform* p2 = p1 ? p1->parent() : nullptr;
     tv::Transform* p3 = p2 ? p2->parent() : nullptr;
     if (!parent || p3 != parent) continue;
-    enemySc* bot = go->getComponent<enemySc>();
-    if (!bot) continue;
     enemies.emplace_back(go);
     enemies_scripts.emplace_back(bot);
   }
@@ -356,7 +354,7 @@ void SecurityTerminal::drawHackingLine(float dt) {
   if (transferDot) transferDot->transform().setPosition(tv::math::lerp(D, T, dotLerp));
   if (dotLerp > 1) dotLerp = 0;
 
-  if (!AI_text_shown) typingHandle_ = startRoutine(typeHackText());
+  if (!AI_text_shown) typeHackText();
 }
 
 void SecurityTerminal::drawIdleLine() {
@@ -503,15 +501,17 @@ void SecurityTerminal::ReLock() {
 // ---------------------------------------------------------------------------------------------
 // Hack text
 
-tv::Routine SecurityTerminal::typeHackText() {
+void SecurityTerminal::typeHackText() {
+  // The text reshuffles while it types; typing goes on at the same length.
+  typingHandle_ = startRoutine(typed::TypeText([this] { return hackingText; },
+                                               [this](const std::string& s) {
+                                                 if (!unlocked && AI_text_comp) AI_text_comp->text = s;
+                                                 if (audioScript) audioScript->PlayTyping();
+                                                 return true;
+                                               },
+                                               typed::Pace::Scaled(2 * engine().time().fixedDeltaTime())));
   shuffleHandle_ = startRoutine(shuffleHackText());
   AI_text_shown = true;
-  const float step = 2 * engine().time().fixedDeltaTime();
-  for (size_t n = 1; n <= hackingText.size(); ++n) {
-    if (!unlocked && AI_text_comp) AI_text_comp->text = hackingText.substr(0, n);
-    if (audioScript) audioScript->PlayTyping();
-    co_await tv::wait::seconds(step);
-  }
 }
 
 tv::Routine SecurityTerminal::shuffleHackText() {
@@ -634,6 +634,14 @@ void SecurityTerminal::fixedUpdate() {
   pastPercentages.record(percentage);
   pastMiniGames.record(miniGameLoaded ? 1 : 0);
   pastUnlockedBools.record(unlocked ? 1 : 0);
+}
+
+RewindRole SecurityTerminal::Role() const {
+  // Tapes share the tag; only terminals answer. A restart relocks them through their sections.
+  using C = RewindCall;
+  return {RewindJoin::Tagged("Collectible"), RewindPlaces(60, {C::WorldFrame, C::Exit, C::ResetPastFrames, C::Rescan})
+                                                 .at(C::Exit, 85)      // after the pillars
+                                                 .at(C::Rescan, 25)};  // found between the drones and the turrets
 }
 
 void SecurityTerminal::ResetPastFrames() {

@@ -133,6 +133,7 @@ class SecurityTerminal : public tv::Behaviour, public RewindParticipant {
   void ResetPastFrames() override;
   void InitiateRecall(int frameNum) override;
   void ExitRecall() override;
+  RewindRole Role() const override;
 
   // The meter as the read-out shows it: the nearest whole number, halves to even.
   static int ShownPercent(float percentage);
@@ -162,7 +163,7 @@ class SecurityTerminal : public tv::Behaviour, public RewindParticipant {
   void setLockSprite(const std::shared_ptr<tv::Sprite>& s);
   void setText(const std::string& s);
   tv::Vec3 devicePoint() const;
-  tv::Routine typeHackText();
+  void typeHackText();
   tv::Routine shuffleHackText();
   void settleRelock();
   void settleFailure();

@@ -1,6 +1,7 @@
 #include "hacking/hackButton.h"
 
 #include "core/CubeMover.h"
+#include "core/RewindHud.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -27,13 +28,6 @@ TOVIKA_COMPONENT(hackButton) {
   r.field("hackAura", &hackButton::hackAura);
   r.field("hackAuraEngage_sound", &hackButton::hackAuraEngage_sound);
 }
-
-namespace {
-tv::Image* imageOfChild(tv::GameObject* go, int i) {
-  if (!go || i >= go->transform().childCount()) return nullptr;
-  return go->transform().child(i)->gameObject()->getComponent<tv::Image>();
-}
-}  // namespace
 
 void hackButton::awake() {
   image_comp = imageOfChild(gameObject(), 0);

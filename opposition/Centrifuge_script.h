@@ -8,4 +8,9 @@ class Centrifuge_script : public tv::Behaviour, public RewindParticipant {
   void ResetPastFrames() override {}
   void InitiateRecall(int) override {}
   void ExitRecall() override {}
+  RewindRole Role() const override {
+    using C = RewindCall;
+    return {RewindJoin::FirstTagged("Centrifuge"),
+            RewindPlaces(50, {C::WorldFrame, C::Exit, C::ResetPastFrames, C::Rescan})};
+  }
 };

@@ -8,4 +8,8 @@ class Reflector : public tv::Behaviour, public RewindParticipant {
   void ResetPastFrames() override {}
   void InitiateRecall(int) override {}
   void ExitRecall() override {}
+  RewindRole Role() const override {
+    using C = RewindCall;
+    return {RewindJoin::Anywhere(), RewindPlaces(100, {C::WorldFrame, C::Exit, C::Rescan})};
+  }
 };

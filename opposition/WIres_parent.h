@@ -9,4 +9,9 @@ class WIres_parent : public tv::Behaviour, public RewindParticipant {
   void ResetPastFrames() override {}
   void InitiateRecall(int) override {}
   void ExitRecall() override {}
+  RewindRole Role() const override {
+    using C = RewindCall;
+    return {RewindJoin::Tagged("Wires_parent"),
+            RewindPlaces(40, {C::WorldFrame, C::Exit, C::ResetPastFrames, C::Rescan})};
+  }
 };

@@ -8,6 +8,11 @@ class drone_enemy : public tv::Behaviour, public RewindParticipant {
   void ResetPastFrames() override {}
   void InitiateRecall(int) override {}
   void ExitRecall() override {}
+  RewindRole Role() const override {
+    using C = RewindCall;
+    return {RewindJoin::Tagged("Drone"),
+            RewindPlaces(20, {C::WorldFrame, C::Exit, C::ResetPastFrames, C::Rescan, C::Restart})};
+  }
   // Level restart.
-  virtual void Reset() {}
+  void Reset() override {}
 };

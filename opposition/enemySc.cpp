@@ -858,6 +858,13 @@ void enemySc::fixedUpdate() {
   pastHackProgress.record(hackProgress);
 }
 
+RewindRole enemySc::Role() const {
+  // The robots come first in every call, and alone when a rewind starts.
+  using C = RewindCall;
+  return {RewindJoin::Tagged("Enemy"),
+          RewindPlaces(10, {C::Begin, C::WorldFrame, C::Exit, C::ResetPastFrames, C::Rescan, C::Restart})};
+}
+
 void enemySc::ResetPastFrames() {
   findReferences();
   Input_script* hub = camInputScript.get();

@@ -164,7 +164,7 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   tv::Ref<tv::SpriteRenderer> nextTargetSR0, nextTargetSR1;
 
   // Level restart: new spawn point, patrol, no hack, sight off for a moment.
-  void Reset();
+  void Reset() override;
   void Enable_BlobShadow(bool on);
   // Plays one of the robot's sounds by command ("chase", "lost", "engage", "hacking",
   // "unpause_hacking", "pause_hacking", "stop_hacking", "play_hacked", "stop_hacked").
@@ -176,6 +176,7 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   void ResetPastFrames() override;
   void InitiateRecall(int frame) override;
   void ExitRecall() override;
+  RewindRole Role() const override;
 
   // End of a hack: progress 0, sight back from zero reach, patrol.
   void UnHack();

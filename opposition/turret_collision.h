@@ -8,6 +8,11 @@ class turret_collision : public tv::Behaviour, public RewindParticipant {
   void ResetPastFrames() override {}
   void InitiateRecall(int) override {}
   void ExitRecall() override {}
+  RewindRole Role() const override {
+    using C = RewindCall;
+    return {RewindJoin::Tagged("Turret"),
+            RewindPlaces(30, {C::WorldFrame, C::Exit, C::ResetPastFrames, C::Rescan, C::Restart})};
+  }
   // Level restart.
-  virtual void Reset() {}
+  void Reset() override {}
 };

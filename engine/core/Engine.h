@@ -91,6 +91,17 @@ class Engine {
     });
     return out;
   }
+  // The T of every active object with the tag (objects without one are left out), in
+  // findAllWithTag order.
+  template <class T>
+  std::vector<T*> componentsWithTag(const std::string& tag) const {
+    std::vector<T*> out;
+    forEachObject([&](GameObject* go) {
+      if (!go->activeInHierarchy() || go->tag != tag) return;
+      if (T* c = go->getComponent<T>()) out.push_back(c);
+    });
+    return out;
+  }
   // Every object of every loaded scene, in load then hierarchy order.
   void forEachObject(const std::function<void(GameObject*)>& fn) const;
   size_t objectCount() const { return objects_.size(); }
