@@ -48,6 +48,12 @@ void Mesh::setVertices(std::vector<Vec3> v) {
   ++version_;
 }
 
+void Mesh::copyVertices(const std::vector<Vec3>& v) {
+  vertices_.assign(v.begin(), v.end());
+  recalculateBounds();
+  ++version_;
+}
+
 void Mesh::setNormals(std::vector<Vec3> n) {
   normals_ = std::move(n);
   ++version_;
@@ -95,7 +101,9 @@ int Mesh::triangleCount() const {
 }
 
 void Mesh::recalculateNormals() {
-  std::vector<Vec3> n(vertices_.size(), Vec3(0));
+  // Summed in place, so meshes bent every frame keep their normals' storage.
+  std::vector<Vec3>& n = normals_;
+  n.assign(vertices_.size(), Vec3(0));
   const uint32_t count = static_cast<uint32_t>(vertices_.size());
   for (auto& s : subMeshes_) {
     for (size_t i = 0; i + 2 < s.size(); i += 3) {
@@ -109,7 +117,6 @@ void Mesh::recalculateNormals() {
     }
   }
   for (auto& v : n) v = math::normalizeSafe(v);
-  normals_ = std::move(n);
   ++version_;
 }
 
