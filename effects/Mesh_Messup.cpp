@@ -11,9 +11,8 @@ void Mesh_Messup::start() {
   mesh = verts::ownMesh(*this, "Mesh_Messup");
   if (!mesh) return;
   vertices = mesh->vertices();
-  playerObj = tv::Ref<tv::GameObject>(engine().findWithTag("Player"));
+  playerObj = tv::Ref<tv::GameObject>(verts::requireAvatar(*this, "Mesh_Messup"));
   if (!playerObj) {
-    engine().log().warn("Mesh_Messup on " + gameObject()->name + ": no avatar tagged Player, it stays as modelled");
     mesh = nullptr;
     return;
   }

@@ -14,9 +14,8 @@ void Plane_Messup::start() {
   if (!mesh) return;
   vertices = mesh->vertices();
   for (const tv::Vec3& v : vertices) engine().log().info(fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z));
-  playerObj = tv::Ref<tv::GameObject>(engine().findWithTag("Player"));
+  playerObj = tv::Ref<tv::GameObject>(verts::requireAvatar(*this, "Plane_Messup"));
   if (!playerObj) {
-    engine().log().warn("Plane_Messup on " + gameObject()->name + ": no avatar tagged Player, it stays as modelled");
     mesh = nullptr;
     return;
   }

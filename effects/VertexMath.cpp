@@ -112,4 +112,11 @@ tv::Mesh* ownMesh(tv::Component& who, const std::string& what) {
   return mesh;
 }
 
+tv::GameObject* requireAvatar(tv::Component& who, const std::string& what) {
+  tv::GameObject* avatar = who.engine().findWithTag("Player");
+  if (!avatar)
+    who.engine().log().warn(what + " on " + who.gameObject()->name + ": no avatar tagged Player, it stays as modelled");
+  return avatar;
+}
+
 }  // namespace verts

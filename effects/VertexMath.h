@@ -48,4 +48,7 @@ void writeBack(tv::Mesh& mesh, const std::vector<tv::Vec3>& v);
 // it has no vertices.
 tv::Mesh* ownMesh(tv::Component& who, const std::string& what);
 
+// The avatar (tagged "Player") a deformer watches; null after one log line when there is none.
+tv::GameObject* requireAvatar(tv::Component& who, const std::string& what);
+
 }  // namespace verts
