@@ -3,83 +3,114 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 namespace weld {
 
 namespace {
 
 constexpr double kTolerance = 1e-5;
-
-struct Key {
-  int64_t x, y, z;
-  bool operator==(const Key&) const = default;
-};
-struct KeyHash {
-  size_t operator()(const Key& k) const {
-    uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-    h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-    return static_cast<size_t>(h);
-  }
-};
+// Cells much wider than the tolerance: a match lies in the vertex's own cell unless the vertex
+// is within the tolerance of a cell face, so most vertices look into one cell only.
+constexpr double kCell = 1.0 / 1024.0;
 
 bool finite(const tv::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// The exact bits of a position; -0 and 0 compare equal, so they share a key.
-Key exactKey(const tv::Vec3& v) {
-  auto bits = [](float f) {
-    if (f == 0) f = 0;
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return static_cast<int64_t>(b);
-  };
-  return {bits(v.x), bits(v.y), bits(v.z)};
+uint64_t mix(uint64_t z) {
+  z += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+uint64_t hash3(uint64_t x, uint64_t y, uint64_t z) { return mix(mix(mix(x) ^ y) ^ z); }
+
+// The exact bits of a coordinate; -0 and 0 compare equal, so they hash alike.
+uint64_t bits(float f) {
+  if (f == 0) f = 0;
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
 }
 
-Key cellOf(const tv::Vec3& v) {
-  return {static_cast<int64_t>(std::floor(v.x / kTolerance)), static_cast<int64_t>(std::floor(v.y / kTolerance)),
-          static_cast<int64_t>(std::floor(v.z / kTolerance))};
+int64_t cellCoord(double x) { return static_cast<int64_t>(std::floor(x / kCell)); }
+
+size_t tableSize(size_t n) {
+  size_t s = 16;
+  while (s < 2 * n) s <<= 1;
+  return s;
 }
 
 }  // namespace
 
 Welded weldVertices(const std::vector<tv::Vec3>& vertices) {
   Welded w;
-  // Distinct positions by exact equality, in order of first appearance. A NaN equals nothing,
-  // not even itself, so each one is a position of its own.
-  std::unordered_map<Key, int, KeyHash> exact;
-  exact.reserve(vertices.size());
-  for (const tv::Vec3& v : vertices) {
-    if (finite(v)) {
-      if (!exact.emplace(exactKey(v), static_cast<int>(w.uniqueVertices.size())).second) continue;
-    }
-    w.uniqueVertices.push_back(v);
-  }
-  w.uniqueIndices.assign(w.uniqueVertices.size(), {});
+  const size_t n = vertices.size();
 
-  // Every vertex joins each distinct position closer than the tolerance: those lie in the
-  // vertex's cell or a neighbouring one when cells are as wide as the tolerance.
-  std::unordered_map<Key, std::vector<int>, KeyHash> cells;
-  cells.reserve(w.uniqueVertices.size());
-  for (size_t u = 0; u < w.uniqueVertices.size(); ++u)
-    if (finite(w.uniqueVertices[u])) cells[cellOf(w.uniqueVertices[u])].push_back(static_cast<int>(u));
+  // Distinct positions by exact equality, in order of first appearance, through an open table.
+  // A NaN equals nothing, not even itself, so each one is a position of its own.
+  {
+    const size_t mask = tableSize(n) - 1;
+    std::vector<int32_t> slots(mask + 1, -1);
+    for (const tv::Vec3& v : vertices) {
+      if (!finite(v)) {
+        w.uniqueVertices.push_back(v);
+        continue;
+      }
+      size_t h = hash3(bits(v.x), bits(v.y), bits(v.z)) & mask;
+      for (;; h = (h + 1) & mask) {
+        if (slots[h] < 0) {
+          slots[h] = static_cast<int32_t>(w.uniqueVertices.size());
+          w.uniqueVertices.push_back(v);
+          break;
+        }
+        if (w.uniqueVertices[static_cast<size_t>(slots[h])] == v) break;
+      }
+    }
+  }
+
+  // The distinct positions chained by the hash of their cell.
+  const size_t u = w.uniqueVertices.size();
+  const size_t mask = tableSize(u) - 1;
+  auto cellHash = [mask](int64_t x, int64_t y, int64_t z) {
+    return hash3(static_cast<uint64_t>(x), static_cast<uint64_t>(y), static_cast<uint64_t>(z)) & mask;
+  };
+  std::vector<int32_t> head(mask + 1, -1), next(u, -1);
+  for (size_t k = u; k-- > 0;) {  // backwards, so each chain runs in position order
+    const tv::Vec3& p = w.uniqueVertices[k];
+    if (!finite(p)) continue;
+    const size_t h = cellHash(cellCoord(p.x), cellCoord(p.y), cellCoord(p.z));
+    next[k] = head[h];
+    head[h] = static_cast<int32_t>(k);
+  }
+
+  // Every vertex joins each distinct position closer than the tolerance; the matches come in
+  // vertex order, so each list is in vertex order too.
+  std::vector<std::pair<uint32_t, uint32_t>> matches;  // (position, vertex)
+  matches.reserve(n + n / 4);
   const float tol2 = static_cast<float>(kTolerance * kTolerance);
-  for (size_t i = 0; i < vertices.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     const tv::Vec3& v = vertices[i];
     if (!finite(v)) continue;
-    const Key c = cellOf(v);
-    for (int64_t dx = -1; dx <= 1; ++dx)
-      for (int64_t dy = -1; dy <= 1; ++dy)
-        for (int64_t dz = -1; dz <= 1; ++dz) {
-          auto it = cells.find({c.x + dx, c.y + dy, c.z + dz});
-          if (it == cells.end()) continue;
-          for (int u : it->second) {
-            const tv::Vec3 d = w.uniqueVertices[static_cast<size_t>(u)] - v;
-            if (glm::dot(d, d) < tol2) w.uniqueIndices[static_cast<size_t>(u)].push_back(static_cast<int>(i));
+    int64_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = cellCoord(static_cast<double>(v[a]) - kTolerance);
+      hi[a] = cellCoord(static_cast<double>(v[a]) + kTolerance);
+    }
+    for (int64_t x = lo[0]; x <= hi[0]; ++x)
+      for (int64_t y = lo[1]; y <= hi[1]; ++y)
+        for (int64_t z = lo[2]; z <= hi[2]; ++z)
+          // A chain may hold other cells that share the hash: only this cell's positions count.
+          for (int32_t k = head[cellHash(x, y, z)]; k >= 0; k = next[static_cast<size_t>(k)]) {
+            const tv::Vec3& p = w.uniqueVertices[static_cast<size_t>(k)];
+            if (cellCoord(p.x) != x || cellCoord(p.y) != y || cellCoord(p.z) != z) continue;
+            const tv::Vec3 d = p - v;
+            if (glm::dot(d, d) < tol2) matches.emplace_back(static_cast<uint32_t>(k), static_cast<uint32_t>(i));
           }
-        }
   }
+  std::vector<uint32_t> counts(u, 0);
+  for (auto& m : matches) ++counts[m.first];
+  w.uniqueIndices.resize(u);
+  for (size_t k = 0; k < u; ++k) w.uniqueIndices[k].reserve(counts[k]);
+  for (auto& m : matches) w.uniqueIndices[m.first].push_back(static_cast<int>(m.second));
   return w;
 }
 

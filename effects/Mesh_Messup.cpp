@@ -11,6 +11,7 @@ void Mesh_Messup::start() {
   mesh = verts::ownMesh(*this, "Mesh_Messup");
   if (!mesh) return;
   vertices = mesh->vertices();
+  verts::scatterNoise(vertices, noise);
   playerObj = tv::Ref<tv::GameObject>(verts::requireAvatar(*this, "Mesh_Messup"));
   if (!playerObj) {
     mesh = nullptr;
@@ -37,6 +38,6 @@ tv::Routine Mesh_Messup::loop() {
 
 void Mesh_Messup::MessUp(float amount) {
   if (!mesh) return;
-  verts::noiseScatter(vertices, newVertices, amount);
+  verts::noiseScatter(vertices, noise, newVertices, amount);
   verts::writeBack(*mesh, newVertices);
 }

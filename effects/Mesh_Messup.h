@@ -23,6 +23,7 @@ class Mesh_Messup : public tv::Behaviour {
 
   tv::Mesh* mesh = nullptr;
   std::vector<tv::Vec3> vertices;  // as modelled
+  std::vector<tv::Vec3> noise;     // of each modelled vertex, worked out once
   std::vector<tv::Vec3> newVertices;
   tv::Ref<tv::GameObject> playerObj;
   float distance = 100;

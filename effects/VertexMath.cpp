@@ -10,15 +10,24 @@ namespace verts {
 
 using tv::Vec3;
 
-void noiseScatter(const std::vector<Vec3>& src, std::vector<Vec3>& dst, float amount) {
-  dst.resize(src.size());
+void scatterNoise(const std::vector<Vec3>& src, std::vector<Vec3>& noise) {
+  noise.resize(src.size());
   for (size_t i = 0; i < src.size(); ++i) {
     const Vec3& v = src[i];
-    dst[i] =
-        i % 2 == 0
-            ? v + Vec3(tv::noise::perlin(v.x, v.y), tv::noise::perlin(v.y, v.z), tv::noise::perlin(v.z, v.x)) * amount
-            : v;
+    noise[i] = i % 2 == 0 ? Vec3(tv::noise::perlin(v.x, v.y), tv::noise::perlin(v.y, v.z), tv::noise::perlin(v.z, v.x))
+                          : Vec3(0);
   }
+}
+
+void noiseScatter(const std::vector<Vec3>& src, const std::vector<Vec3>& noise, std::vector<Vec3>& dst, float amount) {
+  dst.resize(src.size());
+  for (size_t i = 0; i < src.size(); ++i) dst[i] = i % 2 == 0 ? src[i] + noise[i] * amount : src[i];
+}
+
+void noiseScatter(const std::vector<Vec3>& src, std::vector<Vec3>& dst, float amount) {
+  std::vector<Vec3> noise;
+  scatterNoise(src, noise);
+  noiseScatter(src, noise, dst, amount);
 }
 
 void radialRipple(const std::vector<Vec3>& src, std::vector<Vec3>& dst, const Vec3& centre, float phase,

@@ -16,6 +16,11 @@ namespace verts {
 
 // Even-numbered vertices pushed by noise of their own coordinates times `amount`; odd ones stay.
 void noiseScatter(const std::vector<tv::Vec3>& src, std::vector<tv::Vec3>& dst, float amount);
+// The same from the noise of each vertex worked out once (scatterNoise): the modelled vertices
+// never change, so neither does their noise.
+void scatterNoise(const std::vector<tv::Vec3>& src, std::vector<tv::Vec3>& noise);
+void noiseScatter(const std::vector<tv::Vec3>& src, const std::vector<tv::Vec3>& noise, std::vector<tv::Vec3>& dst,
+                  float amount);
 
 // Heights raised by a ring ripple about `centre`: y + sin(d * phase * 0.5) * amplitude.
 void radialRipple(const std::vector<tv::Vec3>& src, std::vector<tv::Vec3>& dst, const tv::Vec3& centre, float phase,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -116,7 +117,10 @@ void Mesh::recalculateNormals() {
       n[c] += f;
     }
   }
-  for (auto& v : n) v = math::normalizeSafe(v);
+  for (auto& v : n) {  // normalizeSafe, written out: this loop runs over every vertex of bent meshes
+    const float m = std::sqrt(glm::dot(v, v));
+    v = m > 1e-5f ? v / m : Vec3(0);
+  }
   ++version_;
 }
 
