@@ -369,10 +369,14 @@ std::shared_ptr<Mesh> meshFromJson(const nlohmann::json& j, const std::string& p
   }
   if (j.contains("colors") && j["colors"].is_array()) {
     std::vector<Color> c;
-    for (auto& e : j["colors"])
-      if (e.is_array() && e.size() >= 3)
+    for (auto& e : j["colors"]) {
+      if (!e.is_array() || e.size() < 3) continue;
+      bool numbers = true;
+      for (auto& x : e) numbers = numbers && x.is_number();
+      if (numbers)  // a colour of words is dropped, not read (reading it would throw)
         c.emplace_back(e[0].get<float>(), e[1].get<float>(), e[2].get<float>(),
                        e.size() > 3 ? e[3].get<float>() : 1.0f);
+    }
     if (c.size() == n) m->setColors(std::move(c));
   }
   return m;

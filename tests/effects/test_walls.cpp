@@ -38,7 +38,9 @@ Room makeRoom(World& w, const std::string& model, Vec3 door1, Vec3 door2) {
   return r;
 }
 
-const std::vector<Vec3>& shape(tv::GameObject* go) { return go->getComponent<tv::MeshFilter>()->sharedMesh->vertices(); }
+const std::vector<Vec3>& shape(tv::GameObject* go) {
+  return go->getComponent<tv::MeshFilter>()->sharedMesh->vertices();
+}
 
 // The welding as the plain pairwise comparison it stands for.
 weld::Welded quadraticWeld(const std::vector<Vec3>& v) {
@@ -75,11 +77,23 @@ TEST(MeshFiles, KeepOneVertexPerFaceCornerInFileOrderAndCopiesToo) {
   EXPECT_NE(go->getComponent<tv::MeshFilter>()->mesh(), mesh.get());
 }
 
+TEST(MeshFiles, AColourOfWordsDropsTheColoursAndKeepsTheMesh) {
+  tv::EngineOptions o;
+  o.assetDir = TOVIKA_FIXTURE_DIR "/effects";
+  tv::Engine e(o);
+  auto mesh = tv::Mesh::load(e.resources(), "meshes/worded_colours");
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(mesh->vertexCount(), 4) << "the repeated corner stays a vertex of its own";
+  EXPECT_EQ(mesh->vertices()[3], Vec3(0));
+  EXPECT_TRUE(mesh->colors().empty());
+}
+
 TEST(MeshWeld, MatchesThePairwiseRuleIncludingNearEqualAndNaN) {
   const Vec3 a(1, 2, 3), nearA(1 + 5e-6f, 2, 3), b(-4, 0, 0.5f);
   std::vector<Vec3> v = {a, b, nearA, a, Vec3(0), Vec3(-0.0f, 0, 0), b, Vec3(NAN, 0, 0), nearA};
   tv::Random rng(3);
-  for (int i = 0; i < 400; ++i) v.push_back(Vec3(rng.range(0, 4), rng.range(0, 2), 0) * 0.5f);  // whole numbers: many repeats
+  for (int i = 0; i < 400; ++i)
+    v.push_back(Vec3(rng.range(0, 4), rng.range(0, 2), 0) * 0.5f);  // whole numbers: many repeats
   weld::Welded fast = weld::weldVertices(v);
   weld::Welded slow = quadraticWeld(v);
   ASSERT_EQ(fast.uniqueVertices.size(), slow.uniqueVertices.size());
