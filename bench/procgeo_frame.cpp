@@ -18,6 +18,7 @@
 #include "effects/FloorVines.h"
 #include "effects/MeshWeld.h"
 #include "effects/Tree_child.h"
+#include "effects/VertexMath.h"
 #include "engine/core/Engine.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
@@ -182,8 +183,8 @@ std::shared_ptr<tv::Mesh> gridMesh() {
   return m;
 }
 
-const char* kDeformers[] = {"Mesh_Messup", "Plane_Messup", "Melt_script", "RotatingVertices", "graveStone_WEIRDNESS",
-                            "meshWireFrame"};
+const char* kDeformers[] = {"Mesh_Messup",      "Plane_Messup",         "Melt_script",
+                            "RotatingVertices", "graveStone_WEIRDNESS", "meshWireFrame"};
 
 void BM_DeformerOn10kVertices(benchmark::State& state) {
   const char* type = kDeformers[state.range(0)];
@@ -205,6 +206,19 @@ void BM_DeformerOn10kVertices(benchmark::State& state) {
   t.report(state);
 }
 BENCHMARK(BM_DeformerOn10kVertices)->DenseRange(0, 5)->ArgName("kind")->Unit(benchmark::kMicrosecond);
+
+// The floor under every deformer: writing 10k positions back, with bounds and normals refitted.
+void BM_WriteBack10k(benchmark::State& state) {
+  auto mesh = gridMesh();
+  std::vector<tv::Vec3> v = mesh->vertices();
+  Timing t;
+  for (auto _ : state) {
+    v[0].y += 0.001f;
+    t.measure([&] { verts::writeBack(*mesh, v); });
+  }
+  t.report(state);
+}
+BENCHMARK(BM_WriteBack10k)->Unit(benchmark::kMicrosecond);
 
 // The same frame with no deformer: what the engine's frame itself costs and allocates.
 void BM_EmptyFrame(benchmark::State& state) {

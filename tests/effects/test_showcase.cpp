@@ -77,7 +77,8 @@ TEST(Showcase, EveryPieceLoadsAndGrowsWithoutNaN) {
     EXPECT_EQ(line.find("nothing"), std::string::npos) << line;
   }
   for (tv::TubeRenderer* tr : s.engine->findObjectsOfType<tv::TubeRenderer>())
-    for (auto& v : tr->vertices) ASSERT_TRUE(std::isfinite(v.point.x + v.point.y + v.point.z + v.radius)) << tr->gameObject()->name;
+    for (auto& v : tr->vertices)
+      ASSERT_TRUE(std::isfinite(v.point.x + v.point.y + v.point.z + v.radius)) << tr->gameObject()->name;
   EXPECT_GT(s.engine->findObjectsOfType<Proc_tube>().size(), 1u) << "the tube forked";
   EXPECT_EQ(s.engine->findObjectsOfType<Mesh_Messup>().size(), 10u);
   EXPECT_EQ(s.engine->findAllWithTag("Wall").size(), 2u);
@@ -112,6 +113,7 @@ TEST(Showcase, Screenshots) {
   shoot("showcase_15s.png");
   // The avatar stands where its walk has it, drawn over the floor.
   camera->setEnabled(true);
+  s.frames(1);
   tv::Texture shot;
   ASSERT_TRUE(s.render->readPixels(shot));
   tv::Vec3 a = camera->worldToScreenPoint(s.find("Avatar")->transform().position());
@@ -119,4 +121,25 @@ TEST(Showcase, Screenshots) {
   tv::Color c = shot.getPixel(static_cast<int>(a.x), static_cast<int>(a.y));
   tv::Color f = shot.getPixel(static_cast<int>(floor.x), static_cast<int>(floor.y));
   EXPECT_GT(std::abs(c.r - f.r) + std::abs(c.g - f.g) + std::abs(c.b - f.b), 0.2f);
+
+  // Close to the long wall: both holes sit where their doors were moved, not where the model
+  // has them (13 and -13 along the wall).
+  camera->transform()->setPosition(tv::Vec3(-4, 9, 3));
+  camera->transform()->setEulerAngles(tv::Vec3(28, 0, 0));
+  shoot("showcase_walls.png");
+  tv::Texture walls;
+  camera->setEnabled(true);
+  s.frames(1);
+  ASSERT_TRUE(s.render->readPixels(walls));
+  tv::GameObject* room = s.find("levelWall3 (moved doors)");
+  auto seen = [&](tv::Vec3 local) {
+    tv::Vec3 p = camera->worldToScreenPoint(room->transform().transformPoint(local));
+    return walls.getPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  auto wallLike = [&](tv::Color c) { return std::abs(c.r - 0.6f) < 0.25f && c.r > c.b; };
+  // Solid wall at the model's hole for door 1, an opening half a metre up in the moved one
+  // (through it: the floor and the trees behind, or the door's leaf).
+  EXPECT_TRUE(wallLike(seen(tv::Vec3(13, 1.2f, -0.3f))));
+  tv::Color hole = seen(tv::Vec3(7.6f, 0.5f, -0.3f));
+  EXPECT_FALSE(wallLike(hole) && std::abs(hole.r - seen(tv::Vec3(13, 0.5f, -0.3f)).r) < 0.02f);
 }
