@@ -21,7 +21,9 @@ tv::MeshFilter* addPrimitive(tv::GameObject* go, tv::PrimitiveType type) {
   go->addComponent<tv::MeshRenderer>();
   return mf;
 }
-const std::vector<Vec3>& shape(tv::GameObject* go) { return go->getComponent<tv::MeshFilter>()->sharedMesh->vertices(); }
+const std::vector<Vec3>& shape(tv::GameObject* go) {
+  return go->getComponent<tv::MeshFilter>()->sharedMesh->vertices();
+}
 }  // namespace
 
 TEST(Mesh_Messup, PullsTogetherAsTheAvatarNearsAlongXAndFreezesPastOrFar) {
@@ -207,7 +209,8 @@ TEST(graveStone_WEIRDNESS, ScalesEveryNthVertexAndDivisionBelowOneActsAsOne) {
       w.frames(1);
       for (size_t i = 0; i < moved.size(); ++i) moved[i] = moved[i] || shape(go)[i] != model->vertices()[i];
     }
-    for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(moved[i], i % static_cast<size_t>(c.effective) == 0) << c.division << " " << i;
+    for (size_t i = 0; i < moved.size(); ++i)
+      EXPECT_EQ(moved[i], i % static_cast<size_t>(c.effective) == 0) << c.division << " " << i;
     EXPECT_EQ(model->vertices(), tv::Mesh::createPrimitive(tv::PrimitiveType::Cube)->vertices()) << "the model stays";
     EXPECT_EQ(w.e().log().count("divisionNum"), c.division < 1 ? 1 : 0);
   }
@@ -224,7 +227,8 @@ TEST(meshWireFrame, TracesEachVertexMeshIncreaseTimesInListOrder) {
   w.frames(1);
   ASSERT_EQ(lr->positionCount(), 48);
   EXPECT_TRUE(w.e().log().contains("meshWireFrame 48"));
-  for (int i = 0; i < 48; ++i) EXPECT_EQ(lr->positions[static_cast<size_t>(i)], shape(go)[static_cast<size_t>(i / 2)] * 3.0f) << i;
+  for (int i = 0; i < 48; ++i)
+    EXPECT_EQ(lr->positions[static_cast<size_t>(i)], shape(go)[static_cast<size_t>(i / 2)] * 3.0f) << i;
   // With noise at every point, each still lies within the noise of its vertex.
   wire->noiseChance = 1;
   wire->noiseSize = 0.2f;
