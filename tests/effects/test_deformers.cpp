@@ -181,6 +181,24 @@ TEST(RotatingVertices, EveryThirdVertexPulsesThroughTheOrigin) {
   EXPECT_NE(shape(go)[0], Vec3(0));
   EXPECT_EQ(shape(go)[4], nine[4]);
 
+  // The texture coordinates: each the modelled one times the fraction of its present length
+  // plus the angle.
+  std::vector<tv::Vec2> uv;
+  for (int i = 0; i < 9; ++i) uv.emplace_back(0.1f * i, 0.5f);
+  World uvWorld;
+  tv::GameObject* tex = uvWorld.make("Tex");
+  fxtest::addMesh(tex, nine)->sharedMesh->setUVs(uv);
+  uvWorld.make("Mid", &tex->transform());
+  auto* uvPulse = fxtest::add<RotatingVertices>(tex, "RotatingVertices");
+  uvWorld.frames(1);  // set up, and one frame of angle
+  uvPulse->MessUpUV();
+  const float angle = 2 / 60.0f;
+  const auto& got = tex->getComponent<tv::MeshFilter>()->sharedMesh->uv();
+  for (int i = 0; i < 9; ++i) {
+    const float f = glm::length(uv[static_cast<size_t>(i)]) + angle;
+    EXPECT_NEAR(got[static_cast<size_t>(i)].x, uv[static_cast<size_t>(i)].x * (f - std::floor(f)), 1e-5f) << i;
+  }
+
   World bare;
   tv::GameObject* lone = bare.make("Lone");
   fxtest::addMesh(lone, nine);
