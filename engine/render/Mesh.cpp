@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -44,6 +45,12 @@ BoundingBox BoundingBox::transformed(const Mat4& m) const {
 
 void Mesh::setVertices(std::vector<Vec3> v) {
   vertices_ = std::move(v);
+  recalculateBounds();
+  ++version_;
+}
+
+void Mesh::copyVertices(const std::vector<Vec3>& v) {
+  vertices_.assign(v.begin(), v.end());
   recalculateBounds();
   ++version_;
 }
@@ -95,7 +102,9 @@ int Mesh::triangleCount() const {
 }
 
 void Mesh::recalculateNormals() {
-  std::vector<Vec3> n(vertices_.size(), Vec3(0));
+  // Summed in place, so meshes bent every frame keep their normals' storage.
+  std::vector<Vec3>& n = normals_;
+  n.assign(vertices_.size(), Vec3(0));
   const uint32_t count = static_cast<uint32_t>(vertices_.size());
   for (auto& s : subMeshes_) {
     for (size_t i = 0; i + 2 < s.size(); i += 3) {
@@ -108,8 +117,10 @@ void Mesh::recalculateNormals() {
       n[c] += f;
     }
   }
-  for (auto& v : n) v = math::normalizeSafe(v);
-  normals_ = std::move(n);
+  for (auto& v : n) {  // normalizeSafe, written out: this loop runs over every vertex of bent meshes
+    const float m = std::sqrt(glm::dot(v, v));
+    v = m > 1e-5f ? v / m : Vec3(0);
+  }
   ++version_;
 }
 
@@ -358,10 +369,14 @@ std::shared_ptr<Mesh> meshFromJson(const nlohmann::json& j, const std::string& p
   }
   if (j.contains("colors") && j["colors"].is_array()) {
     std::vector<Color> c;
-    for (auto& e : j["colors"])
-      if (e.is_array() && e.size() >= 3)
+    for (auto& e : j["colors"]) {
+      if (!e.is_array() || e.size() < 3) continue;
+      bool numbers = true;
+      for (auto& x : e) numbers = numbers && x.is_number();
+      if (numbers)  // a colour of words is dropped, not read (reading it would throw)
         c.emplace_back(e[0].get<float>(), e[1].get<float>(), e[2].get<float>(),
                        e.size() > 3 ? e[3].get<float>() : 1.0f);
+    }
     if (c.size() == n) m->setColors(std::move(c));
   }
   return m;

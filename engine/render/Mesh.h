@@ -48,6 +48,9 @@ class Mesh {
   const std::vector<Color>& colors() const { return colors_; }
   // Setting vertices also refits the bounds; normals stay until recalculated or set.
   void setVertices(std::vector<Vec3> v);
+  // Copies into the present storage: a list rewritten every frame allocates nothing once the
+  // sizes have settled.
+  void copyVertices(const std::vector<Vec3>& v);
   void setNormals(std::vector<Vec3> n);
   void setUVs(std::vector<Vec2> uv);
   void setColors(std::vector<Color> c);
