@@ -111,7 +111,8 @@ TEST(MenuLoading, HandsOverTheSelectedSceneAndTheMusic) {
     const char* loads;
     float volumeAfter;  // -1: the music is gone
   };
-  for (Case c : {Case{3, "CombineTest", 0.3f}, Case{51, "Intro", 0}, Case{50, "Ending", -1}, Case{500, "startMenu", 0.8f}}) {
+  for (Case c :
+       {Case{3, "CombineTest", 0.3f}, Case{51, "Intro", 0}, Case{50, "Ending", -1}, Case{500, "startMenu", 0.8f}}) {
     StartMenu m({}, false);
     PrefKeys::SelectedLevel.set(m.prefs(), c.selected);
     PrefKeys::BGM_volume.set(m.prefs(), 0.3f);

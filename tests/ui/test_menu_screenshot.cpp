@@ -14,6 +14,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/StartMenu_Cam.h"
+#include "ui/StartMenu_ExitScreen.h"
 #include "ui/startMenu_script.h"
 
 namespace {
@@ -89,4 +91,20 @@ TEST(MenuScreenshot, TitleStartStationAndLevelPanel) {
   s.save("menu_level_panel", shot);
   const tv::Color title = s.at(shot, "StorySelectorCanvas/LevelPanelHolder/LevelPanel/Play");
   EXPECT_GT(title.r, 0.5f);
+
+  // The data-file overlay at the file station, then Escape's quit box over the title.
+  s.engine.find("StorySelectorCanvas")->setActive(false);
+  auto* cam = s.engine.find("Main Camera")->getComponent<StartMenu_Cam>();
+  cam->MoveToFiles();
+  s.frames(30);
+  EXPECT_TRUE(s.engine.scenes().isLoaded("InfoTerminal"));
+  s.save("menu_files", shot);
+  cam->MoveToFiles();
+  cam->MoveToStart(true);
+  s.frames(110);
+  s.engine.find("ExitCanvas")->getComponent<StartMenu_ExitScreen>()->ExitScreenToggle();
+  s.frames(2);
+  s.save("menu_quit_box", shot);
+  const tv::Color yes = s.at(shot, "ExitCanvas/Box/Yes");
+  EXPECT_GT(yes.r + yes.g + yes.b, 0.2f);
 }

@@ -8,14 +8,17 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiService.h"
 #include "start_menu_world.h"
 #include "ui/DemoReset.h"
+#include "ui/IntroScreen_bot.h"
 #include "ui/LevelPanel_script.h"
 #include "ui/LoaderControllerSupport.h"
 #include "ui/QuitScene.h"
+#include "ui/SetNameCanvas_script.h"
 #include "ui/StartMenu_Cam.h"
 #include "ui/StartMenu_ExitScreen.h"
 #include "ui/StartMenu_loader_script.h"
@@ -503,4 +506,36 @@ TEST(StartMenu, SkillScreenOverALevelHidesTheHudUntilClosed) {
   m.frames(2);
   EXPECT_TRUE(hud->activeSelf());
   EXPECT_FALSE(m.e.scenes().isLoaded("skillManager"));
+}
+
+TEST(StartMenu, NameEntryStoresUpperCaseAndMovesOn) {
+  StartMenu m;
+  m.find("SetNameCanvas")->setActive(true);
+  m.frame();
+  auto* entry = m.get<SetNameCanvas_script>("SetNameCanvas");
+  tv::GameObject* next = m.find("SetNameCanvas/Next");
+  EXPECT_FALSE(next->activeSelf());
+  entry->inputfield->setText("a");
+  EXPECT_TRUE(next->activeSelf());
+  entry->inputfield->setText("ada");
+  entry->SetNewName("ada");
+  EXPECT_EQ(PrefKeys::name.get(m.prefs()), "ADA");
+  next->getComponent<tv::Button>()->press();
+  m.frame();
+  EXPECT_FALSE(m.find("SetNameCanvas")->activeSelf());
+  EXPECT_EQ(entry->inputfield->text(), "");
+  EXPECT_EQ(PrefKeys::name.get(m.prefs()), "ADA");  // emptying the field is no new name
+}
+
+TEST(StartMenu, RobotLeavesToTheRightWhenTheMainPageHides) {
+  StartMenu m;
+  tv::GameObject* bot = m.find("TitleBot");
+  auto* script = bot->getComponent<IntroScreen_bot>();
+  m.frames(600);
+  EXPECT_LT(tv::math::distance(bot->transform().position(), script->startScreenPosition), 0.05f);
+  EXPECT_GT(script->offScreenPosition.x, script->startScreenPosition.x);
+  menu(m)->PressLoaderButton();
+  m.frames(600);
+  EXPECT_LT(tv::math::distance(bot->transform().position(), script->offScreenPosition), 0.05f);
+  EXPECT_NEAR(bot->transform().eulerAngles().y, 90, 0.5f);
 }
