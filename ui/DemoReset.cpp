@@ -16,9 +16,7 @@ void DemoReset::start() {
   if (button) button->onClick.addListener([this] { Reset_for_Demo(); }, this);
 }
 
-void DemoReset::SetAllData_As_UnFound() {
-  PrefKeys::SetAllFilesUnfound(engine().prefs());
-}
+void DemoReset::SetAllData_As_UnFound() { PrefKeys::SetAllFilesUnfound(engine().prefs()); }
 
 void DemoReset::Reset_for_Demo() {
   // The file keys, the checkpoint and the hand-over; every other record stays.

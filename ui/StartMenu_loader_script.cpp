@@ -4,8 +4,8 @@
 #include "core/StartMenu_Time.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
-#include "engine/render/Texture.h"
 #include "engine/render/RenderCodecs.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -32,9 +32,8 @@ void StartMenu_loader_script::awake() {
     for (int i = 1; i <= kScreenshots; ++i) {
       const std::string path = "level_images/" + std::to_string(i);
       // A missing picture stays empty and shows as locked.
-      levelScreenShots.push_back(e.resources().resolve(path, {".png", ".jpg"}).empty()
-                                     ? nullptr
-                                     : tv::Sprite::load(e.resources(), path));
+      levelScreenShots.push_back(
+          e.resources().resolve(path, {".png", ".jpg"}).empty() ? nullptr : tv::Sprite::load(e.resources(), path));
     }
     if (tv::Image* img = getComponent<tv::Image>()) {
       const int i = levelNumber - 1;

@@ -24,7 +24,9 @@ TOVIKA_COMPONENT(StoryLevelButtons) {
   r.field("timeString_file", &StoryLevelButtons::timeString_file);
 }
 
-float StoryLevelButtons::RowX(int n, int sceneCount) { return kRowSpacing * (n - 1) - kShiftPerScene * (sceneCount - 2); }
+float StoryLevelButtons::RowX(int n, int sceneCount) {
+  return kRowSpacing * (n - 1) - kShiftPerScene * (sceneCount - 2);
+}
 
 void StoryLevelButtons::awake() {
   objName = gameObject()->name;
@@ -43,7 +45,14 @@ void StoryLevelButtons::awake() {
       labelChild->fontSize = n <= 9 ? 39 : n < 100 ? 35 : 30;
     }
   }
-  if (tv::Button* b = getComponent<tv::Button>()) b->onClick.addListener([this] { SendButtonEvent(); }, this);
+  // The release of a drag also counts as a click on the button under it; the drag's own end
+  // decides instead, so a scroll across the row opens nothing.
+  if (tv::Button* b = getComponent<tv::Button>())
+    b->onClick.addListener(
+        [this] {
+          if (!dragging) SendButtonEvent();
+        },
+        this);
   // The scroll view sits on the great-grandparent: button, content, viewport, view.
   tv::Transform* t = transform();
   for (int i = 0; i < 3 && t; ++i) t = t->parent();
@@ -102,6 +111,7 @@ void StoryLevelButtons::SendButtonEvent() {
 
 // The button hears the drag first; the scroll view still moves with it.
 void StoryLevelButtons::onBeginDrag(const tv::PointerEvent& e) {
+  dragging = true;
   oldMousePos = transform()->position();
   if (scrollRect) scrollRect->onBeginDrag(e);
 }
@@ -111,6 +121,7 @@ void StoryLevelButtons::onDrag(const tv::PointerEvent& e) {
 }
 
 void StoryLevelButtons::onEndDrag(const tv::PointerEvent& e) {
+  dragging = false;
   if (scrollRect) scrollRect->onEndDrag(e);
   const float d = tv::math::distance(oldMousePos, transform()->position());
   engine().log().info("drag distance: " + tv::format::fixed(d, 2));

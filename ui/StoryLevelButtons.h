@@ -46,6 +46,7 @@ class StoryLevelButtons : public tv::Behaviour,
   tv::Color notAchieved_color{1, 1, 1, 0.3f};
   tv::Vec3 oldMousePos{0};
   tv::Ref<tv::ScrollRect> scrollRect;
+  bool dragging = false;  // a drag began on the button: its end, not the click, decides
 
   // x of button n: neighbours 200 apart, the row shifted left by 90 for each scene beyond two.
   static float RowX(int buttonNumber, int sceneCount);

@@ -69,7 +69,7 @@ TEST(MenuScreenshot, TitleStartStationAndLevelPanel) {
   s.frames(2);
   tv::Texture shot;
   s.save("menu_splash", shot);
-  s.frames(60);
+  s.frames(36);
   EXPECT_EQ(s.engine.find("SplashCanvas/Splash"), nullptr);
   s.save("menu_title", shot);
   // The campaign button: bright amber on the dark page.
@@ -78,7 +78,7 @@ TEST(MenuScreenshot, TitleStartStationAndLevelPanel) {
 
   auto* menu = s.engine.find("Menu")->getComponent<startMenu_script>();
   menu->PressLoaderButton();
-  s.frames(150);  // close enough to the station to read
+  s.frames(90);  // close enough to the station to read
   s.save("menu_start_station", shot);
   const tv::Color handle = s.at(shot, "LoaderCanvas/LoaderPage/Slider/Handle Slide Area/Handle");
   EXPECT_GT(handle.r, 0.6f);
@@ -87,7 +87,7 @@ TEST(MenuScreenshot, TitleStartStationAndLevelPanel) {
   menu->PressPlayButton();
   s.frames(2);
   s.engine.find("StorySelectorCanvas/LevelScroll/Viewport/Content/1")->getComponent<tv::Button>()->press();
-  s.frames(60);
+  s.frames(24);
   s.save("menu_level_panel", shot);
   const tv::Color title = s.at(shot, "StorySelectorCanvas/LevelPanelHolder/LevelPanel/Play");
   EXPECT_GT(title.r, 0.5f);
@@ -96,12 +96,12 @@ TEST(MenuScreenshot, TitleStartStationAndLevelPanel) {
   s.engine.find("StorySelectorCanvas")->setActive(false);
   auto* cam = s.engine.find("Main Camera")->getComponent<StartMenu_Cam>();
   cam->MoveToFiles();
-  s.frames(30);
+  s.frames(8);
   EXPECT_TRUE(s.engine.scenes().isLoaded("InfoTerminal"));
   s.save("menu_files", shot);
   cam->MoveToFiles();
   cam->MoveToStart(true);
-  s.frames(110);
+  s.frames(60);
   s.engine.find("ExitCanvas")->getComponent<StartMenu_ExitScreen>()->ExitScreenToggle();
   s.frames(2);
   s.save("menu_quit_box", shot);

@@ -352,6 +352,27 @@ TEST(StartMenu, ShortDragOpensThePanelLongDragScrolls) {
     b->onEndDrag(ev);
     EXPECT_EQ(m.find(kPanel)->activeSelf(), d < 50) << d;
   }
+  // A real drag across the row scrolls it and opens nothing (past the splash, as on a return).
+  StartMenu m([](tv::Engine& e) {
+    tv::GameObject* seen = e.createObject("LoadedCheck");
+    seen->tag = "LoadedCheck";
+    e.dontDestroyOnLoad(seen);
+  });
+  m.frames(35);
+  menu(m)->PressPlayButton();
+  m.frame();
+  auto* content = m.get<tv::RectTransform>("StorySelectorCanvas/LevelScroll/Viewport/Content");
+  const float x0 = content->anchoredPosition().x;
+  const tv::Vec2 at = m.get<tv::RectTransform>(kButton1)->screenRect().center();
+  tv::UiService::of(m.e)->drag(at, at + tv::Vec2(-300, 0), 6);
+  m.frame();
+  EXPECT_LT(content->anchoredPosition().x, x0 - 200);
+  EXPECT_FALSE(m.find(kPanel)->activeSelf());
+  // A short one still opens the panel.
+  const tv::Vec2 now = m.get<tv::RectTransform>(kButton1)->screenRect().center();
+  tv::UiService::of(m.e)->drag(now, now + tv::Vec2(30, 0), 3);
+  m.frame();
+  EXPECT_TRUE(m.find(kPanel)->activeSelf());
 }
 
 TEST(StartMenu, LevelPanelShowsRecordsOfflineAndClampsItsLevel) {
