@@ -4,6 +4,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/StartMenu_Time.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture.h"
@@ -559,4 +560,18 @@ TEST(StartMenu, RobotLeavesToTheRightWhenTheMainPageHides) {
   m.frames(600);
   EXPECT_LT(tv::math::distance(bot->transform().position(), script->offScreenPosition), 0.05f);
   EXPECT_NEAR(bot->transform().eulerAngles().y, 90, 0.5f);
+}
+
+TEST(StartMenu, LinksOpenOnlyWhenTheirAddressIsSet) {
+  StartMenu m;
+  m.find("MoreInfoCanvas/Page")->setActive(true);
+  m.frame();
+  m.get<tv::Button>("MoreInfoCanvas/Page/Support")->press();
+  menu(m)->OpenTutorialVideo();
+  EXPECT_TRUE(m.app().openedUrls().empty());
+  EXPECT_TRUE(m.logged("no address set for link \"supportMail\""));
+  tv::Settings::install(m.e)->loadText(R"({"links": {"supportMail": "mailto:help@example.org"}})", "", m.e.log());
+  m.get<tv::Button>("MoreInfoCanvas/Page/Support")->press();
+  ASSERT_EQ(m.app().openedUrls().size(), 1u);
+  EXPECT_EQ(m.app().openedUrls()[0], "mailto:help@example.org?Subject=[Tovika_Support]");
 }
