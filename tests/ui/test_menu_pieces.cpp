@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Achievements.h"
+#include "core/EndGoal.h"
 #include "core/LevelEnd_continuous.h"
 #include "core/LoadingScreen.h"
 #include "core/PrefKeys.h"
@@ -214,4 +215,20 @@ TEST(MenuBindings, SceneButtonsCallTheirHandlersWithTheirArgument) {
   e.find("B")->getComponent<tv::Button>()->press();
   EXPECT_FLOAT_EQ(e.find("Target")->getComponent<ChapterSlider>()->destPos.x, ChapterSlider::kPage2X);
   EXPECT_EQ(e.find("Hidden"), nullptr);
+}
+
+TEST(MenuLevels, LevelOneIsAChamberWithARobotATerminalAndAnExit) {
+  StartMenu m({}, false);
+  PrefKeys::SelectedLevel.set(m.prefs(), 2);
+  m.e.scenes().loadScene("loadingScreen");
+  for (int i = 0; i < 10 && m.active() != "Level_1"; ++i) m.frame();
+  ASSERT_EQ(m.active(), "Level_1");
+  m.frames(2);
+  EXPECT_TRUE(m.warnings.empty()) << m.warnings.front();
+  EXPECT_EQ(m.e.findAllWithTag("Enemy").size(), 1u);
+  EXPECT_EQ(m.e.findObjectsOfType<SecurityTerminal>().size(), 1u);
+  tv::GameObject* end = m.e.findWithTag("End");
+  ASSERT_TRUE(end && end->getComponent<EndGoal>());
+  EXPECT_FALSE(end->getComponent<EndGoal>()->unlocked);
+  EXPECT_TRUE(m.e.findWithTag("UI") && m.e.findWithTag("Player"));
 }
