@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/platform/Preferences.h"
-#include "engine/render/Texture.h"
 #include "engine/render/RenderCodecs.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
@@ -38,7 +38,9 @@ void Achievements::awake() {
 }
 
 // Once shown: a panel may hide itself while it is being created.
-void Achievements::start() { startRoutine(TextResourceLines::Await(engine(), timeString_file, time_strings, fileLoaded)); }
+void Achievements::start() {
+  startRoutine(TextResourceLines::Await(engine(), timeString_file, time_strings, fileLoaded));
+}
 
 void Achievements::update() {
   if (fileLoaded) Refresh();

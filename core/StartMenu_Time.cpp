@@ -23,8 +23,8 @@ TOVIKA_COMPONENT(StartMenu_Time) {
 namespace {
 // Zone par times in seconds, by zone number.
 float zonePar(int zone) {
-  static const std::array<float, 36> time_floats = {90, 90, 90, 90, 0,  90, 90, 90, 0,  90, 90, 90,
-                                                    0,  90, 90, 90, 0,  90, 90, 90, 0,  90, 90, 90,
+  static const std::array<float, 36> time_floats = {90, 90,  90,  90,  0,  90, 90, 90, 0,  90, 90, 90,
+                                                    0,  90,  90,  90,  0,  90, 90, 90, 0,  90, 90, 90,
                                                     0,  120, 120, 120, 10, 10, 10, 10, 10, 10, 10, 10};
   if (zone < 0 || zone >= static_cast<int>(time_floats.size())) return 0;
   return time_floats[zone];
