@@ -15,27 +15,13 @@ struct WordTableData {
   Lines lines;
 };
 
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (;;) {
-    size_t at = s.find(sep, from);
-    if (at == std::string::npos) {
-      out.push_back(s.substr(from));
-      return out;
-    }
-    out.push_back(s.substr(from, at - from));
-    from = at + 1;
-  }
-}
-
 Lines parse(std::string text) {
   // A table saved with a final line break or Windows line ends means the same table.
   if (!text.empty() && text.back() == '\n') text.pop_back();
   Lines lines;
-  for (std::string& line : split(text, '\n')) {
+  for (std::string& line : tv::format::split(text, '\n')) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(split(line, ','));
+    lines.push_back(tv::format::split(line, ','));
   }
   return lines;
 }

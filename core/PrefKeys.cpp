@@ -127,8 +127,12 @@ void PrefKeys::UnlockEverything(tv::Preferences& prefs) {
   Game_Completed.set(prefs, 1);
 }
 
-void PrefKeys::DemoReset(tv::Preferences& prefs) {
+void PrefKeys::SetAllFilesUnfound(tv::Preferences& prefs) {
   for (int f = 1; f <= 20; ++f) fileFolder(f).set(prefs, 0);
+}
+
+void PrefKeys::DemoReset(tv::Preferences& prefs) {
+  SetAllFilesUnfound(prefs);
   combinedLoadPoint.set(prefs, 0);
   SelectedLevel.set(prefs, 3);
 }

@@ -119,6 +119,8 @@ class PrefKeys {
 
   // Unlock-all of the debug screen and the level loader.
   static void UnlockEverything(tv::Preferences& prefs);
+  // Every story file ("fileFolder_" 1..20) back to unfound.
+  static void SetAllFilesUnfound(tv::Preferences& prefs);
   // The key part of the demo reset (the caller shows its text and loads the next scene).
   static void DemoReset(tv::Preferences& prefs);
 };

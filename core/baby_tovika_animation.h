@@ -8,4 +8,6 @@ class baby_tovika_animation : public tv::Behaviour {
   bool gettingUp = false;
 
   bool return_gettingUpBool() const { return gettingUp; }
+  // The avatar may take move orders again.
+  void GetUp() { gettingUp = false; }
 };

@@ -1,5 +1,6 @@
 #include "core/doorScript.h"
 
+#include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
 
 TOVIKA_COMPONENT(doorScript) {
@@ -7,3 +8,5 @@ TOVIKA_COMPONENT(doorScript) {
   r.field("NoLockNeeded", &doorScript::NoLockNeeded);
   r.field("perfectHacking", &doorScript::perfectHacking);
 }
+
+void doorScript::FetchPlayer() { player = tv::Ref<tv::GameObject>(engine().findWithTag("Player")); }

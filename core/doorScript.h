@@ -11,4 +11,9 @@ class doorScript : public tv::Behaviour {
   bool NoLockNeeded = false;
   // Cleared by a security terminal of the door's scene whose mini-game failed.
   bool perfectHacking = true;
+  tv::Ref<tv::GameObject> player;
+
+  // Takes the object tagged "Player" as the door's avatar (after a level was built at run time).
+  void FetchPlayer();
+  void awake() override { FetchPlayer(); }
 };

@@ -2,4 +2,4 @@
 
 #include "engine/scene/Registry.h"
 
-TOVIKA_COMPONENT(drone_enemy) {}
+TOVIKA_COMPONENT(drone_enemy) { r.field("moveTarget", &drone_enemy::moveTarget); }

@@ -9,6 +9,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "hacking/BlockStealth_parent_script.h"
+#include "ui/StartMenu_Cam.h"
 
 TOVIKA_COMPONENT(InfoStation_Canvas_script) { r.field("readyToPlay", &InfoStation_Canvas_script::readyToPlay); }
 
@@ -57,6 +58,9 @@ void InfoStation_Canvas_script::Exit() {
         if (auto* src = music->getComponent<tv::AudioSource>()) src->pitch = 1;
     }
   }
+  // Over the start menu the camera leaves the file station with the overlay.
+  if (e.scenes().isLoaded("startMenu"))
+    if (StartMenu_Cam* cam = e.findObjectOfType<StartMenu_Cam>()) cam->BackToStart_FromInfoStation();
   // Unloaded even without a main camera, so a closed overlay never lingers over the game.
   if (tv::Scene* overlay = e.scenes().sceneByName("InfoTerminal"))
     e.scenes().unloadSceneAsync(overlay);

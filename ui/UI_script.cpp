@@ -1,5 +1,6 @@
 #include "ui/UI_script.h"
 
+#include "core/UI_text_localization.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
 
@@ -12,3 +13,8 @@ void UI_script::EndLevel() {
 }
 
 void UI_script::ChangeDotIndicator(int, int) {}
+
+void UI_script::LocalizeUIChildren() {
+  for (UI_text_localization* t : gameObject()->getComponentsInChildren<UI_text_localization>(true))
+    t->SetStringToLanguage();
+}

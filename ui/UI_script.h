@@ -10,6 +10,8 @@ class UI_script : public tv::Behaviour {
   void EndLevel();
   // Checkpoint progress dots; nothing to show yet.
   void ChangeDotIndicator(int count, int totalCount);
+  // Every localized text of the HUD, hidden ones too, follows the saved language again.
+  void LocalizeUIChildren();
 
  private:
   bool endShown_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Number and time texts, independent of the machine's locale.
 #include <string>
+#include <vector>
 
 namespace tv::format {
 
@@ -21,5 +22,7 @@ std::string toLower(const std::string& s);  // ASCII only; see the text service 
 std::string toUpper(const std::string& s);
 bool contains(const std::string& s, const std::string& part);
 std::string trim(const std::string& s);
+// Splits at every separator, keeping empty pieces ("a\n\nb" gives three).
+std::vector<std::string> split(const std::string& s, char sep);
 
 }  // namespace tv::format

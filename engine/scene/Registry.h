@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -194,6 +195,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   // Set when the class copies itself (copy-constructible classes get this for free).
   std::function<std::unique_ptr<Component>(const Component&)> copyWhole;
+  // Handlers that a scene binds to widget events by name (a button's "onClick"); each takes the
+  // bound call's "arg" value (ignored by handlers without an argument).
+  std::unordered_map<std::string, std::function<void(Component&, const Json& arg)>> methods;
   const FieldInfo* field(const std::string& n) const;
 };
 
@@ -250,6 +254,25 @@ class TypeRegistrar {
     };
     f.remap = [](Component&, const CloneContext&) {};
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A handler scenes may bind to widget events: no argument, or one plain value (int, float,
+  // bool, string) read from the bound call's "arg".
+  template <class... A>
+  TypeRegistrar& method(const char* name, void (T::*m)(A...)) {
+    static_assert(sizeof...(A) <= 1, "bound handlers take at most one argument");
+    info_.methods[name] = [m](Component& c, const Json& arg) {
+      T& self = static_cast<T&>(c);
+      if constexpr (sizeof...(A) == 0) {
+        (self.*m)();
+      } else {
+        using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+        Arg v{};
+        BindContext none;
+        FieldCodec<Arg>::read(arg, v, none);
+        (self.*m)(v);
+      }
+    };
     return *this;
   }
   // A field with its own reader (for values that need conversion).

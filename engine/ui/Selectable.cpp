@@ -519,7 +519,62 @@ void selectableFields(tv::TypeRegistrar<T>& r) {
 }
 }  // namespace
 
-TOVIKA_COMPONENT_NAMED(tv::Button, Button) { selectableFields(r); }
+namespace {
+// A button's click handlers as the scene binds them:
+//   "onClick": [{"target": {"ref": "Menu"}, "component": "startMenu_script", "method": "PressPlayButton"},
+//               {"target": {"ref": "Main Camera"}, "component": "StartMenu_Cam", "method": "MoveToStart", "arg": true}]
+// "component": "GameObject" with "method": "SetActive" shows or hides the target object itself.
+// A call whose object, component or handler is missing is reported and left out.
+bool readCalls(tv::UiEvent<>& event, const tv::Json& j, tv::BindContext& ctx) {
+  if (!j.is_array()) return false;
+  for (const tv::Json& call : j) {
+    if (!call.is_object() || !call.contains("target") || !call.value("component", tv::Json()).is_string() ||
+        !call.value("method", tv::Json()).is_string()) {
+      ctx.report("bound call needs target, component and method: " + call.dump());
+      continue;
+    }
+    tv::BindContext* c = &ctx;
+    tv::GameObject* root = ctx.root;
+    std::string where = ctx.objectPath;
+    ctx.deferred.push_back([call, &event, c, root, where] {
+      c->objectPath = where;
+      bool found = false;
+      tv::GameObject* go = tv::resolveRefPath(call["target"], *c, root, found);
+      const std::string type = call["component"].get<std::string>();
+      const std::string name = call["method"].get<std::string>();
+      if (type == "GameObject" && name == "SetActive" && go) {
+        tv::Ref<tv::GameObject> target(go);
+        const bool on = call.value("arg", tv::Json(true)).is_boolean() ? call.value("arg", true) : true;
+        event.addListener([target, on] {
+          if (target) target->setActive(on);
+        });
+        return;
+      }
+      tv::Component* comp = tv::componentOf(go, type);
+      const tv::TypeInfo* info = tv::ComponentRegistry::global().find(type);
+      if (!comp || !info || !info->methods.count(name)) {
+        c->report("bound call " + type + "::" + name + " has no target: " + call.dump());
+        return;
+      }
+      tv::Ref<tv::Component> target(comp);
+      tv::Json arg = call.value("arg", tv::Json());
+      auto fn = info->methods.at(name);
+      event.addListener(
+          [target, fn, arg] {
+            if (tv::Component* t = target.get()) fn(*t, arg);
+          },
+          comp);
+    });
+  }
+  return true;
+}
+}  // namespace
+
+TOVIKA_COMPONENT_NAMED(tv::Button, Button) {
+  selectableFields(r);
+  r.custom("onClick",
+           [](tv::Button& b, const tv::Json& j, tv::BindContext& ctx) { return readCalls(b.onClick, j, ctx); });
+}
 
 TOVIKA_COMPONENT_NAMED(tv::Toggle, Toggle) {
   selectableFields(r);

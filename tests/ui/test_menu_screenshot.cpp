@@ -1,0 +1,110 @@
+// What a player sees of the start menu: the title page, the campaign loader at the start station
+// and the level panel, drawn offscreen and saved as PNG in the build folder's test-out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/PrefKeys.h"
+#include "engine/app/Launcher.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "support/Paths.h"
+#include "ui/StartMenu_Cam.h"
+#include "ui/StartMenu_ExitScreen.h"
+#include "ui/startMenu_script.h"
+
+namespace {
+
+struct Shot {
+  tv::Engine engine{[] {
+    tv::EngineOptions eo;
+    eo.headless = false;
+    eo.seed = 3;
+    return eo;
+  }()};
+  tv::RenderService* render = nullptr;
+
+  Shot() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    tv::app::LaunchOptions o;
+    tv::app::installServices(engine, o);
+    render = engine.service<tv::RenderService>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame(1.0f / 60.0f);
+  }
+  tv::Color save(const std::string& name, tv::Texture& shot) {
+    EXPECT_TRUE(render->readPixels(shot));
+    EXPECT_TRUE(shot.savePng(tv::test::outPath(name + ".png")));
+    return shot.getPixel(shot.width() / 2, shot.height() / 2);
+  }
+  tv::Color at(tv::Texture& shot, const std::string& path) {
+    tv::GameObject* go = engine.find(path);
+    EXPECT_TRUE(go) << path;
+    if (!go) return {};
+    const tv::Vec2 c = go->getComponent<tv::RectTransform>()->screenRect().center();
+    return shot.getPixel(static_cast<int>(c.x), static_cast<int>(c.y));
+  }
+};
+
+}  // namespace
+
+TEST(MenuScreenshot, TitleStartStationAndLevelPanel) {
+  Shot s;
+  if (!s.render || !s.render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  ASSERT_TRUE(s.engine.scenes().loadBuildList());
+  PrefKeys::Game_Completed.set(s.engine.prefs(), 1);
+  // As on a return to the menu: the splash only fades out, in half a second.
+  tv::GameObject* seen = s.engine.createObject("LoadedCheck");
+  seen->tag = "LoadedCheck";
+  s.engine.dontDestroyOnLoad(seen);
+  s.engine.scenes().loadScene("startMenu");
+  s.frames(2);
+  tv::Texture shot;
+  s.save("menu_splash", shot);
+  s.frames(36);
+  EXPECT_EQ(s.engine.find("SplashCanvas/Splash"), nullptr);
+  s.save("menu_title", shot);
+  // The campaign button: bright amber on the dark page.
+  const tv::Color play = s.at(shot, "MainCanvas/Page/Campaign");
+  EXPECT_GT(play.r + play.g + play.b, 0.2f);
+
+  auto* menu = s.engine.find("Menu")->getComponent<startMenu_script>();
+  menu->PressLoaderButton();
+  s.frames(90);  // close enough to the station to read
+  s.save("menu_start_station", shot);
+  const tv::Color handle = s.at(shot, "LoaderCanvas/LoaderPage/Slider/Handle Slide Area/Handle");
+  EXPECT_GT(handle.r, 0.6f);
+
+  menu->BackToStart();
+  menu->PressPlayButton();
+  s.frames(2);
+  s.engine.find("StorySelectorCanvas/LevelScroll/Viewport/Content/1")->getComponent<tv::Button>()->press();
+  s.frames(24);
+  s.save("menu_level_panel", shot);
+  const tv::Color title = s.at(shot, "StorySelectorCanvas/LevelPanelHolder/LevelPanel/Play");
+  EXPECT_GT(title.r, 0.5f);
+
+  // The data-file overlay at the file station, then Escape's quit box over the title.
+  s.engine.find("StorySelectorCanvas")->setActive(false);
+  auto* cam = s.engine.find("Main Camera")->getComponent<StartMenu_Cam>();
+  cam->MoveToFiles();
+  s.frames(8);
+  EXPECT_TRUE(s.engine.scenes().isLoaded("InfoTerminal"));
+  s.save("menu_files", shot);
+  cam->MoveToFiles();
+  cam->MoveToStart(true);
+  s.frames(60);
+  s.engine.find("ExitCanvas")->getComponent<StartMenu_ExitScreen>()->ExitScreenToggle();
+  s.frames(2);
+  s.save("menu_quit_box", shot);
+  const tv::Color yes = s.at(shot, "ExitCanvas/Box/Yes");
+  EXPECT_GT(yes.r + yes.g + yes.b, 0.2f);
+}

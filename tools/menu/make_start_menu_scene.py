@@ -1,0 +1,489 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/startMenu.json, the start menu: the title page high above, the lower
+stations far apart (camera positions of StartMenu_Cam), their pages as screen canvases, the
+campaign loader, the level selection with its panel, the side panel, the quit box and the splash.
+
+Run from anywhere: python3 tools/menu/make_start_menu_scene.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ASSETS = os.path.join(ROOT, "assets")
+
+ACCENT = [0.95, 0.62, 0.18, 1]
+WHITE = [1, 1, 1, 1]
+DIM = [1, 1, 1, 0.6]
+PANEL = [0.05, 0.06, 0.09, 0.88]
+BUTTON = [0.14, 0.16, 0.22, 0.95]
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def call(target, component, method, arg=None):
+    c = {"target": ref(target), "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def show(target, on=True):
+    return call(target, "GameObject", "SetActive", on)
+
+
+def obj(name, components=None, children=None, **kw):
+    o = {"name": name}
+    o.update(kw)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, enabled=None, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    if enabled is not None:
+        c["enabled"] = enabled
+    return c
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
+    if stretch:
+        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], anchoredPosition=[0, 0],
+                    sizeDelta=[0, 0])
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot),
+                anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def text(name, s, pos=(0, 0), size=(400, 50), font=28, color=WHITE, align=4, extra=None, row=None, **kw):
+    comps = [rect(pos, size, **kw), comp("Text", text=s, fontSize=font, alignment=align, color=color, raycastTarget=False)]
+    if row is not None:
+        comps.append(comp("UI_text_localization", manualNumberRow=row))
+    comps += extra or []
+    return obj(name, comps)
+
+
+def image(name, pos=(0, 0), size=(100, 100), color=WHITE, sprite=None, extra=None, children=None, stretch=False, **kw):
+    f = {"color": color}
+    if sprite:
+        f["sprite"] = sprite
+    comps = [rect(pos, size, stretch=stretch, **kw), comp("Image", **f)] + (extra or [])
+    return obj(name, comps, children)
+
+
+def button(name, label, pos, calls, size=(260, 56), row=None, font=26, extra=None, label_extra=None, children=None,
+           color=BUTTON):
+    comps = [rect(pos, size), comp("Image", color=color), comp("Button", onClick=calls)] + (extra or [])
+    lab = [rect(stretch=True), comp("Text", text=label, fontSize=font, alignment=4, color=WHITE, raycastTarget=False)]
+    if row is not None:
+        lab.append(comp("UI_text_localization", manualNumberRow=row))
+    lab += label_extra or []
+    return obj(name, comps, [obj("Label", lab)] + (children or []))
+
+
+def locked_button(name, label, pos, calls, row, size=(260, 56), font=26):
+    """A button that stays greyed until the game is completed: its localizer needs the text and the
+    button on one object, so the backdrop is a sibling drawn first."""
+    back = image(name + "Back", pos, size, BUTTON)
+    btn = obj(name, [rect(pos, size), comp("Text", text=label, fontSize=font, alignment=4, color=WHITE),
+                     comp("Button", onClick=calls), comp("UI_text_localization", manualNumberRow=row, unlockables=True)])
+    return [back, btn]
+
+
+def canvas(name, order, children, extra=None, active=True):
+    comps = [comp("Canvas", sortingOrder=order),
+             comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5)] + (extra or [])
+    o = obj(name, comps, children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def prim(name, mesh, pos, scale, material, rot=None, children=None, extra=None):
+    o = obj(name, [comp("MeshFilter", mesh=mesh), comp("MeshRenderer", material=material)] + (extra or []), children,
+            position=list(pos), scale=list(scale))
+    if rot:
+        o["rotation"] = list(rot)
+    return o
+
+
+def sign(name, label, pos, color=ACCENT):
+    return obj(name, [comp("TextMesh", text=label, fontSize=64, characterSize=0.12, anchor=4, alignment=1, color=color)],
+               position=list(pos))
+
+
+def station(name, at, label, hue):
+    """A lit room in front of a lower station: floor, back wall with a glowing band, pillars, a sign."""
+    x, y, z = at
+    return obj(name, children=[
+        prim("Floor", "Plane", (x, y - 3, z + 10), (3, 1, 3), "materials/menu_floor"),
+        prim("Wall", "Cube", (x, y + 2, z + 24), (40, 14, 0.5), "materials/menu_wall"),
+        prim("Band", "Cube", (x, y + 4.5, z + 23.6), (34, 0.25, 0.1), hue),
+        prim("PillarL", "Cube", (x - 9, y, z + 16), (0.8, 6, 0.8), "materials/menu_wall"),
+        prim("PillarR", "Cube", (x + 9, y, z + 16), (0.8, 6, 0.8), "materials/menu_wall"),
+        prim("LampL", "Sphere", (x - 9, y + 3.4, z + 16), (0.6, 0.6, 0.6), hue),
+        prim("LampR", "Sphere", (x + 9, y + 3.4, z + 16), (0.6, 0.6, 0.6), hue),
+        sign("Sign", label, (x, y + 9, z + 22)),
+    ])
+
+
+def back_to_start(page):
+    # Every lower page returns to the loader at the start station.
+    return [call("Main Camera", "StartMenu_Cam", "MoveToStart", False), show(page, False),
+            show("LoaderCanvas/LoaderPage", True)]
+
+
+def open_page(cam_method, page, arg=None):
+    return [call("Main Camera", "StartMenu_Cam", cam_method, arg), show(page, True), show("LoaderCanvas/LoaderPage", False)]
+
+
+# ----------------------------------------------------------------- the world
+
+camera = obj("Main Camera", [
+    comp("Camera", fieldOfView=60, nearClip=0.3, farClip=3000, clearFlags="SolidColor",
+         backgroundColor=[0.03, 0.035, 0.05, 1]),
+    comp("AudioListener"),
+    comp("StartMenu_Cam", transA0=ref("Main Camera/TransA0"), transA1=ref("Main Camera/TransA1"),
+         transB0=ref("Main Camera/TransB0"), transB1=ref("Main Camera/TransB1"), flicker_audio=ref("Main Camera/Flicker"),
+         infostation_Button_obj=[ref("LoaderCanvas/LoaderPage")]),
+    comp("BloomEffect", threshold=0.55, intensity=1, lensFlareIntensity=0),
+    comp("GrayscaleEffect", enabled=False, effectAmount=0.7),
+    comp("NoiseAndScratchesEffect", enabled=False),
+    comp("GlitchEffect"),
+    comp("AsciiEffect", enabled=False, cellSize=8, blend=1),
+], [obj(n, [comp("AudioSource", clip=c, playOnAwake=False, volume=0.5)])
+    for n, c in (("TransA0", "sounds/ui_click"), ("TransA1", "sounds/robot_beep_1"), ("TransB0", "sounds/robot_beep_2"),
+                 ("TransB1", "sounds/ui_back"), ("Flicker", "sounds/typing"))],
+    tag="MainCamera", position=[0, 20, 0])
+
+title_room = obj("TitleRoom", children=[
+    prim("Floor", "Plane", (0, 16.4, 14), (4, 1, 4), "materials/menu_floor"),
+    prim("Wall", "Cube", (0, 22, 30), (60, 16, 0.5), "materials/menu_wall"),
+    prim("BandHigh", "Cube", (0, 26, 29.6), (50, 0.3, 0.1), "materials/menu_glow_amber"),
+    prim("BandLow", "Cube", (0, 17.5, 29.6), (50, 0.15, 0.1), "materials/menu_glow_cyan"),
+])
+
+# The robot's arms turn about their shoulders: each arm is a pivot with the limb hanging below it.
+robot = obj("TitleBot", [comp("IntroScreen_bot", armL=ref("TitleBot/ShoulderL"), armR=ref("TitleBot/ShoulderR"),
+                               mainCanvas=ref("MainCanvas/Page"))], [
+    prim("Body", "Capsule", (0, 0, 0), (0.32, 0.32, 0.32), "materials/robot_body"),
+    prim("Head", "Sphere", (0, 0.36, 0), (0.26, 0.26, 0.26), "materials/robot_dark"),
+    prim("Visor", "Cube", (0, 0.38, -0.11), (0.2, 0.06, 0.06), "materials/robot_eye"),
+    obj("ShoulderL", children=[prim("Arm", "Cube", (0, -0.14, 0), (0.06, 0.3, 0.06), "materials/robot_dark")],
+        position=[-0.2, 0.12, 0]),
+    obj("ShoulderR", children=[prim("Arm", "Cube", (0, -0.14, 0), (0.06, 0.3, 0.06), "materials/robot_dark")],
+        position=[0.2, 0.12, 0]),
+], position=[1.3, 19.3, 2.4], rotation=[0, 240.65, 0])
+
+walker = obj("Walker", [comp("introscreen_character", startScreenPos=[-2.2, 18.75, 4.5], offScreenPos=[-9, 18.75, 4.5],
+                             startScreenAngles=[0, 150, 0], offScreenAngles=[0, 270, 0], mainCanvas=ref("MainCanvas/Page"))], [
+    prim("Body", "Cube", (0, 0.35, 0), (0.35, 0.35, 0.35), "materials/play_avatar_normal"),
+    prim("Eye", "Sphere", (0, 0.42, -0.17), (0.1, 0.1, 0.05), "materials/robot_eye"),
+], position=[-9, 18.75, 4.5])
+
+world = [
+    obj("Menu", [
+        comp("startMenu_script",
+             StorySelectorCanvas=ref("StorySelectorCanvas"), SetNameCanvas=ref("SetNameCanvas"),
+             LoaderCanvas=ref("LoaderCanvas"), mainCanvas_objects=[ref("MainCanvas/Page")],
+             levelLoaderCanvas_objects=[ref("LoaderCanvas/LoaderPage")],
+             leaderboardButton=ref("MainCanvas/Page/Leaderboard"), diff_text_obj=ref("MainCanvas/Page/Difficulty/Label"),
+             infoButton_rect=ref("MainCanvas/Page/Info"), panelObj=ref("MainCanvas/Page/SidePanel"),
+             unlockable_features_buttons=[ref("MainCanvas/Page/Levels"), ref("MainCanvas/Page/Endless")]),
+        comp("SocialScript"),
+    ]),
+    camera,
+    obj("Times", [comp("Times")], tag="Times"),
+    obj("Light", [comp("Light", type="Directional", intensity=1.1, color=[1, 0.95, 0.9]), comp("Introscreen_dirLight")],
+        rotation=[50, 30, 0]),
+    obj("Lighting", [comp("SceneLighting", ambientSky=[0.3, 0.32, 0.4], ambientGround=[0.1, 0.1, 0.12])]),
+    title_room, robot, walker,
+    station("Station_Start", (0, -550, 0), "CHECKPOINTS", "materials/menu_glow_amber"),
+    station("Station_Tutorial", (-1500, -550, 0), "CONTROLS", "materials/menu_glow_cyan"),
+    station("Station_MoreInfo", (1500, -550, 0), "MORE INFO", "materials/menu_glow_cyan"),
+    station("Station_Files", (800, -550, 0), "DATA FILES", "materials/menu_glow_green"),
+    station("Station_FileContent", (-2800, -550, 780), "FILE", "materials/menu_glow_green"),
+    station("Station_Area", (0, -550, -800), "AREA", "materials/menu_glow_red"),
+    station("Station_BelowArea", (0, -550, 1600), "BELOW", "materials/menu_glow_red"),
+    station("Station_Extras", (0, -550, 800), "EXTRAS", "materials/menu_glow_amber"),
+    obj("Roadblock", [comp("BoxCollider", size=[1, 1, 1]), comp("Orvandel_roadblock")], [
+        prim("Block", "Cube", (0, 0, 0), (1, 1, 1), "materials/menu_glow_red")], position=[3, -552.5, -788],
+        scale=[4, 1, 0.6]),
+]
+
+# ----------------------------------------------------------------- the title page
+
+tapes = [button("Tape%d" % t, "LOCKED", (-150 + 150 * (t - 1), 20), [], size=(130, 56),
+                extra=[comp("collectible_script", tapeNumber=t)]) for t in (1, 2, 3)]
+for t in tapes:
+    t["tag"] = "TapeButton"
+
+side_panel = image("SidePanel", (465, -250), (460, 190), PANEL, anchor=(1, 0.5), pivot=(1, 0.5), children=[
+    text("Caption", "TAPES", (0, 65), (400, 40), 24, ACCENT, row=42),
+    *tapes,
+    button("Erase", "ERASE MEMORY", (0, -55), [call("Menu", "startMenu_script", "EraseMemory")], size=(300, 44),
+           row=30, font=20, color=[0.45, 0.1, 0.1, 0.95]),
+])
+
+col = -110
+page = obj("Page", [rect(stretch=True)], [
+    text("Title", "THE QUIVERN", (0, 230), (1100, 130), 96, ACCENT,
+         extra=[comp("title_script", titleString="text/title_lines")]),
+    text("Subtitle", "A STEALTH GAME", (0, 150), (600, 40), 24, DIM),
+    button("Campaign", "CAMPAIGN", (col, 40), [call("Menu", "startMenu_script", "PressLoaderButton")], row=1),
+    button("Continue", "CONTINUE", (col, -25), [call("Main Camera", "StartMenu_Cam", "Play_StraightToGame")], row=14),
+    *locked_button("Levels", "LEVEL SELECT", (col, -90), [call("Menu", "startMenu_script", "PressPlayButton")], 10),
+    *locked_button("Endless", "ENDLESS MODE", (col, -155), [call("Menu", "startMenu_script", "InfiniteLevel")], 11),
+    button("Difficulty", "NORMAL", (col + 290, 40), [call("Menu", "startMenu_script", "SwitchDifficulty")],
+           size=(200, 56)),
+    button("Editor", "LEVEL EDITOR", (col + 290, -25), [call("Menu", "startMenu_script", "EditLevel")], size=(200, 56),
+           row=12, font=20),
+    button("Leaderboard", "LEADERBOARD", (col + 290, -90), [], size=(200, 56), row=36, font=20),
+    button("Info", "NAME", (col + 290, -155), [show("SetNameCanvas", True)], size=(200, 56), row=27, font=22),
+    button("PanelTab", "TAPES", (-60, -250), [call("Menu", "startMenu_script", "MoveMenuPanel")], size=(110, 44),
+           font=20, row=42, extra=[]),
+    side_panel,
+    image("Conveyor", (0, 18), (1280, 36), WHITE, "conveyor_loop/0", anchor=(0.5, 0), pivot=(0.5, 0.5),
+          extra=[comp("image_loop", frame_time=0.15)]),
+])
+# The tab sits at the right edge.
+next(c for c in page["children"] if c["name"] == "PanelTab")["components"][0] = rect((-60, -250), (110, 44), anchor=(1, 0.5))
+
+main_canvas = canvas("MainCanvas", 1, [page])
+
+# ----------------------------------------------------------------- the campaign loader (start station)
+
+slider = obj("Slider", [
+    rect((0, -150), (700, 30)),
+    comp("Slider", minValue=1, maxValue=36, wholeNumbers=True, value=1,
+         fillRect=ref("LoaderCanvas/LoaderPage/Slider/Fill Area/Fill"),
+         handleRect=ref("LoaderCanvas/LoaderPage/Slider/Handle Slide Area/Handle"),
+         targetGraphic=ref("LoaderCanvas/LoaderPage/Slider/Handle Slide Area/Handle")),
+], [
+    image("Background", color=[1, 1, 1, 0.15], stretch=True),
+    obj("Fill Area", [rect(stretch=True)], [image("Fill", color=[0.95, 0.62, 0.18, 0.7], stretch=True)]),
+    obj("Handle Slide Area", [rect(stretch=True)], [image("Handle", (0, 0), (26, 44), WHITE)]),
+])
+checks = []
+for i, (n, label, row) in enumerate((("Escaped", "ESCAPED", 88), ("Undetected", "UNDETECTED", 87),
+                                      ("Hacking", "PERFECT HACKING", 86))):
+    checks.append(image(n + "Check", (180, 60 - 42 * i), (32, 32), WHITE, "Checkmarks/uncheck"))
+    checks.append(text(n + "Label", label, (330, 60 - 42 * i), (260, 36), 20, DIM, align=3, row=row))
+
+go_to = lambda name, label, pos, method, page_, arg=None, row=None: button(
+    name, label, pos, open_page(method, page_, arg), size=(190, 48), font=20, row=row)
+
+loader_page = obj("LoaderPage", [rect(stretch=True)], [
+    image("Backdrop", (0, -10), (1000, 500), PANEL),
+    text("Header", "CHECKPOINT", (0, 200), (600, 50), 34, ACCENT, row=41),
+    text("ZoneTime", "--:--:--", (300, 115), (460, 40), 26, WHITE, align=3,
+         extra=[comp("StartMenu_Time", levelNumText=ref("LoaderCanvas/LoaderPage/CheckpointNum"),
+                     escaped_img=ref("LoaderCanvas/LoaderPage/EscapedCheck"),
+                     undetected_img=ref("LoaderCanvas/LoaderPage/UndetectedCheck"),
+                     hacking_img=ref("LoaderCanvas/LoaderPage/HackingCheck"))]),
+    text("CheckpointNum", "0", (-200, 150), (200, 60), 44, WHITE,
+         extra=[comp("StartMenu_loader_script", slider=ref("LoaderCanvas/LoaderPage/Slider"), loaderType=0)]),
+    image("Screenshot", (-200, 20), (320, 180), WHITE,
+          extra=[comp("StartMenu_loader_script", slider=ref("LoaderCanvas/LoaderPage/Slider"), loaderType=1,
+                      locked_level_img="sprites/menu/locked")]),
+    slider,
+    button("PlayButton", "PLAY", (0, -215), [call("LoaderCanvas/LoaderPage/PlayButton", "StartMenu_loader_script", "StartLevel")],
+           size=(240, 60), row=1, color=[0.85, 0.5, 0.12, 1],
+           extra=[comp("StartMenu_loader_script", slider=ref("LoaderCanvas/LoaderPage/Slider"), loaderType=2)]),
+    *checks,
+    button("Back", "BACK", (-400, -215), [call("Menu", "startMenu_script", "BackToStart"),
+                                          call("Main Camera", "StartMenu_Cam", "MoveToStart", True)],
+           size=(160, 50), row=8, font=22),
+    obj("PadSupport", [rect(), comp("LoaderControllerSupport", sliderComp=ref("LoaderCanvas/LoaderPage/Slider"),
+                                    playButton_buttonComp=ref("LoaderCanvas/LoaderPage/PlayButton"),
+                                    backButton_buttonComp=ref("LoaderCanvas/LoaderPage/Back"))]),
+    go_to("ToTutorial", "CONTROLS", (-480, 290), "MoveToTutorial", "TutorialCanvas/Page", row=94),
+    go_to("ToMoreInfo", "MORE INFO", (-280, 290), "MoveToMoreInfo", "MoreInfoCanvas/Page"),
+    button("ToFiles", "DATA FILES", (-80, 290), [call("Main Camera", "StartMenu_Cam", "MoveToFiles")], size=(190, 48),
+           font=20, row=13),
+    go_to("ToArea", "AREA", (120, 290), "MoveToArea", "AreaCanvas/Page"),
+    go_to("ToExtras", "EXTRAS", (320, 290), "MoveToExtraMenus", "ExtrasCanvas/Page", True),
+], active=False)
+loader_canvas = canvas("LoaderCanvas", 2, [loader_page])
+
+# ----------------------------------------------------------------- the level selection and its panel
+
+marks = []
+for i, (n, label) in enumerate((("Escape", "ESCAPED"), ("Undetected", "UNDETECTED"), ("LessThan", "UNDER PAR"),
+                                 ("Hard", "HARD MODE"))):
+    marks.append(image(n + "Mark", (-400, 40 - 40 * i), (30, 30), WHITE, "Checkmarks/uncheck"))
+    marks.append(text(n + "Caption", label, (-270, 40 - 40 * i), (220, 34), 20, DIM, align=3))
+powers = [image(p.capitalize(), (-400 + 70 * i, -140), (48, 48), WHITE, "sprites/menu/power_" + p)
+          for i, p in enumerate(("slowmo", "decoy", "rewind"))]
+rows = []
+for i in range(5):
+    rows.append(text("Name%d" % i, "----------", (120, 70 - 36 * i), (240, 34), 22, [1, 1, 1, 0.66], align=3))
+    rows.append(text("Score%d" % i, "----------", (350, 70 - 36 * i), (180, 34), 22, [1, 1, 1, 0.66], align=5))
+P = "StorySelectorCanvas/LevelPanelHolder/LevelPanel/"
+level_panel = image("LevelPanel", (0, 85), (1000, 400), [0.04, 0.05, 0.08, 0.96], extra=[
+    comp("LevelPanel_script", levelTitleObj=ref(P + "Title"), personalRecordObj=ref(P + "Record"),
+         rankTextObj=ref(P + "Rank"), wifiImageObj=ref(P + "Wifi"), wifiOnSprite="sprites/menu/wifi_on",
+         wifiOffSprite="sprites/menu/wifi_off", names=[ref(P + "Name%d" % i) for i in range(5)],
+         scores=[ref(P + "Score%d" % i) for i in range(5)], storySelectorCanvas=ref("StorySelectorCanvas"),
+         leaderboardButtonObj=ref(P + "Leaderboard"), leaderboard_shadow_Obj=ref(P + "LeaderboardShadow")),
+    comp("Achievements", timeString_file="text/level_times", escape_check=ref(P + "EscapeMark"),
+         undetected_check=ref(P + "UndetectedMark"), less_than_check=ref(P + "LessThanMark"),
+         hardMode_check=ref(P + "HardMark"), less_than_text_obj=ref(P + "Par"), achieved_sprite="Checkmarks/check",
+         notAchieved_sprite="Checkmarks/uncheck", slowmo=ref(P + "Slowmo"), decoy=ref(P + "Decoy"),
+         rewind=ref(P + "Rewind")),
+], children=[
+    text("Title", "LEVEL 1", (0, 170), (500, 60), 44, ACCENT),
+    text("BestLabel", "BEST", (-340, 110), (280, 30), 20, DIM, align=3, row=37),
+    text("Record", "---", (-90, 110), (200, 34), 26, WHITE, align=3),
+    text("Par", "UNDER 100.00", (-330, 75), (300, 30), 20, DIM, align=3),
+    *marks, *powers,
+    text("RankLabel", "RANK", (120, 120), (120, 30), 20, DIM, align=3, row=39),
+    text("Rank", "---", (260, 120), (160, 34), 26, WHITE, align=3),
+    image("Wifi", (430, 120), (36, 36), WHITE, "sprites/menu/wifi_off"),
+    *rows,
+    button("Prev", "<", (-460, 170), [call(P[:-1], "LevelPanel_script", "ChangeLevel", "prev")], size=(60, 56), font=32),
+    button("Next", ">", (460, 170), [call(P[:-1], "LevelPanel_script", "ChangeLevel", "next")], size=(60, 56), font=32),
+    button("Close", "X", (460, -170), [call(P[:-1], "LevelPanel_script", "HidePanel")], size=(60, 56), font=28),
+    button("Play", "PLAY", (0, -170), [call(P[:-1], "LevelPanel_script", "PlayLevel")], size=(240, 56), row=66,
+           color=[0.85, 0.5, 0.12, 1]),
+    button("Leaderboard", "LEADERBOARD", (250, -170), [], size=(200, 50), font=18, row=36),
+    image("LeaderboardShadow", (250, -176), (200, 50), [0, 0, 0, 0.4]),
+])
+
+level_button = obj("1", [rect((0, 0), (150, 150)), comp("Image", color=[0.14, 0.16, 0.22, 0.95]), comp("Button"),
+                         comp("StoryLevelButtons", levelPanel=ref(P[:-1]), escape_check=ref(
+                             "StorySelectorCanvas/LevelScroll/Viewport/Content/1/Escape"),
+                             undetected_check=ref("StorySelectorCanvas/LevelScroll/Viewport/Content/1/Undetected"),
+                             less_than_check=ref("StorySelectorCanvas/LevelScroll/Viewport/Content/1/LessThan"),
+                             hardmode_check=ref("StorySelectorCanvas/LevelScroll/Viewport/Content/1/Hard"),
+                             timeString_file="text/level_times")], [
+    obj("Label", [rect((0, 15), (150, 80)), comp("Text", text="1", fontSize=39, alignment=4, color=WHITE,
+                                                    raycastTarget=False)]),
+    *[image(n, (-45 + 30 * i, -50), (24, 24), [1, 1, 1, 0.3], "Checkmarks/check")
+      for i, n in enumerate(("Escape", "Undetected", "LessThan", "Hard"))],
+])
+
+with open(os.path.join(ASSETS, "build.json")) as f:
+    scene_count = len(json.load(f)["scenes"])
+# Button n stands at 200 (n - 1) - 90 (scenes - 2) in the content; the content starts with button 1 centred.
+content_x = 90 * (scene_count - 2)
+
+selector = canvas("StorySelectorCanvas", 3, [
+    image("Backdrop", color=[0.02, 0.025, 0.04, 0.93], stretch=True),
+    text("Header", "LEVEL SELECT", (0, 320), (600, 50), 34, ACCENT, row=10),
+    button("Back", "BACK", (-540, 320), [show("StorySelectorCanvas", False),
+                                         call("Menu", "startMenu_script", "BackToStart")], size=(160, 50), row=8, font=22),
+    obj("LevelScroll", [rect((0, -150), (1280, 420)), comp("Image", color=[0, 0, 0, 0]),
+                        comp("ScrollRect", content=ref("StorySelectorCanvas/LevelScroll/Viewport/Content"),
+                             viewport=ref("StorySelectorCanvas/LevelScroll/Viewport"), horizontal=True, vertical=False,
+                             movementType=0, inertia=True)], [
+        obj("Viewport", [rect(stretch=True), comp("RectMask2D")], [
+            obj("Content", [rect((content_x, 200), (0, 0)), comp("ScrollScript")], [level_button]),
+        ]),
+    ]),
+    obj("LevelPanelHolder", [rect(stretch=True), comp("levelLoader")], [level_panel]),
+], extra=[comp("SocialScript")], active=False)
+
+# ----------------------------------------------------------------- station pages
+
+tutorial = canvas("TutorialCanvas", 2, [obj("Page", [rect(stretch=True), comp("StartMenu_Tutorial_Parent")], [
+    image("Backdrop", (0, 0), (760, 420), PANEL, extra=[comp("RectMask2D")], children=[
+        obj("Chapters", [rect((0, 0), (760, 420)),
+                         comp("ChapterSlider", ch1NavButton=ref("TutorialCanvas/Page/Backdrop/Chapters/Ch1Next"),
+                              ch2NavButton_1=ref("TutorialCanvas/Page/Backdrop/Chapters/Ch2Prev"))], [
+            text("Ch1Title", "CONTROLS", (0, 160), (600, 50), 34, ACCENT, row=94),
+            text("Ch1Body", "TAP OR CLICK THE FLOOR TO WALK.\nARROWS OR A PAD STICK STEER.\nSTAY CLOSE TO A ROBOT OR A TERMINAL TO HACK IT.",
+                 (0, 0), (640, 220), 24, WHITE),
+            text("Ch2Title", "REWIND", (660, 160), (600, 50), 34, ACCENT, row=23),
+            text("Ch2Body", "WHEN THE METER IS FULL, PRESS REWIND.\nTIME STOPS: DRAG THE TWO SLIDERS\nTO TAKE YOU AND THE WORLD BACK.",
+                 (660, 0), (640, 220), 24, WHITE),
+            button("Ch1Next", ">", (310, 0), [call("TutorialCanvas/Page/Backdrop/Chapters", "ChapterSlider", "SkipToChapter", 2)],
+                   size=(60, 60), font=32),
+            button("Ch2Prev", "<", (-310, 0), [call("TutorialCanvas/Page/Backdrop/Chapters", "ChapterSlider", "SkipToChapter", 1)],
+                   size=(60, 60), font=32),
+        ]),
+    ]),
+    button("Back", "BACK", (0, -270), back_to_start("TutorialCanvas/Page"), size=(200, 50), row=8),
+], active=False)])
+
+more_info = canvas("MoreInfoCanvas", 2, [obj("Page", [rect(stretch=True)], [
+    image("Backdrop", (0, 0), (700, 440), PANEL),
+    text("Header", "MORE INFO", (0, 170), (500, 50), 34, ACCENT),
+    obj("Credits", [rect(), comp("StarMenu_Credits")]),
+    button("Homepage", "HOMEPAGE", (-150, 70), [call("MoreInfoCanvas/Page/Credits", "StarMenu_Credits", "OpenHomepage")]),
+    button("Photos", "PHOTOS", (150, 70), [call("MoreInfoCanvas/Page/Credits", "StarMenu_Credits", "OpenInstagram")]),
+    button("Support", "SUPPORT", (0, 0), [], row=47, extra=[comp("Support_Button")]),
+    text("Message", "", (0, -80), (640, 40), 22, DIM,
+         extra=[comp("DesktopMobileMessage", mobileMsg="TAP THE FLOOR TO WALK",
+                     desktopMsg="CLICK THE FLOOR OR USE THE ARROW KEYS")]),
+    text("Version", "", (0, -130), (300, 30), 18, DIM,
+         extra=[comp("alphaVersionText", textComp=ref("MoreInfoCanvas/Page/Version"))]),
+    button("Back", "BACK", (0, -270), back_to_start("MoreInfoCanvas/Page"), size=(200, 50), row=8),
+], active=False)])
+
+area = canvas("AreaCanvas", 2, [obj("Page", [rect(stretch=True)], [
+    text("Header", "AREA", (0, 300), (500, 50), 34, ACCENT),
+    button("Below", "GO BELOW", (0, -200), [call("Main Camera", "StartMenu_Cam", "MoveToBelowArea")], size=(220, 50)),
+    button("Back", "BACK", (0, -270), back_to_start("AreaCanvas/Page"), size=(200, 50), row=8),
+], active=False)])
+
+E = "ExtrasCanvas/Page/"
+extras = canvas("ExtrasCanvas", 2, [obj("Page", [rect(stretch=True)], [
+    image("Backdrop", (0, 0), (760, 460), PANEL),
+    text("Header", "EXTRAS", (0, 190), (500, 50), 34, ACCENT),
+    button("Settings", "SETTINGS", (-150, 110), [call("Main Camera", "StartMenu_Cam", "SettingsScene")], row=2),
+    button("Drawing", "DRAW", (150, 110), [call("Main Camera", "StartMenu_Cam", "DrawingTestScene")], row=84),
+    button("Rubik", "CUBE DREAM", (-150, 40), [call("Menu", "startMenu_script", "Load_Rubik")]),
+    button("Ending", "ENDING", (150, 40), [call("Menu", "startMenu_script", "Load_Ending")]),
+    button("SideScene", "SIDE WALK", (-150, -30), [], extra=[comp("SkarbolterLoaderButton")]),
+    button("Tutorial", "TUTORIAL VIDEO", (150, -30), [call("Menu", "startMenu_script", "OpenTutorialVideo")], font=20),
+    button("Demo", "DEMO RESET", (-150, -100), [], extra=[comp("DemoReset", text=ref(E + "Demo/Label"), button=ref(E + "Demo"))]),
+    button("Reset", "CHECKPOINT 0", (150, -100), [call("Main Camera", "StartMenu_Cam", "ResetToDemo")], font=20),
+    button("QuitButton", "CLOSE", (0, -190), [call("Main Camera", "StartMenu_Cam", "MoveToExtraMenus", False),
+                                              show("ExtrasCanvas/Page", False), show("LoaderCanvas/LoaderPage", True)],
+           size=(200, 50)),
+], active=False)])
+
+name_canvas = canvas("SetNameCanvas", 4, [
+    image("Backdrop", (0, 0), (600, 260), PANEL),
+    text("Prompt", "ENTER YOUR NAME", (0, 80), (500, 40), 26, ACCENT, row=28),
+    obj("NameField", [rect((0, 10), (400, 56)), comp("Image", color=[1, 1, 1, 0.12]),
+                      comp("InputField", textComponent=ref("SetNameCanvas/NameField/Text"), characterLimit=12)], [
+        obj("Text", [rect(stretch=True), comp("Text", text="", fontSize=28, alignment=4, color=WHITE, raycastTarget=False)]),
+    ]),
+    button("Next", "NEXT", (0, -80), [], size=(200, 50), row=None),
+], extra=[comp("SetNameCanvas_script", NextButton=ref("SetNameCanvas/Next"), storyCanvas_Obj=ref("MainCanvas/Page"),
+               InputFieldDisplayText_obj=ref("SetNameCanvas/NameField"))], active=False)
+
+exit_canvas = canvas("ExitCanvas", 50, [
+    image("Backdrop", color=[0, 0, 0, 0.75], stretch=True),
+    obj("Box", [rect((0, 0), (520, 220)), comp("Image", color=PANEL)], [
+        text("Question", "QUIT THE GAME?", (0, 50), (480, 50), 32, WHITE, row=31),
+        button("Yes", "YES", (-110, -50), [call("ExitCanvas", "StartMenu_ExitScreen", "QuitApp")], size=(180, 54), row=32),
+        button("No", "NO", (110, -50), [call("ExitCanvas", "StartMenu_ExitScreen", "ExitScreenToggle")], size=(180, 54), row=33),
+    ], active=False),
+], extra=[comp("StartMenu_ExitScreen", exit_imgComp=ref("ExitCanvas/Backdrop"), children=[ref("ExitCanvas/Box")],
+               ExtraMenus_QuitButton=ref("ExtrasCanvas/Page/QuitButton"))])
+exit_canvas["children"][0]["components"][1]["enabled"] = False
+
+S = "SplashCanvas/Splash/"
+splash = canvas("SplashCanvas", 100, [
+    obj("Splash", [rect(stretch=True), comp("Image", color=[0, 0, 0, 1]), comp("Button", transition=0)], [
+        image("Wheel", (0, 20), (120, 120), WHITE, "sprites/menu/wheel"),
+        *[image("Dot%d" % i, (-80 + 40 * i, -90), (18, 18), WHITE, "sprites/menu/dot") for i in range(5)],
+        text("Name", "TOVIKA", (0, 160), (600, 60), 40, [1, 1, 1, 0.85]),
+    ]),
+], extra=[comp("Orvandel_startmenu", splashHide=ref("SplashCanvas/Splash"), splashBG=ref("SplashCanvas/Splash"),
+               splashWheel=ref(S + "Wheel"), loadingWheel=ref(S + "Wheel"), dots=[ref(S + "Dot%d" % i) for i in range(5)],
+               splashbutton=ref("SplashCanvas/Splash"))])
+
+scene = {"objects": world + [main_canvas, loader_canvas, selector, tutorial, more_info, area, extras, name_canvas,
+                             exit_canvas, splash]}
+with open(os.path.join(ASSETS, "scenes", "startMenu.json"), "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
