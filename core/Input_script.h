@@ -161,6 +161,7 @@ class Input_script : public tv::Behaviour {
 
   // Slow motion and sounds.
   std::vector<tv::Ref<tv::AudioSource>> audiosources;
+  bool audioSources_updated = false;  // false while a section streaming run is under way
   float recall_audio_speed = -2;
   std::string localGlobal_localBolded = "<b>LOCAL</b>\nGLOBAL";
   std::string localGlobal_globalBolded = "LOCAL\n<b>GLOBAL</b>";

@@ -6,11 +6,14 @@
 #include "engine/scene/Scene.h"
 #include "hacking/SecurityTerminal.h"
 
-TOVIKA_COMPONENT(LevelEnd_continuous) { r.field("unlocked", &LevelEnd_continuous::unlocked); }
+TOVIKA_COMPONENT(LevelEnd_continuous) {
+  r.field("unlocked", &LevelEnd_continuous::unlocked);
+  r.field("memoryLevel", &LevelEnd_continuous::memoryLevel);
+}
 
 void LevelEnd_continuous::awake() {
   tv::Scene* s = gameObject()->scene();
-  memoryLevel = s && tv::format::contains(s->name, "memory");
+  if (s && tv::format::contains(s->name, "memory")) memoryLevel = true;
 }
 
 void LevelEnd_continuous::FetchTerminals() {
@@ -23,6 +26,14 @@ void LevelEnd_continuous::FetchTerminals() {
   unlocked = false;
   fetched = true;
   stopAllRoutines();
+}
+
+void LevelEnd_continuous::ReLock() {
+  if (memoryLevel) return;
+  gameObject()->layer = kLockedLayer;
+  unlocked = false;
+  matChanged = false;
+  seen = false;
 }
 
 void LevelEnd_continuous::update() {

@@ -1,13 +1,18 @@
 #include "core/levelLoader.h"
 
+#include "core/LevelScenes.h"
 #include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Registry.h"
-#include "engine/scene/SceneManager.h"
 
-TOVIKA_COMPONENT(levelLoader) { r.method("LoadLevelNumber", &levelLoader::LoadLevelNumber); }
+TOVIKA_COMPONENT(levelLoader) {}
 
-void levelLoader::LoadLevelNumber(int num) {
-  PrefKeys::SelectedLevel.set(engine().prefs(), num + 1);
-  engine().scenes().loadScene("loadingScreen");
+void levelLoader::LoadLevelNumber(int n) {
+  PrefKeys::SelectedLevel.set(engine().prefs(), n + 1);
+  LevelScenes::of(engine())->loadSingle("loadingScreen");
 }
+
+void levelLoader::DeleteSaves() { engine().prefs().deleteAll(); }
+
+void levelLoader::UnlockEverything() { PrefKeys::UnlockEverything(engine().prefs()); }

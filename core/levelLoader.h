@@ -1,9 +1,11 @@
 #pragma once
-// On the level panel's parent: starts a single level through the loading scene.
+// Button actions of the level panel and the debug screen.
 #include "engine/core/Component.h"
 
 class levelLoader : public tv::Behaviour {
  public:
-  // "SelectedLevel" = num + 1, then the loading scene.
-  void LoadLevelNumber(int num);
+  // The panel's level n is build index n + 1, reached through the loading scene.
+  void LoadLevelNumber(int n);
+  void DeleteSaves();
+  void UnlockEverything();
 };

@@ -117,23 +117,9 @@ TEST(RewindScenario, TheStartScreenLeadsIntoTheFirstLevel) {
   engine.frame(1.0f / 60.0f);
   EXPECT_EQ(engine.scenes().activeScene()->name, "startMenu");
   EXPECT_EQ(engine.prefs().getString("language"), "EN");
-  // Two clicks: the campaign button, then the loader's play button (checkpoint 0: through the
-  // intro, which goes on to the campaign's first checkpoint).
-  auto click = [&](const std::string& path) {
-    tv::GameObject* go = engine.find(path);
-    ASSERT_TRUE(go) << path;
-    const tv::Vec2 at = go->getComponent<tv::RectTransform>()->screenRect().center();
-    auto& script = engine.service<tv::Input>()->script();
-    const uint64_t f = engine.time().frameCount() + 1;
-    script.mouseMove(f, at.x, at.y);
-    script.mouseButton(f + 1, 0, true);
-    script.mouseButton(f + 2, 0, false);
-    for (int i = 0; i < 4; ++i) engine.frame(1.0f / 60.0f);
-  };
-  // The splash covers the menu for its first 7.5 s.
-  for (int i = 0; i < 7 * 60 + 40; ++i) engine.frame(1.0f / 60.0f);
-  click("MainCanvas/Page/Campaign");
-  click("LoaderCanvas/LoaderPage/PlayButton");
+  // The campaign button, then the loader's play button (checkpoint 0: through the intro, which
+  // goes on to the campaign's first checkpoint).
+  level.playCampaignFromMenu();
   for (int i = 0; i < 20 && engine.scenes().activeScene()->name != "CombineTest"; ++i) engine.frame(1.0f / 60.0f);
   EXPECT_EQ(engine.scenes().activeScene()->name, "CombineTest");
   EXPECT_EQ(engine.scenes().activeScene()->buildIndex, 3);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Scene_activateObj.h"
 #include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderService.h"
@@ -35,15 +36,17 @@ TEST(TerminalScreenshot, MiniGameOpensOverTheStoppedLevelAtNinetyNine) {
   engine.scenes().loadScene("CombineTest");
   tv::GameObject* robots = engine.findWithTag("Enemy");
   ASSERT_TRUE(robots);
-  // The robots' group: Scene_Robots / Enemies / RobotX / Robot.
+  // The robots' group: Scene_Robots / Enemies / RobotX / Robot, in the first room's section.
   tv::Transform* group = robots->transform().parent()->parent();
   ASSERT_EQ(group->gameObject()->name, "Enemies");
   group->gameObject()->setActive(false);
+  // The section would switch its robots back on while the avatar is inside it.
+  if (auto* section = group->parent()->gameObject()->getComponent<Scene_activateObj>()) section->setEnabled(false);
 
   // Terminal A stands within reach of the avatar's start.
   SecurityTerminal* terminal = nullptr;
   for (SecurityTerminal* t : engine.findObjectsOfType<SecurityTerminal>())
-    if (t->gameObject()->name == "SecurityTerminal_A") terminal = t;
+    if (t->gameObject()->name == "securityTerminal_A") terminal = t;
   ASSERT_TRUE(terminal);
   tv::GameObject* player = engine.findWithTag("Player");
   ASSERT_TRUE(player);

@@ -6,6 +6,7 @@
 
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
+#include "core/PlayerSkills.h"
 #include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -24,7 +25,9 @@ struct Level : tv::test::LevelWorld {
   Level() {
     EXPECT_TRUE(engine.scenes().loadBuildList());
     engine.scenes().loadScene("CombineTest");
-    robots = engine.findObjectsOfType<enemySc>();
+    // The first room's robots: the section the level starts in (the next one streams in too).
+    for (enemySc* r : engine.findObjectsOfType<enemySc>())
+      if (r->gameObject()->scene()->name == "split_0") robots.push_back(r);
     avatar = findAvatar();
   }
 };
@@ -62,6 +65,8 @@ TEST(RobotScene, ARobotThatSeesTheAvatarChasesAndCatchesItAndTheLevelRestarts) {
   Level l;
   ASSERT_TRUE(l.avatar);
   l.frames(30);
+  // The first checkpoint's tutorial slow motion (0.1) would make the chase outlast the test.
+  if (PlayerSkills* skills = l.avatar->getComponent<PlayerSkills>()) skills->Set_Tutorial_ReflexVal(0.4f);
   enemySc* robot = l.robots.front();
   // The avatar steps in front of the robot, a little to the side of its cone's middle.
   const tv::Transform& body = robot->robotBody->transform();

@@ -1,7 +1,11 @@
 #include "support/LevelWorld.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/app/Launcher.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tv::test {
 
@@ -27,6 +31,26 @@ CubeMover* LevelWorld::findAvatar() {
 Input_script* LevelWorld::findHub() {
   tv::GameObject* cam = engine.findWithTag("MainCamera");
   return cam ? cam->getComponent<Input_script>() : nullptr;
+}
+
+void LevelWorld::click(const std::string& path) {
+  tv::GameObject* go = engine.find(path);
+  EXPECT_TRUE(go) << path;
+  if (!go) return;
+  const tv::Vec2 at = go->getComponent<tv::RectTransform>()->screenRect().center();
+  auto& script = engine.service<tv::Input>()->script();
+  const uint64_t f = engine.time().frameCount() + 1;
+  script.mouseMove(f, at.x, at.y);
+  script.mouseButton(f + 1, 0, true);
+  script.mouseButton(f + 2, 0, false);
+  frames(4);
+}
+
+void LevelWorld::playCampaignFromMenu() {
+  // The splash covers the menu for its first 7.5 s.
+  frames(7 * 60 + 40);
+  click("MainCanvas/Page/Campaign");
+  click("LoaderCanvas/LoaderPage/PlayButton");
 }
 
 }  // namespace tv::test

@@ -25,6 +25,12 @@ struct LevelWorld {
   CubeMover* findAvatar();
   Input_script* findHub();
 
+  // A mouse click on the centre of a UI object (by path), then a few frames.
+  void click(const std::string& path);
+  // From the start menu (loaded already): past the splash, the campaign button, the loader's
+  // play button. The scenes then load as the menu asks.
+  void playCampaignFromMenu();
+
   void frames(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) engine.frame(dt);
   }

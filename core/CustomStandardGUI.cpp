@@ -1,0 +1,5 @@
+#include "core/CustomStandardGUI.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(CustomStandardGUI) {}

@@ -1,0 +1,5 @@
+#include "core/HardMode_group.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(HardMode_group) {}

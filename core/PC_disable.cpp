@@ -1,0 +1,5 @@
+#include "core/PC_disable.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(PC_disable) {}

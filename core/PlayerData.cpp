@@ -1,0 +1,5 @@
+#include "core/PlayerData.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(PlayerData) {}

@@ -1,0 +1,5 @@
+#include "opposition/memory_object_Float.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(memory_object_Float) {}
