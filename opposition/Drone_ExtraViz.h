@@ -1,0 +1,24 @@
+#pragma once
+// The drone's flickering beams: sixteen points drawn as eight pairs, one pair redrawn per tick of
+// 0.03 s toward a random spot on the floor; pair 0 stays at the origin and every eighth tick
+// draws nothing, so seven beams show.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace tv {
+class LineRenderer;
+}
+
+class Drone_ExtraViz : public tv::Behaviour {
+ public:
+  static constexpr float radiusMax = 4.5f;
+  static constexpr int kPoints = 16;
+
+  tv::Ref<tv::LineRenderer> lr;
+  float updateThresh = 0.03f;
+  float lineUpdateTimer = 0;
+  int lineNum = 0;
+
+  void start() override;
+  void update() override;
+};
