@@ -76,7 +76,8 @@ tv::Routine BossChase_Trigger::chaseStart() {
       cc->cameraOffset = tv::math::lerp(offFrom, offTo, t);
     }
     if (tv::Camera* c = cam.get()) c->backgroundColor = tv::math::lerp(tv::Color(0, 0, 0, 1), tv::Color(1, 1, 1, 1), t);
-    if (Input_script* in = inputScript.get()) in->SetControllerOffset(tv::math::lerp(tv::Vec3(0), tv::Vec3(0, 270, 0), t));
+    if (Input_script* in = inputScript.get())
+      in->SetControllerOffset(tv::math::lerp(tv::Vec3(0), tv::Vec3(0, 270, 0), t));
     co_await tv::wait::fixedStep();
   }
   risen_ = true;

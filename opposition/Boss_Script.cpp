@@ -15,7 +15,8 @@ void Boss_Script::start() {
   if (!player) engine().log().warn("Boss_Script on " + gameObject()->name + ": no object tagged Player to chase");
   angle = 0;
   hand_scripts.clear();
-  for (Boss_HandMovements* h : gameObject()->getComponentsInChildren<Boss_HandMovements>(true)) hand_scripts.push_back(h);
+  for (Boss_HandMovements* h : gameObject()->getComponentsInChildren<Boss_HandMovements>(true))
+    hand_scripts.push_back(h);
 }
 
 void Boss_Script::update() {

@@ -35,19 +35,20 @@ void Grid::CreateGrid() {
   grid_.resize(static_cast<size_t>(gridSizeX) * static_cast<size_t>(gridSizeY));
   tv::Physics* physics = engine().service<tv::Physics>();
   if (!physics && unwalkableMask != 0)
-    engine().log().warn("Grid on " + gameObject()->name + ": no physics to find obstacles with, every cell is walkable");
-  const tv::Vec3 bottomLeft = transform()->position() - tv::kVec3Right * (gridWorldSize.x / 2) -
-                              tv::kVec3Forward * (gridWorldSize.y / 2);
+    engine().log().warn("Grid on " + gameObject()->name +
+                        ": no physics to find obstacles with, every cell is walkable");
+  const tv::Vec3 bottomLeft =
+      transform()->position() - tv::kVec3Right * (gridWorldSize.x / 2) - tv::kVec3Forward * (gridWorldSize.y / 2);
   for (int x = 0; x < gridSizeX; ++x)
     for (int y = 0; y < gridSizeY; ++y) {
       Node* n = at(x, y);
       *n = Node{};
       n->gridX = x;
       n->gridY = y;
-      n->worldPosition = bottomLeft +
-                         tv::kVec3Right * (static_cast<float>(x) * nodeDiameter + nodeRadius) +
+      n->worldPosition = bottomLeft + tv::kVec3Right * (static_cast<float>(x) * nodeDiameter + nodeRadius) +
                          tv::kVec3Forward * (static_cast<float>(y) * nodeDiameter + nodeRadius);
-      n->walkable = !(physics && unwalkableMask != 0 && physics->checkSphere(n->worldPosition, nodeRadius, unwalkableMask));
+      n->walkable =
+          !(physics && unwalkableMask != 0 && physics->checkSphere(n->worldPosition, nodeRadius, unwalkableMask));
     }
 }
 

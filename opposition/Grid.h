@@ -28,7 +28,9 @@ class Grid : public tv::Behaviour {
   Node* NodeFromWorldPoint(const tv::Vec3& worldPosition);
   // The up to eight cells around a node, diagonals too, in the search's order.
   void GetNeighbours(const Node& node, std::vector<Node*>& out);
-  Node* at(int x, int y) { return &grid_[static_cast<size_t>(x) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(y)]; }
+  Node* at(int x, int y) {
+    return &grid_[static_cast<size_t>(x) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(y)];
+  }
 
  private:
   std::vector<Node> grid_;

@@ -47,7 +47,8 @@ class Heap {
       int left = item->heapIndex * 2 + 1, right = item->heapIndex * 2 + 2;
       if (left >= currentItemCount_) return;
       int swapIndex = left;
-      if (right < currentItemCount_ && items_[static_cast<size_t>(left)]->CompareTo(*items_[static_cast<size_t>(right)]) < 0)
+      if (right < currentItemCount_ &&
+          items_[static_cast<size_t>(left)]->CompareTo(*items_[static_cast<size_t>(right)]) < 0)
         swapIndex = right;
       if (item->CompareTo(*items_[static_cast<size_t>(swapIndex)]) >= 0) return;
       swap(item, items_[static_cast<size_t>(swapIndex)]);

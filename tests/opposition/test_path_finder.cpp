@@ -218,7 +218,8 @@ TEST(PathFinder, UnitsAskingEveryFrameKeepOneRequestEachAndWalkTheirPathAtTheirH
   for (Unit* u : units) {
     tv::Vec3 p = u->transform()->position();
     EXPECT_NEAR(p.y, 0.7f, 1e-4f) << "walks at its own height";
-    EXPECT_LT(tv::math::distance(tv::Vec3(p.x, 0, p.z), tv::Vec3(3.5f, 0, -2.5f)), 1.5f) << "reached the cell before its goal: the goal cell is never a waypoint";
+    EXPECT_LT(tv::math::distance(tv::Vec3(p.x, 0, p.z), tv::Vec3(3.5f, 0, -2.5f)), 1.5f)
+        << "reached the cell before its goal: the goal cell is never a waypoint";
   }
   // A unit that goes away leaves nothing queued that would call it.
   w.e->destroy(units[0]->gameObject());
