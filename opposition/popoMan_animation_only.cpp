@@ -16,6 +16,8 @@ void popoMan_animation_only::start() {
   if (tv::Animator* a = anim.get()) a->setBool(animationName, true);
   parent_script = gameObject()->getComponentInParent<enemySc>();
   if (!parent_script) engine().log().warn("popoMan_animation_only on " + gameObject()->name + ": no robot above it");
+  // A rider placed from a template takes the agent of the robot it rides.
+  if (!agent && parent_script) agent = parent_script->agent;
   pastPos = transform()->position();
 }
 

@@ -79,7 +79,8 @@ TEST(Drone, FliesItsPatrolAtItsHeightHoveringJustOverAFifthOfASecondAtEachPoint)
   int hoverSteps = 0, index = r.drone->moveTargetNum;
   for (int i = 0; i < 60 * 30 && r.drone->moveTargetNum == index; ++i) {
     w.frames(1);
-    if (tv::math::distance(tv::Vec3(r.pos().x, 0, r.pos().z), r.points[static_cast<size_t>(index)]->transform().position()) <= 0.2f)
+    if (tv::math::distance(tv::Vec3(r.pos().x, 0, r.pos().z),
+                           r.points[static_cast<size_t>(index)]->transform().position()) <= 0.2f)
       ++hoverSteps;
   }
   EXPECT_NE(r.drone->moveTargetNum, index) << "moved on";
@@ -224,6 +225,8 @@ TEST(Drone, RingAndBeams) {
   w.seconds(2);
   int visible = 0;
   for (int i = 0; i < 8; ++i)
-    if (tv::math::magnitude(beams->positions[static_cast<size_t>(2 * i + 1)] - beams->positions[static_cast<size_t>(2 * i)]) > 1) ++visible;
+    if (tv::math::magnitude(beams->positions[static_cast<size_t>(2 * i + 1)] -
+                            beams->positions[static_cast<size_t>(2 * i)]) > 1)
+      ++visible;
   EXPECT_EQ(visible, 7) << "pair 0 stays at the origin";
 }
