@@ -44,7 +44,8 @@ void PathRequestManager::enqueue(PathRequest request) {
 void PathRequestManager::TryProcessNext() {
   if (isProcessingPath || pathRequestQueue_.empty()) return;
   Pathfinding* finder = pathfinding.get();
-  if (!finder) return;
+  // A finder switched off with its section waits; the requests stay queued.
+  if (!finder || !finder->isActiveAndEnabled()) return;
   currentPathRequest_ = std::move(pathRequestQueue_.front());
   pathRequestQueue_.pop_front();
   isProcessingPath = true;

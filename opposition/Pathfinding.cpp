@@ -16,13 +16,28 @@ void Pathfinding::awake() {
   grid = getComponent<Grid>();
 }
 
-void Pathfinding::StartFindPath(tv::Vec3 startPos, tv::Vec3 targetPos) { startRoutine(FindPath(startPos, targetPos)); }
+void Pathfinding::StartFindPath(tv::Vec3 startPos, tv::Vec3 targetPos) {
+  searching_ = true;
+  startRoutine(FindPath(startPos, targetPos));
+}
+
+void Pathfinding::onDisable() {
+  if (!searching_) return;
+  searching_ = false;
+  stopAllRoutines();
+  if (PathRequestManager* m = requestManager.get()) m->FinishedProcessingPath({}, false);
+}
+
+void Pathfinding::onEnable() {
+  if (PathRequestManager* m = requestManager.get()) m->TryProcessNext();
+}
 
 tv::Routine Pathfinding::FindPath(tv::Vec3 startPos, tv::Vec3 targetPos) {
   std::vector<tv::Vec3> waypoints;
   bool success = Search(startPos, targetPos, waypoints);
   co_await tv::wait::nextFrame();
   if (!success) waypoints.clear();
+  searching_ = false;
   if (PathRequestManager* m = requestManager.get()) m->FinishedProcessingPath(waypoints, success);
 }
 

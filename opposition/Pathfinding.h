@@ -17,6 +17,10 @@ class Pathfinding : public tv::Behaviour {
   tv::Ref<Grid> grid;
 
   void awake() override;
+  // Switched off mid-search (its section went away), the search is dropped and answered as
+  // failed, so the queue never waits for it; switched on, the queue goes on.
+  void onDisable() override;
+  void onEnable() override;
   void StartFindPath(tv::Vec3 startPos, tv::Vec3 targetPos);
 
   // The search itself, without the frame's wait: waypoints (start side first) and success.
@@ -29,5 +33,6 @@ class Pathfinding : public tv::Behaviour {
  private:
   tv::Routine FindPath(tv::Vec3 startPos, tv::Vec3 targetPos);
   unsigned searches_ = 0;
+  bool searching_ = false;
   std::vector<Node*> neighbours_;
 };

@@ -226,3 +226,19 @@ TEST(PathFinder, UnitsAskingEveryFrameKeepOneRequestEachAndWalkTheirPathAtTheirH
   w.frames(3);
   EXPECT_LE(w.manager->queued(), 1u);
 }
+
+TEST(PathFinder, AGridSwitchedOffMidSearchAnswersFailedAndTheQueueGoesOnWhenItReturns) {
+  PathWorld w;
+  w.make(tv::Vec2(10, 10));
+  Answer inFlight, waiting;
+  w.ask(tv::Vec3(-4.5f, 0, -4.5f), tv::Vec3(4.5f, 0, 4.5f), inFlight);
+  w.ask(tv::Vec3(-4.5f, 0, 4.5f), tv::Vec3(4.5f, 0, -4.5f), waiting);
+  w.gridObj->setActive(false);  // its section went away
+  EXPECT_EQ(inFlight.frame, 0);
+  EXPECT_FALSE(inFlight.ok);
+  w.frames(3);
+  EXPECT_EQ(waiting.frame, -1) << "waits while the finder is off";
+  w.gridObj->setActive(true);
+  w.frames(3);
+  EXPECT_TRUE(waiting.ok);
+}
