@@ -9,7 +9,14 @@
 template <class T>
 class Heap {
  public:
-  explicit Heap(int maxHeapSize) : items_(static_cast<size_t>(maxHeapSize > 0 ? maxHeapSize : 0), nullptr) {}
+  Heap() = default;
+  explicit Heap(int maxHeapSize) { Reset(maxHeapSize); }
+
+  // Empty, with room for maxHeapSize items; the storage is kept from one search to the next.
+  void Reset(int maxHeapSize) {
+    items_.resize(static_cast<size_t>(maxHeapSize > 0 ? maxHeapSize : 0));
+    currentItemCount_ = 0;
+  }
 
   int Count() const { return currentItemCount_; }
 

@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
 #include "opposition/Grid.h"
-#include "opposition/Heap.h"
 #include "opposition/PathRequestManager.h"
 
 TOVIKA_COMPONENT(Pathfinding) {}
@@ -50,7 +49,8 @@ bool Pathfinding::Search(const tv::Vec3& startPos, const tv::Vec3& targetPos, st
   if (!startNode || !targetNode || !startNode->walkable || !targetNode->walkable) return false;
 
   const unsigned id = ++searches_;
-  Heap<Node*> openSet(g->MaxSize());
+  Heap<Node*>& openSet = openSet_;
+  openSet.Reset(g->MaxSize());
   openSet.Add(startNode);
   bool success = false;
   while (openSet.Count() > 0) {
@@ -60,19 +60,26 @@ bool Pathfinding::Search(const tv::Vec3& startPos, const tv::Vec3& targetPos, st
       success = true;
       break;
     }
-    g->GetNeighbours(*current, neighbours_);
-    for (Node* neighbour : neighbours_) {
-      if (!neighbour->walkable || neighbour->closedIn == id) continue;
-      int cost = current->gCost + GetDistance(*current, *neighbour);
-      const bool open = openSet.Contains(neighbour);
-      if (cost < neighbour->gCost || !open) {
-        neighbour->gCost = cost;
-        neighbour->hCost = GetDistance(*neighbour, *targetNode);
-        neighbour->parent = current;
-        if (!open)
-          openSet.Add(neighbour);
-        else
-          openSet.UpdateItem(neighbour);
+    // The grid's eight neighbours, in GetNeighbours' order, without building the list.
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = current->gridX + dx;
+      if (x < 0 || x >= g->gridSizeX) continue;
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int y = current->gridY + dy;
+        if ((dx == 0 && dy == 0) || y < 0 || y >= g->gridSizeY) continue;
+        Node* neighbour = g->at(x, y);
+        if (!neighbour->walkable || neighbour->closedIn == id) continue;
+        const int cost = current->gCost + GetDistance(*current, *neighbour);
+        const bool open = openSet.Contains(neighbour);
+        if (cost < neighbour->gCost || !open) {
+          neighbour->gCost = cost;
+          neighbour->hCost = GetDistance(*neighbour, *targetNode);
+          neighbour->parent = current;
+          if (!open)
+            openSet.Add(neighbour);
+          else
+            openSet.UpdateItem(neighbour);
+        }
       }
     }
   }

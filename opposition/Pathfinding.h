@@ -6,10 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "opposition/Heap.h"
+#include "opposition/Node.h"
 
 class Grid;
 class PathRequestManager;
-struct Node;
 
 class Pathfinding : public tv::Behaviour {
  public:
@@ -34,5 +35,5 @@ class Pathfinding : public tv::Behaviour {
   tv::Routine FindPath(tv::Vec3 startPos, tv::Vec3 targetPos);
   unsigned searches_ = 0;
   bool searching_ = false;
-  std::vector<Node*> neighbours_;
+  Heap<Node*> openSet_;
 };

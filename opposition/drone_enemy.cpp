@@ -176,16 +176,37 @@ void drone_enemy::spin(float dt) {
     if (tv::GameObject* b = blade->get()) b->transform().setLocalEulerAngles(tv::Vec3(0, bladeAngle, 0));
 }
 
+namespace {
+// The robots of the loaded scenes as found in one physics step. Robots come and go with the
+// sections, so every alert looks again; the drones that call in the same step share one look.
+struct RobotsOfStep {
+  const tv::Engine* engine = nullptr;
+  uint64_t step = ~0ull;
+  std::vector<tv::Ref<tv::GameObject>> objects;
+  std::vector<tv::Ref<enemySc>> scripts;
+};
+RobotsOfStep& robotsOf(tv::Engine& e) {
+  static RobotsOfStep cache;
+  const uint64_t step = e.time().stepCount();
+  if (cache.engine != &e || cache.step != step) {
+    cache.engine = &e;
+    cache.step = step;
+    cache.objects.clear();
+    cache.scripts.clear();
+    e.forEachObject([](tv::GameObject* go) {
+      if (!go->activeInHierarchy() || go->tag != "Enemy") return;
+      cache.objects.emplace_back(go);
+      cache.scripts.emplace_back(go->getComponent<enemySc>());
+    });
+  }
+  return cache;
+}
+}  // namespace
+
 void drone_enemy::alert() {
-  tv::Engine& e = engine();
-  // Robots come and go with the sections: collected anew at every alert, into the same storage.
-  enemies.clear();
-  enemies_scripts.clear();
-  e.forEachObject([this](tv::GameObject* go) {
-    if (!go->activeInHierarchy() || go->tag != "Enemy") return;
-    enemies.emplace_back(go);
-    enemies_scripts.emplace_back(go->getComponent<enemySc>());
-  });
+  RobotsOfStep& found = robotsOf(engine());
+  enemies.assign(found.objects.begin(), found.objects.end());
+  enemies_scripts.assign(found.scripts.begin(), found.scripts.end());
   if (enemies.empty()) return;
   const tv::Vec3 me = transform()->position();
   size_t candidate = 0;

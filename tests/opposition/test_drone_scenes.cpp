@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/PrefKeys.h"
+#include "engine/scene/SceneManager.h"
 #include "opposition/BossChase_Trigger.h"
 #include "opposition/Boss_Script.h"
-#include "opposition/Unit.h"
 #include "opposition/PathRequestManager.h"
+#include "opposition/Unit.h"
 #include "opposition/drone_enemy.h"
 #include "opposition/jail_scene_robot_angle_lock.h"
 #include "opposition/memory_object_Float.h"
 #include "opposition/police_neck_script.h"
-#include "engine/scene/SceneManager.h"
 #include "support/LevelWorld.h"
 
 using tv::test::LevelWorld;
