@@ -72,7 +72,7 @@ TEST(CampaignFlow, WalkingOverCheckpointsStreamsTheSectionsAlong) {
   for (int i = 0; i < 60; ++i) c.frame();  // past the spawn frames
   ASSERT_TRUE(c.loaded(0) && c.loaded(1));
   auto sections = c.engine.findObjectsOfType<Scene_activateObj>(true);
-  ASSERT_EQ(sections.size(), 2u);
+  ASSERT_EQ(sections.size(), 3u) << "the first room, its jail, and split_1";
 
   ASSERT_GT(c.walkTo({20, 0, 4}, 1), 0) << "the avatar reached checkpoint 1";
   for (int i = 0; i < 10 && !c.loaded(2); ++i) c.frame();

@@ -27,7 +27,9 @@ struct Level : tv::test::LevelWorld {
     engine.scenes().loadScene("CombineTest");
     // The first room's robots: the section the level starts in (the next one streams in too).
     for (enemySc* r : engine.findObjectsOfType<enemySc>())
-      if (r->gameObject()->scene()->name == "split_0") robots.push_back(r);
+      if (r->gameObject()->scene()->name == "split_0" &&
+          r->gameObject()->transform().root()->gameObject()->name == "Scene_Robots")
+        robots.push_back(r);
     avatar = findAvatar();
   }
 };
