@@ -36,6 +36,10 @@ TOVIKA_COMPONENT(doorScript) {
 namespace {
 constexpr int kFirstZoneIndex = 12;  // zone number = build index - 12
 const tv::Vec3 kPanelPos(16.5f, -3.5f, 0);
+// The panel lies on the floor facing up, reading along +x whichever way the door is turned, large
+// enough to read from the camera's height.
+const tv::Vec3 kPanelAngles(90, 0, 0);
+constexpr float kPanelScale = 0.03f;
 const char* kArial = "Arial.ttf";
 
 std::string language(tv::Engine& e) { return tv::text::toLower(PrefKeys::language.get(e.prefs())); }
@@ -106,6 +110,8 @@ void doorScript::start() {
     if (tv::GameObject* panel = e.instantiate("overviewCanvas", t)) {
       overviewCanvas = panel;
       panel->transform().setLocalPosition(kPanelPos);
+      panel->transform().setEulerAngles(kPanelAngles);
+      panel->transform().setLocalScale(tv::Vec3(kPanelScale));
       timerAtExit_textComp = panelText(0);
       if (timerAtExit_textComp) timerAtExit_textComp->alignment = tv::TextAnchor::MiddleLeft;
     }

@@ -52,19 +52,20 @@ def door(name, rot=None):
 
 def zone(section_path):
     gate_path = f"{section_path}/{ZONE}/Exit/ExitGate"
-    lock = mesh("Lock", "Cylinder", "materials/robot_dark", pos=(0, 1.9, 0), scale=(0.6, 0.15, 0.6), children=[
-        mesh("Bar", "Cube", "materials/menu_glow_amber", pos=(0, 0.8, 0), scale=(1.6, 1.2, 0.25))])
+    # The lock cylinder sits on the north light; its bar shows the turn from above.
+    lock = mesh("Lock", "Cylinder", "materials/robot_dark", pos=(-0.6, 1.95, 2.3), scale=(0.9, 0.15, 0.9), children=[
+        mesh("Bar", "Cube", "materials/menu_glow_amber", pos=(0, 1.2, 0), scale=(1.1, 1.5, 0.25))])
     gate = {"name": "ExitGate", "position": [45.25, 0, 4],
             "components": [{"type": "LevelEnd_continuous", "fields": {
                 "unlockMat": "materials/menu_glow_green",
                 "greenMats": [{"ref": gate_path + "/LightSouth"}, {"ref": gate_path + "/LightNorth"}],
-                "pipeParent": {"ref": gate_path + "/LightNorth/Lock"}}}],
+                "pipeParent": {"ref": gate_path + "/Lock"}}}],
             "children": [
-                mesh("LightSouth", "Cube", "materials/menu_glow_red", pos=(0, 0.9, -2.3), scale=(0.5, 1.8, 0.5)),
-                mesh("LightNorth", "Cube", "materials/menu_glow_red", pos=(0, 0.9, 2.3), scale=(0.5, 1.8, 0.5),
-                     children=[lock]),
+                mesh("LightSouth", "Cube", "materials/menu_glow_red", pos=(-0.6, 0.9, -2.3), scale=(0.5, 1.8, 0.5)),
+                mesh("LightNorth", "Cube", "materials/menu_glow_red", pos=(-0.6, 0.9, 2.3), scale=(0.5, 1.8, 0.5)),
                 # Turned round, so its result panel lies inside the zone where the clock is seen.
-                door("ExitDoor", rot=[0, 180, 0])]}
+                door("ExitDoor", rot=[0, 180, 0]),
+                lock]}
     entry = {"name": "ZoneEntry", "position": [15.6, 0, 4],
              # No locks: the way into the zone is open from the start.
              "components": [{"type": "LevelEnd_continuous", "fields": {"unlocked": True}}],
