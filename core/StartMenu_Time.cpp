@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/Level_Times.h"
 #include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -20,16 +21,6 @@ TOVIKA_COMPONENT(StartMenu_Time) {
   r.field("hacking_img", &StartMenu_Time::hacking_img);
 }
 
-namespace {
-// Zone par times in seconds, by zone number.
-float zonePar(int zone) {
-  static const std::array<float, 36> time_floats = {90, 90,  90,  90,  0,  90, 90, 90, 0,  90, 90, 90,
-                                                    0,  90,  90,  90,  0,  90, 90, 90, 0,  90, 90, 90,
-                                                    0,  120, 120, 120, 10, 10, 10, 10, 10, 10, 10, 10};
-  if (zone < 0 || zone >= static_cast<int>(time_floats.size())) return 0;
-  return time_floats[zone];
-}
-}  // namespace
 
 void StartMenu_Time::awake() {
   if (!thisTextComp) thisTextComp = getComponent<tv::Text>();
@@ -38,10 +29,24 @@ void StartMenu_Time::awake() {
   uncheck_sprite = tv::Sprite::load(res, "Checkmarks/uncheck");
 }
 
-std::string StartMenu_Time::Parse_Timer_To_String(float t) { return tv::format::minSecHundredths(t); }
+std::string StartMenu_Time::Parse_Timer_To_String(float t) {
+  if (!(t > 0)) t = 0;
+  const double d = t;
+  const long long minutes = static_cast<long long>(d / 60);
+  const int secs = static_cast<int>(std::fmod(d, 60.0));
+  // Rounded to the hundredth but never up into the next second: 59.999 stays 0:59:99.
+  const int hundredths = static_cast<int>(std::lround(std::clamp(std::fmod(d, 1.0) * 100, 0.0, 99.0)));
+  return tv::format::integer(minutes) + ":" + tv::format::padded(secs, 2, 0) + ":" +
+         tv::format::padded(hundredths, 2, 0);
+}
 
 std::string StartMenu_Time::Return_Ranking_Timer(float time, int zone) {
-  const int k = static_cast<int>(std::floor(std::clamp((time - zonePar(zone)) / 30.0f, 0.0f, 5.0f)));
+  const float par = Level_Times::parOf(zone);
+  if (par < 0) {
+    if (tv::Engine* e = tv::Engine::current()) e->log().warn("zone " + std::to_string(zone) + " has no par time");
+    return " [-]";
+  }
+  const int k = static_cast<int>(std::floor(std::clamp((time - par) / 30.0f, 0.0f, 5.0f)));
   static const char* letters[] = {"", "A", "B", "C", "D", "E"};
   std::string letter = letters[k];
   if (k == 0) {

@@ -191,7 +191,7 @@ TEST(MenuRecords, LevelExitOpensOnceItsTerminalsAreUnlocked) {
   EXPECT_TRUE(exit->player);
   m.frame();
   EXPECT_FALSE(exit->unlocked);
-  exit->terminals[0]->unlocked = true;
+  exit->terminals_scripts[0]->unlocked = true;
   m.frame();
   EXPECT_TRUE(exit->unlocked);
 }

@@ -269,6 +269,14 @@ def grid_move():
     return envelope(mix(square(note(67), 0.06, 0.3, 0.25), decay(sine(note(79), 0.06, 0.3), 0.015)), 0.001, 0.03)
 
 
+def door_slide(f0, f1, seed):
+    # A pneumatic hiss over a low motor sweep, a third of a second like the leaves' stroke.
+    hiss = envelope(highpass(noise(0.4, seed, 0.35), 2500), 0.02, 0.15)
+    motor = envelope(sweep(f0, f1, 0.4, 0.4), 0.02, 0.12)
+    thud = decay(sine(70, 0.15, 0.5), 0.05)
+    return mix(hiss, motor, place([], thud, 0.33))
+
+
 SOUNDS = {
     "typing": typing,
     "death": death,
@@ -294,6 +302,8 @@ SOUNDS = {
     "finished_ring": finished_ring,
     "minigame_complete": minigame_complete,
     "grid_move": grid_move,
+    "door_open": lambda: door_slide(140, 220, 101),
+    "door_close": lambda: door_slide(220, 120, 102),
 }
 
 

@@ -1,0 +1,114 @@
+#include "story/Info_collider.h"
+
+#include <algorithm>
+
+#include "core/AudioScript.h"
+#include "core/CameraControl.h"
+#include "core/CubeMover.h"
+#include "core/PrefKeys.h"
+#include "core/TypedText.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Registry.h"
+#include "engine/text/TextServices.h"
+#include "engine/ui/Graphic.h"
+
+TOVIKA_COMPONENT(Info_collider) {
+  r.field("col_text", &Info_collider::col_text);
+  r.field("textSize", &Info_collider::textSize);
+  r.field("angle", &Info_collider::angle);
+  r.field("TextOffsetPos", &Info_collider::TextOffsetPos);
+  r.field("InstantiateCanvas", &Info_collider::InstantiateCanvas);
+  r.field("levelEndText", &Info_collider::levelEndText);
+  r.field("boxColliders", &Info_collider::boxColliders);
+  r.field("disableObjs", &Info_collider::disableObjs);
+  r.field("roboto", &Info_collider::roboto);
+  r.field("arial", &Info_collider::arial);
+}
+
+void Info_collider::start() {
+  tv::Engine& e = engine();
+  if (tv::GameObject* cam = e.findWithTag("MainCamera")) cam_control = cam->getComponent<CameraControl>();
+  tv::GameObject* p = e.findWithTag("Player");
+  player = p;
+  player_script = p ? p->getComponent<CubeMover>() : nullptr;
+  textShowed = false;
+  if (tv::BoxCollider* box = getComponent<tv::BoxCollider>()) {
+    box->isTrigger = true;
+    box->setEnabled(true);
+  }
+}
+
+void Info_collider::onTriggerEnter(tv::Collider& other) {
+  if (fired_ || !other.gameObject()->compareTag("Player")) return;
+  fired_ = true;
+  tv::Engine& e = engine();
+  tv::GameObject* canvas = e.instantiate("overviewCanvas");
+  overviewCanvas = canvas;
+  if (canvas && canvas->transform().childCount() > 0)
+    overviewCanvas_text = canvas->transform().child(0)->gameObject()->getComponent<tv::Text>();
+  const bool english = tv::format::contains(tv::text::toLower(PrefKeys::language.get(e.prefs())), "en");
+  float shift = -4;
+  if (tv::Text* t = overviewCanvas_text.get()) {
+    t->font = english ? roboto : arial;
+    if (levelEndText) t->alignment = tv::TextAnchor::MiddleLeft;
+  }
+  if (levelEndText) shift = 12;
+  const tv::Vec3 here = transform()->position();
+  const tv::Vec3 p = here + tv::Vec3(shift, 0, 0);
+  if (tv::GameObject* a = e.findWithTag("AudioFolder")) audioScript = a->getComponent<AudioScript>();
+  if (InstantiateCanvas) {
+    startRoutine(ShowText(col_text, textSize, p, angle, TextOffsetPos));
+  } else if (CameraControl* rig = cam_control.get()) {
+    startRoutine(rig->ShowText(col_text, here, textSize, angle, TextOffsetPos));
+  } else {
+    e.log().warn("Info_collider " + gameObject()->name + ": no camera rig to type the label");
+  }
+  if (tv::BoxCollider* box = getComponent<tv::BoxCollider>()) box->setEnabled(false);
+  for (tv::BoxCollider* b : tv::alive(boxColliders)) b->setEnabled(false);
+  for (tv::GameObject* go : tv::alive(disableObjs))
+    if (go != gameObject()) go->setActive(false);
+}
+
+tv::Routine Info_collider::ShowText(std::string text_col, int fontSize, tv::Vec3 colPos, tv::Vec3 angle_,
+                                    tv::Vec3 offset) {
+  tv::Engine& e = engine();
+  tv::Text* text = overviewCanvas_text.get();
+  if (!overviewCanvas || !text) {
+    e.log().warn("Info_collider " + gameObject()->name + ": no caption canvas to type on");
+    co_return;
+  }
+  tv::Transform& ct = overviewCanvas->transform();
+  ct.setPosition(tv::Vec3(colPos.x, offset.y + 0.09999996f, colPos.z));
+  ct.setEulerAngles(angle_);
+  overviewCanvas_text_alpha = 5;
+  text->fontSize = fontSize;
+  text->text.clear();
+  co_await tv::wait::seconds(e.time().deltaTime());
+  tv::Routine typing = typed::TypeText([text_col] { return text_col; },
+                                       [this](const std::string& s) {
+                                         if (!overviewCanvas_text) return false;
+                                         overviewCanvas_text->text = s;
+                                         if (audioScript) audioScript->PlayTyping();
+                                         return true;
+                                       },
+                                       typed::Pace::Scaled(2 * e.time().fixedDeltaTime()));
+  co_await std::move(typing);
+  textShowed = true;
+}
+
+tv::Routine Info_collider::Fade_Destroy() {
+  tv::Engine& e = engine();
+  for (;;) {
+    const float a = std::clamp(overviewCanvas_text_alpha, 0.0f, 0.8f);
+    if (overviewCanvas_text) overviewCanvas_text->color = tv::Color(1, 1, 1, a);
+    overviewCanvas_text_alpha -= e.time().deltaTime();
+    if (a <= 0 && textShowed) {
+      if (overviewCanvas) e.destroy(overviewCanvas.get());
+      e.destroy(gameObject());
+      co_return;
+    }
+    co_await tv::wait::nextFrame();
+  }
+}

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Lays the first zone into assets/scenes/split_1.json: its exit gate with lights and lock, the
+exit and entry doors, and a row of pick-ups (a data-file folder, a plus-coin and a gem).
+
+The hierarchy is what the gate and the doors read: the gate's great-grandparent is the section,
+its child 2 the exit door; the entry door is child 0 of child 1 of the exit door's
+great-grandparent. Run again after changing it: the zone objects are replaced, nothing else."""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENE = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "scenes", "split_1.json"))
+SECTION = "Scene_1"
+ZONE = "Zone_1"
+PICKUPS = "Pickups"
+DOOR_Y = 3.55  # door pivot: the result panel, 3.5 below it, lies just above the floor
+
+
+def mesh(name, shape, material, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, extra=None, children=None):
+    o = {"name": name, "position": list(pos), "scale": list(scale),
+         "components": [{"type": "MeshFilter", "fields": {"mesh": shape}},
+                        {"type": "MeshRenderer", "fields": {"material": material}}]}
+    if rot:
+        o["rotation"] = list(rot)
+    if extra:
+        o["components"] += extra
+    if children:
+        o["children"] = children
+    return o
+
+
+def leaf(name, z):
+    # The leaf's pivot slides; its panel stands on the floor below the door's raised pivot.
+    return {"name": name, "position": [0, 0, z], "children": [
+        mesh("Panel", "Cube", "materials/play_wall", pos=(0, -DOOR_Y + 0.8, 0), scale=(0.3, 1.6, 2.5),
+             extra=[{"type": "BoxCollider"}])]}
+
+
+def door(name, rot=None):
+    o = {"name": name, "position": [0, DOOR_Y, 0],
+         "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [2, 2, 5],
+                                                            "center": [0, -DOOR_Y + 1, 0]}},
+                        {"type": "doorScript"}],
+         "children": [
+             mesh("Lintel", "Cube", "materials/fx_door", pos=(0, -DOOR_Y + 1.75, 0), scale=(0.5, 0.3, 5.4)),
+             leaf("Leaf1", -1.25),
+             leaf("Leaf2", 1.25)]}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def zone(section_path):
+    gate_path = f"{section_path}/{ZONE}/Exit/ExitGate"
+    # The lock cylinder sits on the north light; its bar shows the turn from above.
+    lock = mesh("Lock", "Cylinder", "materials/robot_dark", pos=(-0.6, 1.95, 2.3), scale=(0.9, 0.15, 0.9), children=[
+        mesh("Bar", "Cube", "materials/menu_glow_amber", pos=(0, 1.2, 0), scale=(1.1, 1.5, 0.25))])
+    gate = {"name": "ExitGate", "position": [45.25, 0, 4],
+            "components": [{"type": "LevelEnd_continuous", "fields": {
+                "unlockMat": "materials/menu_glow_green",
+                "greenMats": [{"ref": gate_path + "/LightSouth"}, {"ref": gate_path + "/LightNorth"}],
+                "pipeParent": {"ref": gate_path + "/Lock"}}}],
+            "children": [
+                mesh("LightSouth", "Cube", "materials/menu_glow_red", pos=(-0.6, 0.9, -2.3), scale=(0.5, 1.8, 0.5)),
+                mesh("LightNorth", "Cube", "materials/menu_glow_red", pos=(-0.6, 0.9, 2.3), scale=(0.5, 1.8, 0.5)),
+                # Turned round, so its result panel lies inside the zone where the clock is seen.
+                door("ExitDoor", rot=[0, 180, 0]),
+                lock]}
+    entry = {"name": "ZoneEntry", "position": [15.6, 0, 4],
+             # No locks: the way into the zone is open from the start.
+             "components": [{"type": "LevelEnd_continuous", "fields": {"unlocked": True}}],
+             "children": [door("EntryDoor")]}
+    return {"name": ZONE, "children": [{"name": "Exit", "children": [gate]}, entry]}
+
+
+def pickups(section_path):
+    base = f"{section_path}/{PICKUPS}"
+    folder_path = f"{base}/DataFiles/fileFolder_1"
+    caption = {"name": "FolderCaption", "position": [20, 1.2, 1.6], "rotation": [90, 0, 0], "scale": [0.01, 0.01, 0.01],
+               "components": [{"type": "Canvas", "fields": {"renderMode": 2}},
+                              {"type": "RectTransform", "fields": {"sizeDelta": [400, 80]}}],
+               "children": [{"name": "Text", "components": [
+                   {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+                   {"type": "Text", "fields": {"text": "", "fontSize": 34, "alignment": 4, "color": [1, 1, 1, 1],
+                                               "raycastTarget": False}}]}]}
+    folder = {"name": "fileFolder_1", "position": [20, 0.6, 0.6],
+              "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 1.2, 1.2]}},
+                             {"type": "fileFolder_script", "fields": {
+                                 "boxCol": {"ref": folder_path},
+                                 "children": [{"ref": folder_path + "/Folder"}],
+                                 "sr_obj": {"ref": folder_path + "/Glow"},
+                                 "canvasObj": {"ref": base + "/DataFiles/FolderCaption"},
+                                 "canvas_text": {"ref": base + "/DataFiles/FolderCaption/Text"}}}],
+              "children": [
+                  mesh("Folder", "Cube", "materials/menu_glow_amber", scale=(0.7, 0.12, 0.5), rot=(0, 0, 20),
+                       children=[mesh("Tab", "Cube", "materials/menu_glow_amber", pos=(-0.3, 0.7, 0.55),
+                                      scale=(0.35, 0.6, 0.3))]),
+                  mesh("Glow", "Quad", "materials/menu_glow_cyan", pos=(0, -0.55, 0), rot=(90, 0, 0),
+                       scale=(1.2, 1.2, 1.2))]}
+    coin_caption = dict(caption, name="CoinCaption", position=[23, 1.2, 1.6])
+    coin_caption = json.loads(json.dumps(coin_caption))
+    coin = {"name": "PlusCoin_1", "position": [23, 0.7, 0.6],
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 1.4, 1.2]}},
+                           {"type": "PlusCoinScript", "fields": {"canvasObj": {"ref": base + "/PlusCoins/CoinCaption"}}}],
+            "children": [
+                mesh("Coin", "Cylinder", "materials/menu_glow_green", rot=(90, 0, 0), scale=(0.8, 0.08, 0.8),
+                     children=[mesh("Plus", "Cube", "materials/menu_glow_amber", pos=(0, 1.2, 0), scale=(0.5, 1, 0.12)),
+                               mesh("PlusBar", "Cube", "materials/menu_glow_amber", pos=(0, 1.2, 0),
+                                    scale=(0.12, 1, 0.5))]),
+                {"name": "Spacer"},
+                mesh("Glow", "Quad", "materials/menu_glow_cyan", pos=(0, -0.65, 0), rot=(90, 0, 0),
+                     scale=(1.2, 1.2, 1.2))]}
+    gem = {"name": "Gem_1", "position": [26, 0.6, 0.6],
+           "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 1.2, 1]}},
+                          {"type": "gemScript", "fields": {"gemSound": {"ref": base + "/Gems/GemSound"}}}],
+           "children": [mesh("Stone", "Cube", "materials/menu_glow_cyan", rot=(45, 0, 45), scale=(0.45, 0.45, 0.45))]}
+    gem_sound = {"name": "GemSound", "components": [
+        {"type": "AudioSource", "fields": {"clip": "sounds/file_collected", "playOnAwake": False, "pitch": 1.5}}]}
+    return {"name": PICKUPS, "children": [
+        {"name": "DataFiles", "components": [{"type": "fileFolder_parent"}], "children": [folder, caption]},
+        {"name": "PlusCoins", "components": [{"type": "PlusCoinParent"}], "children": [coin, coin_caption]},
+        {"name": "Gems", "children": [gem, gem_sound]}]}
+
+
+def main():
+    with open(SCENE) as f:
+        scene = json.load(f)
+    section = next(o for o in scene["objects"] if o.get("name") == SECTION)
+    kids = [c for c in section.get("children", []) if c.get("name") not in (ZONE, PICKUPS)]
+    # The exit gate comes first: the section takes the first gate below it as its level end.
+    section["children"] = [zone(SECTION)] + kids + [pickups(SECTION)]
+    with open(SCENE, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
