@@ -61,7 +61,8 @@ void Footstep_Script::fixedUpdate() {
   lastPosition = now;
 }
 
-void Footstep_Script::stepFoot(Foot& f, bool& stepped, tv::GameObject* bone, std::vector<tv::Ref<tv::SpriteRenderer>>& prints,
+void Footstep_Script::stepFoot(Foot& f, bool& stepped, tv::GameObject* bone,
+                               std::vector<tv::Ref<tv::SpriteRenderer>>& prints,
                                std::vector<tv::Ref<tv::AudioSource>>& sounds, const char* logLine) {
   if (!bone) return;
   const tv::Vec3 at = bone->transform().position();

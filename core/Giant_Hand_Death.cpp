@@ -50,8 +50,7 @@ void Giant_Hand_Death_Parent::Reform(const std::vector<tv::Vec3>& rest, float t,
 }
 
 void Giant_Hand_Death_Parent::awake() {
-  for (Giant_Hand_Death* f : gameObject()->getComponentsInChildren<Giant_Hand_Death>(true))
-    fingers.emplace_back(f);
+  for (Giant_Hand_Death* f : gameObject()->getComponentsInChildren<Giant_Hand_Death>(true)) fingers.emplace_back(f);
   cubeMover = gameObject()->getComponentInParent<CubeMover>();
   tv::SkinnedMeshRenderer* body = smr.get();
   tv::Mesh* source = body ? body->drawnMesh() : nullptr;

@@ -133,8 +133,9 @@ tv::Routine Rewind_GlitchTutorial::EscapeSequence() {
     if (on) glitch->intensity = 3;
   };
   auto moveX = [&](tv::GameObject* go, float dx) {
-    if (go) go->transform().setPosition(tv::Vec3(transform()->position().x + dx, go->transform().position().y,
-                                                 go->transform().position().z));
+    if (go)
+      go->transform().setPosition(
+          tv::Vec3(transform()->position().x + dx, go->transform().position().y, go->transform().position().z));
   };
   auto show = [](tv::GameObject* go, bool on) {
     if (go) go->setActive(on);

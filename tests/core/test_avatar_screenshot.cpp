@@ -13,6 +13,7 @@
 #include "core/Rewind_GlitchTutorial.h"
 #include "core/Scene_activateObj.h"
 #include "core/baby_tovika_animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
@@ -67,10 +68,11 @@ TEST(AvatarScreenshot, WalkDeathGripAndTutorialCanvas) {
   frames(45);
   EXPECT_GT(tv::math::distance(avatar->transform()->position(), from), 1.5f);
   int shown = 0;
-  for (tv::SpriteRenderer* s : engine.findObjectOfType<Footstep_Script>()->gameObject()->getComponentsInChildren<tv::SpriteRenderer>())
+  for (tv::SpriteRenderer* s :
+       engine.findObjectOfType<Footstep_Script>()->gameObject()->getComponentsInChildren<tv::SpriteRenderer>())
     shown += s->color.a > 0.01f;
   EXPECT_GE(shown, 2) << "prints of both feet lie behind the avatar";
-  auto* model = avatar->getComponentInChildren<baby_tovika_animation>();
+  auto* model = avatar->gameObject()->getComponentInChildren<baby_tovika_animation>();
   ASSERT_TRUE(model);
   EXPECT_EQ(model->Return_Animator()->getInt("walk"), 1);
   shoot("avatar_walk.png");
