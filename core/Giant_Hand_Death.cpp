@@ -44,8 +44,8 @@ void Giant_Hand_Death_Parent::Reform(const std::vector<tv::Vec3>& rest, float t,
   const size_t n = rest.size() < out.size() ? rest.size() : out.size();
   for (size_t i = 0; i < n; ++i) {
     const tv::Vec3& v = rest[i];
-    const tv::Vec3 flat(kSpread * v.x, 0, kSpread * v.z);
-    out[i] = flat + (v - flat) * t;
+    // Weighted so that t = 1 gives the rest shape exactly.
+    out[i] = v * t + tv::Vec3(kSpread * v.x, 0, kSpread * v.z) * (1 - t);
   }
 }
 

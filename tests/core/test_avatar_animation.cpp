@@ -124,7 +124,8 @@ TEST(AvatarAnimation, BodyPivotStatesAndSpeeds) {
   tv::GameObject* pivot = w.make("BodyPivot");
   auto* anim = pivot->addComponent<tv::Animator>();
   auto c = std::make_shared<tv::AnimatorController>();
-  c->addParameter("state", tv::AnimatorParameterType::Int).addParameter("crouchWalkRight", tv::AnimatorParameterType::Bool);
+  c->addParameter("state", tv::AnimatorParameterType::Int)
+      .addParameter("crouchWalkRight", tv::AnimatorParameterType::Bool);
   for (const char* s : {"crouch_idle", "dying"}) c->addState(s);
   anim->controller = c;
   auto* pa = pivot->addComponent<Player_Animator>();
