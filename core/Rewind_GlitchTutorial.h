@@ -68,7 +68,7 @@ class Rewind_tuto_header : public tv::Behaviour {
   tv::Ref<tv::Text> textComp;
   bool isPlayerRewind = true;
 
-  // "Rewind - Local" for the avatar's canvas, "Rewind - Global" for the world's.
+  // Row 23, " - ", then row 73 on the avatar's canvas or row 74 on the world's.
   static std::string HeaderText(bool isPlayerRewind, const std::string& language);
 
   void start() override;
