@@ -344,7 +344,7 @@ def text(name, pos, size, words, font, color=(0.92, 0.94, 1, 1), extra=None):
 
 def tutorial():
     """The rewind tutorial of the first section: the glitch object and its canvas."""
-    glitch = obj("RewindGlitch", (3.4, 0.75, -2.8), rot=(35, 0, 0), scale=(0.55, 0.55, 0.55),
+    glitch = obj("RewindGlitch", (-3.2, 0.75, 3.2), rot=(35, 0, 0), scale=(0.55, 0.55, 0.55),
                  comps=prim("Cube", "materials/rewind_glitch", False) + [
                      comp("BoxCollider", isTrigger=True, size=[1.6, 2.4, 1.6]),
                      comp("Rewind_GlitchTutorial", rewindTutoCanvas={"ref": "RewindTutoCanvas"})])
