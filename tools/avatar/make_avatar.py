@@ -192,6 +192,25 @@ def footprint(x, y):
     return (255, 255, 255, int(255 * a))
 
 
+def glitch_texel(x, y):
+    # torn scan lines: bands of cyan, magenta and white shifted sideways, a dark frame
+    if x < 4 or y < 4 or x > 59 or y > 59:
+        return (20, 24, 40, 235)
+    band = (y // 5) % 4
+    shift = ((y * 37) % 11) - 5
+    u = (x + shift) % 64
+    if band == 0:
+        c = (90, 255, 240)
+    elif band == 1:
+        c = (255, 70, 200)
+    elif band == 2:
+        c = (240, 250, 255)
+    else:
+        c = (40, 140, 255)
+    a = 120 if (u // 6) % 3 == 0 else 225
+    return (c[0], c[1], c[2], a)
+
+
 # ------------------------------------------------------------------ scene pieces
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, **extra):
     o = {"name": name}
@@ -321,7 +340,7 @@ def patch_scene(rel):
 def materials():
     write_json("materials/avatar_face.json", {"shader": "Standard", "color": [1.0, 0.86, 0.74, 1],
                                                "floats": {"_Glossiness": 0.2}})
-    write_json("materials/avatar_limb.json", {"shader": "Standard", "color": [0.93, 0.6, 0.2, 1],
+    write_json("materials/avatar_limb.json", {"shader": "Standard", "color": [0.36, 0.24, 0.16, 1],
                                                "floats": {"_Glossiness": 0.25}})
     write_json("materials/avatar_eye.json", {"shader": "Unlit/Color", "color": [0.08, 0.06, 0.08, 1]})
     write_json("materials/avatar_torch.json", {"shader": "Standard", "color": [0.25, 0.27, 0.3, 1],
@@ -380,8 +399,10 @@ def patch_tutorial():
     with open(path, "w") as f:
         json.dump(scene, f, indent=1, ensure_ascii=False)
         f.write("\n")
+    # The script tints it white (or dims it), so the glitch's colours live in the texture.
+    png("sprites/avatar/rewind_glitch.png", 64, 64, glitch_texel)
     write_json("materials/rewind_glitch.json", {"shader": "Unlit/Transparent", "blend": "transparent",
-                                                 "color": [0.55, 1, 0.95, 0.85]})
+                                                 "color": [1, 1, 1, 1], "texture": "sprites/avatar/rewind_glitch"})
 
 
 def patch_camera(rel):
