@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "core/Footstep_Script.h"
 #include "core/Player_Animator.h"
@@ -14,7 +16,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Selectable.h"
 #include "support/AvatarWorld.h"
 
@@ -156,13 +158,17 @@ TEST(AvatarAnimation, BodyPivotStatesAndSpeeds) {
 TEST(AvatarAnimation, SecondCharacterWalksOrRunsOnlyWhileMoving) {
   AvatarWorld w;
   w.build();
-  tv::GameObject* girl = w.e().createObject("Girl", &w.player->transform());
-  auto* anim = girl->addComponent<tv::Animator>();
-  anim->controller = tv::AnimatorController::load(w.e().resources(), "animations/avatar_girl");
-  ASSERT_TRUE(anim->controller);
-  girl->addComponent<girl_animation_only>();
+  std::ifstream in(std::string(TOVIKA_FIXTURE_DIR) + "/core/girl_model.json");
+  const nlohmann::json desc = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(desc.is_discarded());
+  std::vector<tv::GameObject*> made;
+  ASSERT_TRUE(w.e().scenes().instantiateDescription(desc, nullptr, &w.player->transform(), "girl", &made));
+  ASSERT_EQ(made.size(), 1u);
+  tv::GameObject* girl = made[0];
+  auto* anim = girl->getComponent<tv::Animator>();
+  ASSERT_TRUE(anim && anim->controller);
   w.frames(2);
-  EXPECT_FALSE(anim->getBool("walking"));
+  EXPECT_FALSE(anim->getBool("walking")) << "standing: neither";
   EXPECT_FALSE(anim->getBool("running"));
 
   girl->transform().setPosition(girl->transform().position() + tv::Vec3(0.1f, 0, 0));
@@ -174,6 +180,8 @@ TEST(AvatarAnimation, SecondCharacterWalksOrRunsOnlyWhileMoving) {
   w.frames(1);
   EXPECT_TRUE(anim->getBool("running"));
   EXPECT_FALSE(anim->getBool("walking"));
+  w.frames(1);
+  EXPECT_FALSE(anim->getBool("running")) << "still again";
 }
 
 TEST(AvatarAnimation, TorchSwaysAboutTheHeadingWhileAlive) {

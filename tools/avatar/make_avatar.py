@@ -320,6 +320,19 @@ def death_hand():
                children=[palm] + fingers + [thumb])
 
 
+def write_girl_fixture():
+    """The second character's small model, for the tests of its driver."""
+    skin = "materials/avatar_limb"
+    girl = obj("Girl", comps=[comp("Animator", controller=girl_controller()),
+                              comp("girl_animation_only", animationName="walking")],
+               children=[obj("Body", (0, 0.3, 0), scale=(0.25, 0.3, 0.25), comps=prim("Capsule", "materials/avatar_face")),
+                         limb("LegL", (0, 0.12, 0.06), 0.12, 0.07, skin), limb("LegR", (0, 0.12, -0.06), 0.12, 0.07, skin)])
+    path = os.path.join(ROOT, "tests", "fixtures", "core", "girl_model.json")
+    with open(path, "w") as f:
+        json.dump(girl, f, indent=1)
+        f.write("\n")
+
+
 OURS = ("Model", "Torch", "Footprints", "StepSounds", "DeathHand")
 
 
@@ -423,7 +436,7 @@ if __name__ == "__main__":
     write_json("meshes/avatar_body.json", body_mesh(), compact=True)
     write_json("animations/avatar_model.json", model_controller())
     write_json("animations/avatar_pivot.json", pivot_controller())
-    write_json("animations/avatar_girl.json", girl_controller())
+    write_girl_fixture()
     png("sprites/avatar/footprint.png", 32, 48, footprint)
     materials()
     for s in ("Level_1.json", "CombineTest.json"):
