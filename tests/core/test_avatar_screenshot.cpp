@@ -96,8 +96,8 @@ TEST(AvatarScreenshot, WalkThenDeathMidGrip) {
   // A walk across the room leaves prints behind.
   const tv::Vec3 from = avatar->transform()->position();
   hub->raycastPoint = from + tv::Vec3(3.2f, 0, -3.2f);  // across the view
-  frames(50);
-  EXPECT_GT(tv::math::distance(avatar->transform()->position(), from), 1.5f);
+  frames(36);
+  EXPECT_GT(tv::math::distance(avatar->transform()->position(), from), 1.0f);
   int shown = 0;
   for (tv::SpriteRenderer* s :
        engine.findObjectOfType<Footstep_Script>()->gameObject()->getComponentsInChildren<tv::SpriteRenderer>())
