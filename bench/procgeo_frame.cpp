@@ -4,7 +4,8 @@
 //   - a frame of a recursive tree of several hundred growing tubes with twenty floor vines
 //     (and, apart, the tube meshes the renderer rebuilds from those lists);
 //   - each per-frame deformer on a 10k-vertex mesh;
-//   - the weld of a 10k-vertex wall, which runs once when a room is made.
+//   - the weld of a 10k-vertex wall, which runs once when a room is made;
+//   - a frame of the avatar's body melting into its death puddle, and one of it reforming.
 // Counters give the milliseconds, the share of the 16.7 ms a 60 Hz display allows, and the
 // allocations per frame.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "core/Giant_Hand_Death.h"
 #include "effects/FloorVines.h"
 #include "effects/MeshWeld.h"
 #include "effects/Tree_child.h"
@@ -261,6 +263,39 @@ void BM_WeldWall10k(benchmark::State& state) {
   state.counters["positions"] = static_cast<double>(positions);
 }
 BENCHMARK(BM_WeldWall10k)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the avatar's melt
+
+// One frame of the death melt (arg 0) or of the reform (arg 1) on the avatar's own body mesh:
+// every vertex rewritten, bounds and normals recomputed, in the two buffers made at creation.
+void BM_AvatarMeltFrame(benchmark::State& state) {
+  tv::Engine e;
+  std::shared_ptr<tv::Mesh> source = tv::Mesh::load(e.resources(), "meshes/avatar_body");
+  if (!source) {
+    state.SkipWithError("no avatar body mesh");
+    return;
+  }
+  Giant_Hand_Death_Parent hand;
+  hand.smr_mesh = std::make_shared<tv::Mesh>(*source);
+  hand.mesh_origPositions = source->vertices();
+  hand.mesh_updatedPositions = source->vertices();
+  const bool reform = state.range(0) == 1;
+  Timing t;
+  float progress = 0;
+  for (auto _ : state) {
+    progress = progress >= 1 ? 0 : progress + 1.0f / 30.0f;
+    t.measure([&] {
+      if (reform)
+        Giant_Hand_Death_Parent::Reform(hand.mesh_origPositions, progress, hand.mesh_updatedPositions);
+      else
+        Giant_Hand_Death_Parent::Melt(hand.mesh_origPositions, progress, hand.mesh_updatedPositions);
+      hand.ApplyMesh();
+    });
+  }
+  t.report(state);
+  state.counters["vertices"] = static_cast<double>(source->vertexCount());
+}
+BENCHMARK(BM_AvatarMeltFrame)->DenseRange(0, 1)->ArgName("reform")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
