@@ -44,6 +44,10 @@ void DebugSlider::start() {
   if (slider2_comp) slider2_comp->setValue(PrefKeys::chaseSpeed.get(p));
   if (slider3_comp) slider3_comp->setValue(PrefKeys::hackSpeed.get(p));
   SetDefault();
+  // Listening starts after the stored values are in, so reading them back writes nothing.
+  if (slider1_comp) slider1_comp->onValueChanged.addListener([this](float) { SetPatrolSpeed(); }, this);
+  if (slider2_comp) slider2_comp->onValueChanged.addListener([this](float) { SetChaseSpeed(); }, this);
+  if (slider3_comp) slider3_comp->onValueChanged.addListener([this](float) { SetHackSpeed(); }, this);
 }
 
 void DebugSlider::SetDefault() {
