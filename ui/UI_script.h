@@ -1,18 +1,100 @@
 #pragma once
-// The in-game HUD on the canvas tagged "UI": pause state and the end-of-level panel.
+// The in-game HUD on the canvas tagged "UI": pause and resume, sound, the overview zoom, the
+// split view, restart and main menu, and the end-of-level panel with its records.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace tv {
+class AudioListener;
+class BlurEffect;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
+struct Sprite;
+}  // namespace tv
+class CameraControl;
+class CubeMover;
+class Input_script;
+class SocialScript;
+class Utility;
 
 class UI_script : public tv::Behaviour {
  public:
-  bool paused = false;  // the pause panel is open
+  bool paused = false;  // the pause panel is open; only PressPause flips it
+  int level = 0;        // build index - 1: the number the level panel shows and plays
+  float winningTime = 90;
+  bool isNarrativeLevel = false;
+  bool scoresPosted = false;  // records are written only before the post starts
+  std::string platform, deviceModel;
 
-  // The avatar reached an open goal. Called once; playerTimer and timesEvaded are final.
+  tv::Ref<tv::GameObject> endPanel, pausePanel, startBlack;
+  tv::Ref<tv::GameObject> gradeText, timeText, evasionText, personalBestText, levelText, rankTextObj;
+  std::vector<tv::Ref<tv::GameObject>> names, scores;  // the end panel's top five
+  tv::Ref<tv::GameObject> wifiImageObj;
+  tv::Ref<tv::Image> WifiButtonImg;
+  std::shared_ptr<tv::Sprite> wifiOnSprite, wifiOffSprite;
+  tv::Ref<tv::GameObject> PauseButton, soundButton, leaderboardObj;
+  tv::Ref<tv::Image> soundButtonImg;
+  std::shared_ptr<tv::Sprite> audioSprite, audioMuteSprite;
+  tv::Ref<tv::GameObject> HushtimeButton, RewindButon;
+  tv::Ref<tv::GameObject> orthosizeSlider;
+  tv::Ref<tv::GameObject> debugToggle, frameRate, DebugButtonsFolder;
+  tv::Ref<tv::RectTransform> RewindButtonTransform;
+  tv::Color soundOn{1, 1, 1, 1}, soundOff{1, 1, 1, 0.3f};
+  tv::Color dotColor_locked{0.5f, 0.5f, 0.5f, 0.8f}, dotColor_unlocked{0.9f, 0.9f, 0.9f, 1},
+      dotColor_all_unlocked{0, 0.706f, 0, 1};
+  std::vector<tv::Ref<tv::GameObject>> dotIndicatorArray;
+  float scaleVal = 0;
+
+  // Found at creation.
+  tv::Ref<tv::GameObject> mainCam, player;
+  tv::Ref<tv::BlurEffect> cameraBlur;
+  tv::Ref<Input_script> camInput;
+  tv::Ref<CameraControl> camControlScript;
+  tv::Ref<tv::AudioListener> listener;
+  tv::Ref<CubeMover> player_script;
+  tv::Ref<SocialScript> socialScript;
+  tv::Ref<tv::Slider> recallSlider, recallSlider2;
+  tv::Ref<Utility> utilityScript;
+
+  // The grade of a run of t seconds with e evasions against `winning` seconds.
+  static std::string Grade(float t, int e, float winning);
+
   void EndLevel();
-  // Checkpoint progress dots; nothing to show yet.
-  void ChangeDotIndicator(int count, int totalCount);
-  // Every localized text of the HUD, hidden ones too, follows the saved language again.
+  void NextLevel();
+  void ShowEndPanel();
+  void PressPause();
+  void Pause_Game();
+  void UnPause_Game();
+  void PressZoom();
+  void PressVR();
+  void RestartLevel();
+  void PressMainMenu();
+  void PressSoundButton();
+  void DetermineSoundButtonColor();
+  void DebugToggle();
+  void FadeIn();
+  void FadeOut();
   void LocalizeUIChildren();
+  void ChangeDotIndicator(int count, int totalCount);
+  void SineDotIndicator(bool move);
+  void KillDotIndicator();
+  void Hide_ALL_UI();
+  void LeaderboardPopup();
+  // The score post; until the score server is reachable it only marks the post as made and
+  // shows the offline look.
+  void PostScores(const std::string& timeString, const std::string& playerName);
+
+  void awake() override;
+  void update() override;
 
  private:
-  bool endShown_ = false;
+  void setRewindSliders(bool on);
+  void setJoystickImages(bool visible);
+  void setHackImage(bool on);
 };

@@ -56,6 +56,9 @@ std::string minSecHundredths(float seconds) {
 
 std::string integer(long long v) { return fmt::format("{}", v); }
 
+std::string general(float v) { return fmt::format("{}", v); }
+std::string general(double v) { return fmt::format("{}", v); }
+
 namespace {
 // Whole-string number parse: surrounding spaces allowed, nothing else.
 template <class T>

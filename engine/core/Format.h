@@ -13,6 +13,9 @@ std::string fixed(double v, int decimals);
 std::string padded(double v, int intDigits, int decimals);
 // Minutes, two-digit seconds and two-digit hundredths joined by colons ("1:05:30").
 std::string minSecHundredths(float seconds);
+// The shortest text that reads back as the same number ("0.7", "15", "2.65").
+std::string general(float v);
+std::string general(double v);
 // Whole number in decimal.
 std::string integer(long long v);
 // Parses a whole number; false (and out untouched) for anything else.

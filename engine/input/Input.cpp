@@ -207,6 +207,7 @@ Input::Input(bool useSdl) : useSdl_(useSdl) {
   buttons_["Jump"] = ButtonDef{{"space"}, -1, 3};
   buttons_["Submit"] = ButtonDef{{"return", "enter"}, -1, 0};
   buttons_["Cancel"] = ButtonDef{{"escape"}, -1, 1};
+  buttons_["Menu"] = ButtonDef{{"escape"}, -1, 7};
 
   if (useSdl_) {
     // One path from fingers to the pointer: ours. SDL's own copies would double every tap.

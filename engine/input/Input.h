@@ -9,6 +9,7 @@
 //   "Jump"   space      / pad button 3
 //   "Submit" return, enter / pad button 0
 //   "Cancel" escape     / pad button 1
+//   "Menu"   escape     / pad button 7 (start)
 // Axes (the binding of largest magnitude wins):
 //   "Horizontal"  left, right / a, d        pad left stick x
 //   "Vertical"    down, up / s, w           pad left stick y (up is positive)

@@ -152,6 +152,7 @@ camera = obj("Main Camera", [
          transB0=ref("Main Camera/TransB0"), transB1=ref("Main Camera/TransB1"), flicker_audio=ref("Main Camera/Flicker"),
          infostation_Button_obj=[ref("LoaderCanvas/LoaderPage")]),
     comp("BloomEffect", threshold=0.55, intensity=1, lensFlareIntensity=0),
+    comp("ColorCurvesEffect", saturation=1),
     comp("GrayscaleEffect", enabled=False, effectAmount=0.7),
     comp("NoiseAndScratchesEffect", enabled=False),
     comp("GlitchEffect"),
@@ -433,7 +434,119 @@ area = canvas("AreaCanvas", 2, [obj("Page", [rect(stretch=True)], [
 ], active=False)])
 
 E = "ExtrasCanvas/Page/"
+SP = E + "SettingsPanel/"
+DP = E + "DebugPieces/"
+
+
+def icon_button(name, sprite, pos, calls, label, extra=None):
+    return button(name, "", pos, calls, size=(200, 48), font=18, extra=extra, children=[
+        image("Icon", (-70, 0), (36, 36), WHITE, sprite),
+        text("Caption", label, (25, 0), (140, 40), 18, WHITE, align=3)])
+
+
+def small_slider(path, name, pos, lo, hi):
+    p = path + name + "/"
+    return obj(name, [rect(pos, (200, 24)),
+                      comp("Slider", minValue=lo, maxValue=hi, value=lo, fillRect=ref(p + "Fill Area/Fill"),
+                           handleRect=ref(p + "Handle Slide Area/Handle"), targetGraphic=ref(p + "Handle Slide Area/Handle"))], [
+        image("Background", color=[1, 1, 1, 0.15], stretch=True),
+        obj("Fill Area", [rect(stretch=True)], [image("Fill", color=ACCENT, stretch=True)]),
+        obj("Handle Slide Area", [rect(stretch=True)], [image("Handle", (0, 0), (16, 28), WHITE)]),
+    ])
+
+
+# The quick settings beside the extras: name, sound, music, controls, slow motion, graphics.
+settings_panel = obj("SettingsPanel", [rect((-510, 0), (240, 560)), comp("Image", color=PANEL),
+                                       comp("MainSettingScript", NameObj=ref(SP + "Name"), InputFieldObj=ref(SP + "NameField"),
+                                            joystickSprite="sprites/hud/stick", tapSprite="sprites/hud/tap",
+                                            BGM_Sprite="sprites/hud/music_on", BGM_Mute_Sprite="sprites/hud/music_off",
+                                            joystickButton=ref(SP + "Control/Icon"),
+                                            BatteryFullImg=ref(SP + "Graphics/Full"), BatteryLowImg=ref(SP + "Graphics/Low"),
+                                            slowmo_speed=ref(SP + "SlowMo/Slow"), normal_speed=ref(SP + "SlowMo/Normal"),
+                                            music_Img_comp=ref(SP + "Music/Icon"),
+                                            soundOn=[1, 1, 1, 1], soundOff=[1, 1, 1, 0.3])], [
+    text("Header", "QUICK SETTINGS", (0, 250), (230, 36), 20, ACCENT),
+    text("Name", "", (0, 205), (220, 36), 24),
+    button("EditName", "EDIT NAME", (0, 165), [call(E + "SettingsPanel", "MainSettingScript", "ToggleInputField")],
+           size=(200, 40), font=18),
+    obj("NameField", [rect((0, 120), (200, 40)), comp("Image", color=[1, 1, 1, 0.12]),
+                      comp("InputField", textComponent=ref(SP + "NameField/Text"), characterLimit=12)], [
+        obj("Text", [rect(stretch=True), comp("Text", text="", fontSize=22, alignment=4, color=WHITE, raycastTarget=False)]),
+    ], active=False),
+    icon_button("Sound", "sprites/hud/sound_on", (0, 70), [call(E + "SettingsPanel", "MainSettingScript", "PressSoundButton")],
+                "SOUND"),
+    icon_button("Music", "sprites/hud/music_on", (0, 15), [call(E + "SettingsPanel", "MainSettingScript", "PressBGM")],
+                "MUSIC"),
+    icon_button("Control", "sprites/hud/tap", (0, -40), [call(E + "SettingsPanel", "MainSettingScript", "JoyStick")],
+                "CONTROLS"),
+    button("SlowMo", "", (0, -95), [call(E + "SettingsPanel", "MainSettingScript", "SlowMo")], size=(200, 48), children=[
+        image("Slow", (-70, 0), (34, 34), WHITE, "sprites/hud/speed_slow"),
+        image("Normal", (-30, 0), (34, 34), WHITE, "sprites/hud/speed_normal"),
+        text("Caption", "AUTO SLOW", (40, 0), (120, 40), 18, WHITE, align=3)]),
+    button("Graphics", "", (0, -150), [call(E + "SettingsPanel", "MainSettingScript", "SetLowPowerMode")], size=(200, 48),
+           children=[image("Full", (-70, 0), (34, 34), WHITE, "sprites/hud/battery_full"),
+                     image("Low", (-30, 0), (34, 34), WHITE, "sprites/hud/battery_low"),
+                     text("Caption", "POWER", (40, 0), (120, 40), 18, WHITE, align=3)]),
+    button("MoreSettings", "MORE", (-52, -205), [call(E + "SettingsPanel", "MainSettingScript", "Setting_Scene_Load")],
+           size=(96, 40), font=16),
+    button("Skills", "SKILLS", (52, -205), [call(E + "SettingsPanel", "MainSettingScript", "LoadAdditive_SkillsScene")],
+           size=(96, 40), font=16, extra=[comp("ButtonHover", circle=ref(SP + "Skills/Hover"))],
+           children=[image("Hover", size=(120, 60), color=[1, 1, 1, 0], sprite="sprites/hud/hover_circle")]),
+    button("DeleteData", "DELETE DATA", (0, -252), [call(E + "SettingsPanel", "MainSettingScript", "DeleteLocalData")],
+           size=(200, 40), font=16, color=[0.35, 0.1, 0.1, 0.95]),
+])
+
+# Developer aids: hidden unless the maker's page says so (buttons), Shift is held (sliders) or the
+# bloom panel is opened.
+debug_rows = [("DeleteSaves", "DELETE SAVES"), ("Give40", "40 POINTS"), ("UnlockAll", "UNLOCK ALL"),
+              ("Physics", "PHY: LO")]
+debug_pieces = obj("DebugPieces", [rect((510, 0), (240, 560)),
+                                   comp("Debug_Setting_Buttons", debugButtons=[ref(DP + n) for n, _ in debug_rows],
+                                        physicsText=ref(DP + "Physics/Label")),
+                                   comp("Debug_SkillButton", skill_button_rect=ref(DP + "SkillMenu"),
+                                        data_button_rect=ref(DP + "BloomOpen"))], [
+    *[button(n, label, (0, 240 - 50 * i), [call(E + "DebugPieces", "Debug_Setting_Buttons",
+                                                  {"DeleteSaves": "DeleteSaves", "Give40": "Give40Points",
+                                                   "UnlockAll": "UnlockAllLevels", "Physics": "Set_PhysicsSetting"}[n])],
+             size=(200, 42), font=18) | {"active": False} for i, (n, label) in enumerate(debug_rows)],
+    button("SkillMenu", "SKILL MENU", (0, 20), [call(E + "DebugPieces", "Debug_SkillButton", "EnableSkillsOption")],
+           size=(200, 42), font=18) | {"active": False},
+    button("BloomOpen", "BLOOM", (84, -40), [call(E + "DebugPieces/Bloom", "Bloom_debug", "Enable_Settings")],
+           size=(60, 36), font=14, color=[1, 1, 1, 0.08]),
+    obj("Sliders", [rect((0, -80), (240, 200)),
+                    comp("DebugSlider", slider1=ref(DP + "Sliders/Patrol"), slider2=ref(DP + "Sliders/Chase"),
+                         slider3=ref(DP + "Sliders/Hack"), text1=ref(DP + "Sliders/PatrolText"),
+                         text2=ref(DP + "Sliders/ChaseText"), text3=ref(DP + "Sliders/HackText"),
+                         introScreenbot=ref("TitleBot"))], [
+        small_slider(DP + "Sliders/", "Patrol", (0, 60), 0, 3),
+        text("PatrolText", "", (0, 85), (200, 24), 16),
+        small_slider(DP + "Sliders/", "Chase", (0, 0), 0, 6),
+        text("ChaseText", "", (0, 25), (200, 24), 16),
+        small_slider(DP + "Sliders/", "Hack", (0, -60), 0, 30),
+        text("HackText", "", (0, -35), (200, 24), 16),
+    ]),
+    obj("Bloom", [rect((0, -40), (240, 420)), comp("Image", color=PANEL),
+                  comp("Bloom_debug", bloomScript=ref("Main Camera"), colorCorrection_comp=ref("Main Camera"),
+                       slider1=ref(DP + "Bloom/Threshold"), slider2=ref(DP + "Bloom/Intensity"),
+                       slider3=ref(DP + "Bloom/BlurSize"), slider4=ref(DP + "Bloom/Iterations"),
+                       colorCorrectionSlider=ref(DP + "Bloom/Saturation"), values=ref(DP + "Bloom/Values"),
+                       disableButton_comp=ref(DP + "Bloom/Toggle"), hideUI_button_comp=ref(DP + "Bloom/Hide"))], [
+        small_slider(DP + "Bloom/", "Threshold", (0, 180), 0, 1.5),
+        small_slider(DP + "Bloom/", "Intensity", (0, 145), 0, 3),
+        small_slider(DP + "Bloom/", "BlurSize", (0, 110), 0, 5),
+        small_slider(DP + "Bloom/", "Iterations", (0, 75), 1, 4),
+        small_slider(DP + "Bloom/", "Saturation", (0, 40), 0, 2),
+        text("Values", "", (0, -60), (220, 150), 16, WHITE, align=0),
+        button("Toggle", "BLOOM ON/OFF", (-55, -175), [], size=(110, 36), font=13),
+        button("ColorToggle", "COLOUR", (55, -175), [call(DP + "Bloom", "Bloom_debug", "Toggle_ColorCorrection")],
+               size=(100, 36), font=13),
+        button("Hide", "X", (100, 190), [], size=(30, 30), font=14),
+    ], active=False),
+])
+
 extras = canvas("ExtrasCanvas", 2, [obj("Page", [rect(stretch=True)], [
+    settings_panel,
+    debug_pieces,
     image("Backdrop", (0, 0), (760, 460), PANEL),
     text("Header", "EXTRAS", (0, 190), (500, 50), 34, ACCENT),
     button("Settings", "SETTINGS", (-150, 110), [call("Main Camera", "StartMenu_Cam", "SettingsScene")], row=2),

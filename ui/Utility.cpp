@@ -1,0 +1,5 @@
+#include "ui/Utility.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(Utility) {}
