@@ -123,6 +123,7 @@ tv::Routine Rewind_GlitchTutorial::waitForLeave() {
 
 tv::Routine Rewind_GlitchTutorial::EscapeSequence() {
   tv::Engine& e = engine();
+  if (!player) player = e.findWithTag("Player");  // may run before this object's first frame
   tv::GameObject* cam = e.findWithTag("MainCamera");
   GlitchEffect* glitch = cam ? cam->getComponent<GlitchEffect>() : nullptr;
   Input_script* input = cam ? cam->getComponent<Input_script>() : nullptr;

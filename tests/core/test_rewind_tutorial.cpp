@@ -126,3 +126,48 @@ TEST(RewindTutorial, HeaderRows) {
   EXPECT_EQ(Rewind_tuto_header::HeaderText(false, "en"), "REWIND - GLOBAL");
   EXPECT_EQ(Rewind_tuto_header::HeaderText(false, "de"), "ZURÜCKSPULEN - GLOBAL");
 }
+
+TEST(RewindTutorial, HeldEscapeSequenceRunsThroughItsStagesWhenStarted) {
+  TutorialWorld s;
+  auto piece = [&](const char* n) { return s.w.make(n, "Untagged", tv::Vec3(0)); };
+  tv::GameObject *robot = piece("Robot"), *body = piece("RobotBody"), *t0 = piece("Target0"), *t1 = piece("Target1"),
+                 *arrows = piece("Arrows"), *area = piece("Dotted"), *checkpoint = piece("Checkpoint");
+  s.tut->rewindEnemy = robot;
+  s.tut->enemyBody = body;
+  s.tut->enemySc_target0 = t0;
+  s.tut->enemySc_target1 = t1;
+  s.tut->rewind_tuto_arrowGroup = arrows;
+  s.tut->dottedArea = area;
+  s.tut->beginningCheckpoint_t = checkpoint;
+  s.w.avatar->setEnabled(false);  // the test places the avatar itself
+  s.w.player->transform().setPosition(tv::Vec3(-50, 0.3f, 0));
+  s.tut->startRoutine(s.tut->EscapeSequence());
+
+  s.realSeconds(1);
+  EXPECT_FLOAT_EQ(s.w.e().time().timeScale(), 0) << "held on the canvas until it is watched";
+  EXPECT_TRUE(s.canvas->activeSelf());
+  s.tut->tutorialGraphicWatched = true;
+  s.realSeconds(2.2f);
+  EXPECT_FALSE(s.canvas->activeSelf());
+  EXPECT_EQ(checkpoint->transform().position(), s.tut->transform()->position());
+  EXPECT_FALSE(s.tut->getComponent<tv::MeshRenderer>()->enabled());
+  const float gx = s.tut->transform()->position().x;
+  s.realSeconds(0.1f);
+  EXPECT_FLOAT_EQ(body->transform().position().x, gx + 13) << "the robot waits beyond the object";
+  EXPECT_FLOAT_EQ(t0->transform().position().x, gx - 13);
+  EXPECT_TRUE(arrows->activeSelf()) << "the avatar is short of the robot";
+
+  s.w.avatar->alive = false;  // caught: the robot turns back
+  s.realSeconds(0.1f);
+  EXPECT_FLOAT_EQ(t1->transform().position().x, gx + 13);
+  s.w.avatar->alive = true;
+
+  s.w.player->transform().setPosition(tv::Vec3(-12, 0.3f, 0));  // through
+  s.realSeconds(0.1f);
+  EXPECT_FALSE(robot->activeSelf());
+  EXPECT_FALSE(arrows->activeSelf());
+  EXPECT_FALSE(area->activeSelf());
+  EXPECT_FLOAT_EQ(t0->transform().position().x, gx - 13);
+  s.w.frames(2);
+  EXPECT_FALSE(s.tut->gameObject()->activeSelf()) << "the object leaves once the escape is done";
+}

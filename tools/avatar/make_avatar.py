@@ -247,7 +247,8 @@ def limb(name, base, length, width, material, extra_children=None):
 
 def model():
     skin = "materials/avatar_limb"
-    arm_l = limb("ArmL", ARM_L, 0.2, 0.085, skin)
+    # The torch rides the right hand; the left hand's anchor is free for a held device.
+    arm_l = limb("ArmL", ARM_L, 0.2, 0.085, skin, [obj("HandAnchorL", (0.03, -0.2, 0))])
     arm_r = limb("ArmR", ARM_R, 0.2, 0.085, skin, [obj("HandAnchor", (0.03, -0.2, 0))])
     body = obj("Body", comps=[comp("SkinnedMeshRenderer", mesh="meshes/avatar_body", castShadows=True,
                                    materials=["materials/play_avatar_covered", "materials/avatar_face",
