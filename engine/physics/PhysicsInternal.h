@@ -48,13 +48,9 @@ struct PhysicsEntry {
   Quat rot{1, 0, 0, 0};
   bool posed = false;
   Mat4 world{0};  // the object's matrix at the last sync
-  // The local poses up the hierarchy at the last sync: comparing them is cheaper than a matrix.
-  struct Link {
-    const Transform* t;
-    Vec3 pos, scale;
-    Quat rot;
-  };
-  std::vector<Link> chain;
+  // The object's transform stamp at the last sync: while it stands, neither the object nor any
+  // parent has moved.
+  uint64_t stamp = 0;
   bool fresh = true;  // added since the last full sync
 
   btCollisionObject query;
