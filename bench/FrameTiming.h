@@ -12,6 +12,7 @@
 
 namespace bench_alloc {
 inline std::atomic<long long> gAllocations{0};
+inline bool gMeasuring = false;  // inside a measured frame (a debugger can break on new with it)
 inline long long allocations() { return gAllocations.load(std::memory_order_relaxed); }
 }  // namespace bench_alloc
 
@@ -43,7 +44,9 @@ struct FrameTiming {
   void measure(F&& f) {
     const long long a0 = allocations();
     const auto t0 = std::chrono::steady_clock::now();
+    gMeasuring = true;
     f();
+    gMeasuring = false;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     allocs += allocations() - a0;
     ++frames;

@@ -24,11 +24,13 @@ namespace {
 using bench_alloc::kFrameBudgetMs;
 using tv::test::kDt;
 
-// A 40 by 40 section: the robots on a grid, each patrolling its two spawn points and every other
-// point of the section (all lie within 35 of each other).
+// A 40 by 40 section (larger for more than 35 robots): the robots on a grid, each patrolling its
+// two spawn points and every other point of the section.
 std::unique_ptr<tv::test::RobotWorld> buildSection(int robots) {
+  // Past 35 robots the section grows with them, so the robots stand as densely as at 30.
+  const float extent = robots <= 35 ? 1.0f : std::sqrt(static_cast<float>(robots) / 30.0f);
   tv::test::RobotWorldOptions wo;
-  wo.floorSize = 40;
+  wo.floorSize = 40 * extent;
   wo.seed = tv::EngineOptions{}.seed;
   wo.allServices = true;
   wo.section = "Scene_Bench";
@@ -40,12 +42,12 @@ std::unique_ptr<tv::test::RobotWorld> buildSection(int robots) {
   w->wall(tv::Vec3(-2.5f, 0.75f, 0), tv::Vec3(0.3f, 1.5f, 5));
   // Up to 35 robots in rows of seven; more on a square grid, so every robot stands on the floor.
   const int cols = robots <= 35 ? 7 : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(robots))));
-  const float step = 30.0f / static_cast<float>(cols - 1);
+  const float step = 30.0f * extent / static_cast<float>(cols - 1);
   for (int i = 0; i < robots; ++i) {
-    const float x = -15.0f + step * static_cast<float>(i % cols);
+    const float x = -15.0f * extent + step * static_cast<float>(i % cols);
     const int row = i / cols;
     float z = row % 2 == 0 ? -15.0f + 7.5f * static_cast<float>(row) : 15.0f - 7.5f * static_cast<float>(row);
-    if (robots > 35) z = -15.0f + step * static_cast<float>(row);
+    if (robots > 35) z = -15.0f * extent + step * static_cast<float>(row);
     tv::Vec3 at(x, 0, z);
     if (std::abs(x) < 4 && std::abs(z) < 4) at.z += 6;  // not inside the avatar's room
     w->robot(at, at + tv::Vec3(0, 0, 4), "Robot" + std::to_string(i));

@@ -45,7 +45,7 @@ void Sightcone::start() {
   r->setSharedMaterial(mat);
   if (enemy_lines* l = enemyLines.get()) {
     l->sightconeGPU_Mat = mat;
-    mat->setFloat("_DetectionDistance", l->detectionDistance);
+    mat->setFloat(enemy_lines::kDetectionDistanceKey, l->detectionDistance);
   } else {
     engine().log().warnf("sight cone on \"{}\" follows no ray", gameObject()->name);
   }
@@ -58,7 +58,7 @@ void Sightcone::start() {
   }
   clip_.assign(kSegments + 1, 1e9f);
   frameCounter_ = engine().random().range(0, kClipEveryFrames);
-  rebuild(mat->getFloat("_DetectionDistance", 0));
+  rebuild(mat->getFloat(enemy_lines::kDetectionDistanceKey, 0));
 }
 
 namespace {
@@ -79,7 +79,7 @@ const std::array<tv::Vec3, Sightcone::kSegments + 1>& fanEdges() {
 
 void Sightcone::lateUpdate() {
   if (!mat || !mesh_) return;
-  const float reach = std::max(0.0f, mat->getFloat("_DetectionDistance", 0));
+  const float reach = std::max(0.0f, mat->getFloat(enemy_lines::kDetectionDistanceKey, 0));
   bool changed = std::fabs(reach - shownReach_) > 1e-3f;
   // While the world stands still (a rewind being scrubbed, a pause) the fan keeps the walls it
   // found last; it looks again once time runs and the cone has moved.

@@ -587,9 +587,17 @@ void enemySc::drawRings() {
   if (here != ringsDrawnAt_) {
     ringsDrawnAt_ = here;
     const float innerRadius = hackDistanceThreshold * colliderLRRatio;
+    // The ring's cosines and sines are worked out once per step angle, not at every move.
+    if (ringUnit_.size() != static_cast<size_t>(circleVertexCount) || ringUnitStep_ != hackAngleIncrement) {
+      ringUnit_.resize(static_cast<size_t>(circleVertexCount));
+      for (int i = 0; i < circleVertexCount; ++i) {
+        const float a = static_cast<float>(i) * hackAngleIncrement;
+        ringUnit_[static_cast<size_t>(i)] = tv::Vec2(std::cos(a), std::sin(a));
+      }
+      ringUnitStep_ = hackAngleIncrement;
+    }
     for (int i = 0; i < circleVertexCount; ++i) {
-      const float a = static_cast<float>(i) * hackAngleIncrement;
-      const float c = std::cos(a), s = std::sin(a);
+      const float c = ringUnit_[static_cast<size_t>(i)].x, s = ringUnit_[static_cast<size_t>(i)].y;
       outer->setPosition(i, here + tv::Vec3(hackDistanceThreshold * c, hackLineHeight, hackDistanceThreshold * s));
       if (inner) inner->setPosition(i, here + tv::Vec3(innerRadius * c, hackLineHeight, innerRadius * s));
     }

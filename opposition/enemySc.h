@@ -232,4 +232,6 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   std::vector<char> takenTargets_;
   std::vector<int> freeTargets_;
   tv::Vec3 ringsDrawnAt_{1e9f};
+  std::vector<tv::Vec2> ringUnit_;  // cosine and sine of each ring vertex's angle
+  float ringUnitStep_ = 0;
 };

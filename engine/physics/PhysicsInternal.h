@@ -141,6 +141,7 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
   std::vector<PhysicsEntry*> freshEntries;
+  std::vector<PhysicsEntry*> syncScratch;  // the colliders a partial sync visits
   uint32_t nextId = 1;
   uint32_t ignore[32] = {};  // bit b of row a: layers a and b do not meet
   bool matrixDirty = false;
@@ -149,7 +150,8 @@ struct PhysicsImpl {
   std::vector<ContactRecord> contacts;  // sorted by key
   // Scratch of each step, kept to reuse their storage.
   std::vector<ContactRecord> current;
-  std::vector<ContactPoint> points;  // normals point from b toward a
+  std::vector<ContactEvent> eventScratch;  // storage of the contact events, kept between steps
+  std::vector<ContactPoint> points;        // normals point from b toward a
   Collision scratch;
   std::vector<ColliderListener*> listeners;
   size_t dynamicCount = 0;

@@ -231,7 +231,9 @@ void PhysicsImpl::sync(bool step, float dt, bool all) {
     for (PhysicsEntry* e : freshEntries) e->fresh = false;
     freshEntries.clear();
   } else {
-    std::vector<PhysicsEntry*> some = freshEntries;
+    // Copied first: a sync may move colliders between bodies. The list keeps its storage.
+    std::vector<PhysicsEntry*>& some = syncScratch;
+    some.assign(freshEntries.begin(), freshEntries.end());
     for (auto& b : bodies) some.insert(some.end(), b->colliders.begin(), b->colliders.end());
     for (PhysicsEntry* e : some) syncEntry(*e);
   }
