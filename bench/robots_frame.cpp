@@ -1,29 +1,36 @@
 // What the security robots cost a frame: one 60 Hz frame (its physics step included) of a level
 // section with N robots patrolling, casting their sight rays and drawing their cones, around an
 // avatar that stands in a walled room in the middle (so the rays that reach it meet walls). The
-// counters give the frame, the share of the 16.7 ms a 60 Hz display allows, and the cost per
-// robot over the same section without robots.
+// counters give the frame, the share of the 16.7 ms a 60 Hz display allows, the allocations a
+// frame makes, the cost per robot over the same section without robots, how the cost grows from
+// 30 to 100 robots, and what a rewind scrub costs against a rewind with the sliders still.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/FrameTiming.h"
+#include "core/Input_script.h"
 #include "engine/core/Engine.h"
 #include "opposition/enemySc.h"
 #include "support/RobotWorld.h"
 
 namespace {
 
+using bench_alloc::kFrameBudgetMs;
 using tv::test::kDt;
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
-// A 40 by 40 section: the robots on a grid, each patrolling its two spawn points and every other
-// point of the section (all lie within 35 of each other).
+// A 40 by 40 section (larger for more than 35 robots): the robots on a grid, each patrolling its
+// two spawn points and every other point of the section.
 std::unique_ptr<tv::test::RobotWorld> buildSection(int robots) {
+  // Past 35 robots the section grows with them, so the robots stand as densely as at 30.
+  const float extent = robots <= 35 ? 1.0f : std::sqrt(static_cast<float>(robots) / 30.0f);
   tv::test::RobotWorldOptions wo;
-  wo.floorSize = 40;
+  wo.floorSize = 40 * extent;
   wo.seed = tv::EngineOptions{}.seed;
   wo.allServices = true;
   wo.section = "Scene_Bench";
@@ -33,10 +40,14 @@ std::unique_ptr<tv::test::RobotWorld> buildSection(int robots) {
   w->wall(tv::Vec3(0, 0.75f, -2.5f), tv::Vec3(5, 1.5f, 0.3f));
   w->wall(tv::Vec3(2.5f, 0.75f, 0), tv::Vec3(0.3f, 1.5f, 5));
   w->wall(tv::Vec3(-2.5f, 0.75f, 0), tv::Vec3(0.3f, 1.5f, 5));
+  // Up to 35 robots in rows of seven; more on a square grid, so every robot stands on the floor.
+  const int cols = robots <= 35 ? 7 : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(robots))));
+  const float step = 30.0f * extent / static_cast<float>(cols - 1);
   for (int i = 0; i < robots; ++i) {
-    const float x = -15.0f + 5.0f * static_cast<float>(i % 7);
-    const float z =
-        (i / 7) % 2 == 0 ? -15.0f + 7.5f * static_cast<float>(i / 7) : 15.0f - 7.5f * static_cast<float>(i / 7);
+    const float x = -15.0f * extent + step * static_cast<float>(i % cols);
+    const int row = i / cols;
+    float z = row % 2 == 0 ? -15.0f + 7.5f * static_cast<float>(row) : 15.0f - 7.5f * static_cast<float>(row);
+    if (robots > 35) z = -15.0f * extent + step * static_cast<float>(row);
     tv::Vec3 at(x, 0, z);
     if (std::abs(x) < 4 && std::abs(z) < 4) at.z += 6;  // not inside the avatar's room
     w->robot(at, at + tv::Vec3(0, 0, 4), "Robot" + std::to_string(i));
@@ -57,22 +68,20 @@ void BM_SectionFrameWithRobots(benchmark::State& state) {
   tv::Engine& e = world->e();
   // Past the start-up: histories sized, patrols under way.
   for (int i = 0; i < 180; ++i) e.frame(kDt);
-  double seconds = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    e.frame(kDt);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++frames;
-  }
-  const double ms = frames ? seconds * 1000 / static_cast<double>(frames) : 0;
-  state.counters["frame_ms"] = ms;
-  state.counters["share_of_60Hz_frame_pct"] = 100 * ms / kFrameBudgetMs;
+  bench_alloc::FrameTiming t;
+  for (auto _ : state) t.measure([&] { e.frame(kDt); });
+  t.report(state);
   int caught = 0;
   for (enemySc* r : e.findObjectsOfType<enemySc>()) caught += r->playerCaught ? 1 : 0;
   state.counters["robots_catching"] = caught;
 }
-BENCHMARK(BM_SectionFrameWithRobots)->Arg(0)->Arg(10)->Arg(30)->ArgName("robots")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SectionFrameWithRobots)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->ArgName("robots")
+    ->Unit(benchmark::kMicrosecond);
 
 // One robot's own work in a frame, from the 30-robot section less the empty one.
 void BM_CostPerRobot(benchmark::State& state) {
@@ -99,6 +108,63 @@ void BM_CostPerRobot(benchmark::State& state) {
   state.counters["robot_share_of_60Hz_frame_pct_per_robot"] = 100 * perRobotUs / 1000 / kFrameBudgetMs;
 }
 BENCHMARK(BM_CostPerRobot)->Unit(benchmark::kMicrosecond);
+
+// 100 robots against 30 in one run, frames taken in turn: linear growth is 3.33.
+void BM_RobotScaling30To100(benchmark::State& state) {
+  auto w30 = buildSection(30), w100 = buildSection(100);
+  tv::Engine &e30 = w30->e(), &e100 = w100->e();
+  for (int i = 0; i < 180; ++i) {
+    e30.frame(kDt);
+    e100.frame(kDt);
+  }
+  bench_alloc::FrameTiming t30, t100;
+  for (auto _ : state) {
+    t30.measure([&] { e30.frame(kDt); });
+    t100.measure([&] { e100.frame(kDt); });
+  }
+  state.counters["frame30_ms"] = t30.ms();
+  state.counters["frame100_ms"] = t100.ms();
+  state.counters["ratio_100_to_30"] = t30.ms() > 0 ? t100.ms() / t30.ms() : 0;
+}
+BENCHMARK(BM_RobotScaling30To100)->Unit(benchmark::kMicrosecond);
+
+// A rewind over 100 robots: frames with the world slider moving every frame against frames with
+// the sliders still, taken in turn in two like worlds; and the scrub itself, every robot told of
+// a new past frame (its one sight ray of the rewind step included).
+void BM_RewindScrub100Robots(benchmark::State& state) {
+  auto still = buildSection(100), scrub = buildSection(100);
+  for (auto* w : {still.get(), scrub.get()}) {
+    w->frames(600);  // full histories
+    w->hub->Full_RecallMeter();
+    w->hub->Listen_RecallButton();
+    w->frames(5);
+  }
+  std::vector<enemySc*> robots = scrub->e().findObjectsOfType<enemySc>();
+  bench_alloc::FrameTiming tStill, tScrub, tRecall;
+  float v = 1;
+  int frame = 0;
+  for (auto _ : state) {
+    v -= 0.013f;
+    if (v < 0) v += 1;
+    tStill.measure([&] { still->e().frame(kDt); });
+    tScrub.measure([&] {
+      scrub->hub->SetWorldSliderValue(v);
+      scrub->e().frame(kDt);
+    });
+    frame = (frame + 197) % 509;
+    tRecall.measure([&] {
+      for (enemySc* r : robots) r->InitiateRecall(frame);
+    });
+  }
+  state.counters["still_frame_us"] = tStill.ms() * 1000;
+  state.counters["scrub_frame_us"] = tScrub.ms() * 1000;
+  state.counters["ratio_scrub_to_still"] = tStill.ms() > 0 ? tScrub.ms() / tStill.ms() : 0;
+  state.counters["recall_100_robots_us"] = tRecall.ms() * 1000;
+  state.counters["scrub_allocs_per_frame"] = tScrub.allocsPerFrame();
+  state.counters["recalling_robots"] =
+      static_cast<double>(std::count_if(robots.begin(), robots.end(), [](enemySc* r) { return r->recalling; }));
+}
+BENCHMARK(BM_RewindScrub100Robots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

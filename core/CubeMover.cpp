@@ -163,7 +163,7 @@ void CubeMover::pollSight() {
   if (detectedFrameCount > kDetectedSteps) detected = false;
 
   enemySc* seer = nullptr;
-  for (enemySc* robot : tv::alive(enemy_scripts)) {
+  for (enemySc* robot : tv::live(enemy_scripts)) {
     Enemy_lines_parent* sight = robot->lines_parent.get();
     if (sight && sight->playerDetected) {
       seer = robot;

@@ -2,7 +2,7 @@
 // The past of one recorded value, one entry per physics step: index 0 is the oldest, the last
 // index the newest. Recording writes the newest state into the last entry and moves every entry
 // one place toward the front, so after a step the last two entries are equal. Stored as a ring,
-// so a step costs the same whatever the length.
+// so a step costs the same whatever the length; indices wrap by one comparison, never a division.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,27 +27,34 @@ class RewindHistory {
   void record(const T& newest) {
     const size_t n = buf_.size();
     if (n == 0) return;
-    buf_[(head_ + n - 1) % n] = newest;
-    head_ = (head_ + 1) % n;             // the oldest entry falls off the front...
-    buf_[(head_ + n - 1) % n] = newest;  // ...and its slot becomes the duplicated newest
+    // The newest slot is the one before head_; the oldest falls off the front and its slot
+    // becomes the duplicated newest.
+    buf_[head_ == 0 ? n - 1 : head_ - 1] = newest;
+    buf_[head_] = newest;
+    head_ = head_ + 1 == n ? 0 : head_ + 1;
   }
 
   // Entry i (0 oldest); out-of-range indices clamp to the ends.
   const T& at(int i) const {
     const size_t n = buf_.size();
-    size_t k = static_cast<size_t>(std::clamp(i, 0, static_cast<int>(n) - 1));
-    return buf_[(head_ + k) % n];
+    const size_t k = static_cast<size_t>(std::clamp(i, 0, static_cast<int>(n) - 1));
+    return buf_[slot(k, n)];
   }
   const T& operator[](int i) const { return at(i); }
   void set(int i, const T& v) {
     const size_t n = buf_.size();
     if (i < 0 || static_cast<size_t>(i) >= n) return;
-    buf_[(head_ + static_cast<size_t>(i)) % n] = v;
+    buf_[slot(static_cast<size_t>(i), n)] = v;
   }
   const T& newest() const { return at(length() - 1); }
   const T& oldest() const { return at(0); }
 
  private:
+  // Storage slot of entry k < n.
+  size_t slot(size_t k, size_t n) const {
+    const size_t s = head_ + k;
+    return s >= n ? s - n : s;
+  }
   std::vector<T> buf_;
   size_t head_ = 0;
 };

@@ -63,14 +63,14 @@ tv::Routine Enemy_lines_parent::detection() {
 }
 
 void Enemy_lines_parent::Unhack_GradualLine() {
-  for (enemy_lines* l : tv::alive(enemy_lines_children)) {
+  for (enemy_lines* l : tv::live(enemy_lines_children)) {
     l->Start_GradualIncrease();
     l->LineUpdate();
   }
 }
 
 void Enemy_lines_parent::LinesLengthsToFull() {
-  for (enemy_lines* l : tv::alive(enemy_lines_children)) l->LineLengthToFull();
+  for (enemy_lines* l : tv::live(enemy_lines_children)) l->LineLengthToFull();
 }
 
 tv::Transform* Enemy_lines_parent::Return_PlayerTrans() {

@@ -1,5 +1,6 @@
 #include "opposition/Sightcone.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -44,7 +45,7 @@ void Sightcone::start() {
   r->setSharedMaterial(mat);
   if (enemy_lines* l = enemyLines.get()) {
     l->sightconeGPU_Mat = mat;
-    mat->setFloat("_DetectionDistance", l->detectionDistance);
+    mat->setFloat(enemy_lines::kDetectionDistanceKey, l->detectionDistance);
   } else {
     engine().log().warnf("sight cone on \"{}\" follows no ray", gameObject()->name);
   }
@@ -57,18 +58,39 @@ void Sightcone::start() {
   }
   clip_.assign(kSegments + 1, 1e9f);
   frameCounter_ = engine().random().range(0, kClipEveryFrames);
-  rebuild(mat->getFloat("_DetectionDistance", 0));
+  rebuild(mat->getFloat(enemy_lines::kDetectionDistanceKey, 0));
 }
+
+namespace {
+// The fan's edge directions in the cone's own frame, edge 0 at the left.
+const std::array<tv::Vec3, Sightcone::kSegments + 1>& fanEdges() {
+  static const auto edges = [] {
+    std::array<tv::Vec3, Sightcone::kSegments + 1> out{};
+    for (int i = 0; i <= Sightcone::kSegments; ++i) {
+      const float a =
+          (-enemy_lines::kSightHalfAngle + 2 * enemy_lines::kSightHalfAngle * i / Sightcone::kSegments) * tv::kDeg2Rad;
+      out[static_cast<size_t>(i)] = tv::Vec3(std::sin(a), 0, std::cos(a));
+    }
+    return out;
+  }();
+  return edges;
+}
+}  // namespace
 
 void Sightcone::lateUpdate() {
   if (!mat || !mesh_) return;
-  const float reach = std::max(0.0f, mat->getFloat("_DetectionDistance", 0));
+  const float reach = std::max(0.0f, mat->getFloat(enemy_lines::kDetectionDistanceKey, 0));
   bool changed = std::fabs(reach - shownReach_) > 1e-3f;
-  if (++frameCounter_ >= kClipEveryFrames) {
+  // While the world stands still (a rewind being scrubbed, a pause) the fan keeps the walls it
+  // found last; it looks again once time runs and the cone has moved.
+  const bool timeRuns = engine().time().timeScale() > 0;
+  if (++frameCounter_ >= kClipEveryFrames && timeRuns) {
     frameCounter_ = 0;
     // Walls are looked for again only once the cone has moved, turned or reached farther.
-    const tv::Vec3 at = transform()->position();
-    const tv::Vec3 looking = transform()->forward();
+    const tv::Transform& t = *transform();
+    const tv::Vec3 at = t.position();
+    const tv::Quat rot = t.rotation();
+    const tv::Vec3 looking = rot * tv::Vec3(0, 0, 1);
     const bool moved = tv::math::distance(at, clippedAt_) > 0.02f ||
                        tv::math::dot(looking, clippedLooking_) < 0.99985f || reach > clippedReach_ + 0.02f;
     tv::Physics* physics = engine().service<tv::Physics>();
@@ -78,17 +100,24 @@ void Sightcone::lateUpdate() {
       clippedReach_ = reach;
       // Edges at wall height, so a low cone still stops at the wall's foot.
       const tv::Vec3 from = at + tv::Vec3(0, 0.5f, 0);
-      for (int i = 0; i <= kSegments; ++i) {
-        const float a =
-            (-enemy_lines::kSightHalfAngle + 2 * enemy_lines::kSightHalfAngle * i / kSegments) * tv::kDeg2Rad;
-        const tv::Vec3 dir = transform()->transformDirection(tv::Vec3(std::sin(a), 0, std::cos(a)));
+      const auto& edges = fanEdges();
+      std::array<tv::Vec3, kSegments + 1> dirs;
+      tv::Vec3 lo = from, hi = from;
+      for (size_t i = 0; i < dirs.size(); ++i) {
+        dirs[i] = tv::math::normalizeSafe(rot * edges[i]);
+        const tv::Vec3 end = from + dirs[i] * reach;
+        lo = glm::min(lo, end);
+        hi = glm::max(hi, end);
+      }
+      // The rays stay inside the box of their ends: with no wall's bounds in it, none can hit.
+      const bool wallNear = physics->checkBounds(lo, hi, kWallMask, tv::QueryTriggers::Ignore);
+      for (size_t i = 0; i < dirs.size(); ++i) {
         tv::RaycastHit h;
-        const float free =
-            physics->raycast(from, tv::math::normalizeSafe(dir), reach, kWallMask, h, tv::QueryTriggers::Ignore)
-                ? h.distance
-                : 1e9f;
-        if (std::fabs(free - clip_[static_cast<size_t>(i)]) > 1e-3f) changed = true;
-        clip_[static_cast<size_t>(i)] = free;
+        const float free = wallNear && physics->raycast(from, dirs[i], reach, kWallMask, h, tv::QueryTriggers::Ignore)
+                               ? h.distance
+                               : 1e9f;
+        if (std::fabs(free - clip_[i]) > 1e-3f) changed = true;
+        clip_[i] = free;
       }
     }
   }
@@ -98,29 +127,31 @@ void Sightcone::lateUpdate() {
 void Sightcone::rebuild(float reach) {
   shownReach_ = reach;
   const float scale = std::max(1e-4f, transform()->lossyScale().x);
-  std::vector<tv::Vec3> verts;
-  std::vector<tv::Color> colors;
-  std::vector<tv::Vec3> normals;
-  std::vector<uint32_t> tris;
-  verts.reserve(kSegments + 2);
-  verts.emplace_back(0, 0, 0);
-  colors.push_back(innerColor);
-  for (int i = 0; i <= kSegments; ++i) {
-    const float a = (-enemy_lines::kSightHalfAngle + 2 * enemy_lines::kSightHalfAngle * i / kSegments) * tv::kDeg2Rad;
-    const float len = std::min(reach, clip_.empty() ? reach : clip_[static_cast<size_t>(i)]) / scale;
-    verts.emplace_back(std::sin(a) * len, 0, std::cos(a) * len);
+  // The fan's layout never changes: its normals and triangles are set once; the outline and its
+  // colours are rewritten in place.
+  if (mesh_->vertexCount() != kSegments + 2) {
+    std::vector<uint32_t> tris;
+    for (int i = 0; i < kSegments; ++i) {
+      tris.push_back(0);
+      tris.push_back(static_cast<uint32_t>(i + 2));
+      tris.push_back(static_cast<uint32_t>(i + 1));
+    }
+    mesh_->setVertices(std::vector<tv::Vec3>(kSegments + 2, tv::Vec3(0)));
+    mesh_->setNormals(std::vector<tv::Vec3>(kSegments + 2, tv::Vec3(0, 1, 0)));
+    mesh_->setTriangles(std::move(tris));
+  }
+  verts_.clear();
+  colors_.clear();
+  verts_.emplace_back(0, 0, 0);
+  colors_.push_back(innerColor);
+  const auto& edges = fanEdges();
+  for (size_t i = 0; i < edges.size(); ++i) {
+    const float len = std::min(reach, clip_.empty() ? reach : clip_[i]) / scale;
+    verts_.push_back(edges[i] * len);
     // Cut edges keep a little more colour, so the wall reads as where sight stops.
     const float t = reach > 0 ? len * scale / reach : 1;
-    colors.push_back(tv::math::lerp(innerColor, outerColor, t));
+    colors_.push_back(tv::math::lerp(innerColor, outerColor, t));
   }
-  normals.assign(verts.size(), tv::Vec3(0, 1, 0));
-  for (int i = 0; i < kSegments; ++i) {
-    tris.push_back(0);
-    tris.push_back(static_cast<uint32_t>(i + 2));
-    tris.push_back(static_cast<uint32_t>(i + 1));
-  }
-  mesh_->setVertices(std::move(verts));
-  mesh_->setNormals(std::move(normals));
-  mesh_->setColors(std::move(colors));
-  mesh_->setTriangles(std::move(tris));
+  mesh_->copyVertices(verts_);
+  mesh_->copyColors(colors_);
 }

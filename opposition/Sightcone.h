@@ -46,7 +46,9 @@ class Sightcone : public tv::Behaviour {
   void rebuild(float reach);
   std::shared_ptr<tv::Mesh> mesh_;
   std::shared_ptr<tv::RenderTexture> texture_;
-  std::vector<float> clip_;   // free length along each fan edge, world units
+  std::vector<float> clip_;  // free length along each fan edge, world units
+  std::vector<tv::Vec3> verts_;
+  std::vector<tv::Color> colors_;
   tv::Vec3 clippedAt_{1e9f};  // where the cone stood and looked at its last wall check
   tv::Vec3 clippedLooking_{0};
   float clippedReach_ = -1;

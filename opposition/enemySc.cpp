@@ -389,14 +389,15 @@ void enemySc::ChooseNextTarget() {
     warnOnce(warnedNoTargets_, "has no patrol points; it stands still");
     return;
   }
-  std::vector<int> free;
-  free.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    bool taken = false;
-    for (enemySc* mate : tv::alive(enemies_scripts))
-      if (mate != this && mate->moveTargetNum == i) taken = true;
-    if (!taken) free.push_back(i);
-  }
+  // One pass over the mates marks the points they head for; the lists keep their storage.
+  takenTargets_.assign(static_cast<size_t>(n), 0);
+  for (enemySc* mate : tv::live(enemies_scripts))
+    if (mate != this && mate->moveTargetNum >= 0 && mate->moveTargetNum < n)
+      takenTargets_[static_cast<size_t>(mate->moveTargetNum)] = 1;
+  std::vector<int>& free = freeTargets_;
+  free.clear();
+  for (int i = 0; i < n; ++i)
+    if (!takenTargets_[static_cast<size_t>(i)]) free.push_back(i);
   tv::Random& rnd = engine().random();
   auto pick = [&rnd](int count) {
     return std::clamp(static_cast<int>(std::floor(rnd.range(0.0f, count - 0.1f))), 0, count - 1);
@@ -531,7 +532,7 @@ void enemySc::hackStep(float dt) {
     if (pressed && !hacked) {
       PlayAudio(hackProgress != 0 ? "unpause_hacking" : "hacking");
       // Keeps the help-call choice on the nearest free mate while the progress grows.
-      if (!tv::alive(enemies_scripts).empty() && hardMode) NearestBot(false);
+      if (hardMode && !tv::live(enemies_scripts).empty()) NearestBot(false);
       hackProgress += dt * hackSpeedMultiplier;
       currentlyBeingHacked = true;
     } else if (!pressed) {
@@ -561,7 +562,7 @@ void enemySc::hackStep(float dt) {
     }
     if (tv::GameObject* h = hackLines_obj.get()) h->setActive(true);
     if (!sentHackSOSsignal) {
-      if (!tv::alive(enemies_scripts).empty() && hardMode) NearestBot(true);
+      if (hardMode && !tv::live(enemies_scripts).empty()) NearestBot(true);
       sentHackSOSsignal = true;
       if (Input_script* hub = camInputScript.get()) hub->RechargeRecallMeter_Hacked();
     }
@@ -586,9 +587,17 @@ void enemySc::drawRings() {
   if (here != ringsDrawnAt_) {
     ringsDrawnAt_ = here;
     const float innerRadius = hackDistanceThreshold * colliderLRRatio;
+    // The ring's cosines and sines are worked out once per step angle, not at every move.
+    if (ringUnit_.size() != static_cast<size_t>(circleVertexCount) || ringUnitStep_ != hackAngleIncrement) {
+      ringUnit_.resize(static_cast<size_t>(circleVertexCount));
+      for (int i = 0; i < circleVertexCount; ++i) {
+        const float a = static_cast<float>(i) * hackAngleIncrement;
+        ringUnit_[static_cast<size_t>(i)] = tv::Vec2(std::cos(a), std::sin(a));
+      }
+      ringUnitStep_ = hackAngleIncrement;
+    }
     for (int i = 0; i < circleVertexCount; ++i) {
-      const float a = static_cast<float>(i) * hackAngleIncrement;
-      const float c = std::cos(a), s = std::sin(a);
+      const float c = ringUnit_[static_cast<size_t>(i)].x, s = ringUnit_[static_cast<size_t>(i)].y;
       outer->setPosition(i, here + tv::Vec3(hackDistanceThreshold * c, hackLineHeight, hackDistanceThreshold * s));
       if (inner) inner->setPosition(i, here + tv::Vec3(innerRadius * c, hackLineHeight, innerRadius * s));
     }
@@ -624,11 +633,11 @@ void enemySc::UnHack() {
 }
 
 void enemySc::NearestBot(bool callForHelp) {
-  std::vector<enemySc*> mates = tv::alive(enemies_scripts);
+  const auto mates = tv::live(enemies_scripts);
   if (mates.empty()) return;
   const tv::Vec3 here = transform()->position();
   auto dist = [&here](enemySc* m) { return tv::math::distance(m->transform()->position(), here); };
-  enemySc* chosen = mates.front();
+  enemySc* chosen = *mates.begin();
   for (enemySc* m : mates) {
     if (chosen->hacked)
       chosen = m;

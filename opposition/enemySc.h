@@ -228,5 +228,10 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   tv::RoutineHandle confusionHandle_, collisionUnhackHandle_, restartHandle_;
   bool restartPending_ = false;
   bool warnedNoTargets_ = false, warnedNoSpawns_ = false, warnedNoClips_ = false, warnedSightOnSelf_ = false;
+  // Scratch lists of ChooseNextTarget, kept so a choice allocates nothing.
+  std::vector<char> takenTargets_;
+  std::vector<int> freeTargets_;
   tv::Vec3 ringsDrawnAt_{1e9f};
+  std::vector<tv::Vec2> ringUnit_;  // cosine and sine of each ring vertex's angle
+  float ringUnitStep_ = 0;
 };

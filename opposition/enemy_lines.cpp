@@ -29,7 +29,7 @@ Enemy_lines_parent* enemy_lines::parentSight() {
 void enemy_lines::LineUpdate() {
   tv::Engine& e = engine();
   detectionDistance = tv::math::lerp(0.0f, lineDistance, hackedTimer);
-  if (sightconeGPU_Mat) sightconeGPU_Mat->setFloat("_DetectionDistance", detectionDistance);
+  if (sightconeGPU_Mat) sightconeGPU_Mat->setFloat(kDetectionDistanceKey, detectionDistance);
   hackedTimer += kGrowthRate * e.time().fixedDeltaTime();
 
   Enemy_lines_parent* sight = parentSight();
@@ -43,12 +43,12 @@ void enemy_lines::LineUpdate() {
   direction = tv::math::normalizeSafe(playerTrans->position() - at);
   const float angle = tv::math::angle(direction, transform()->forward());
   // Nothing can be hit with no reach (right after a shrink), so the query is skipped.
-  if (detectionDistance <= 0 || direction == tv::Vec3(0)) return;
+  // Outside the cone nothing the ray meets counts, so it is not cast at all.
+  if (detectionDistance <= 0 || direction == tv::Vec3(0) || !(angle <= kSightHalfAngle)) return;
   tv::Physics* physics = e.service<tv::Physics>();
   if (!physics) return;
   tv::RaycastHit h;
-  const bool got = physics->raycast(origin, direction, detectionDistance, layerMask, h);
-  if (!(angle <= kSightHalfAngle && got)) return;
+  if (!physics->raycast(origin, direction, detectionDistance, layerMask, h)) return;
   hit = h;
   distance = tv::math::distance(origin, h.point);
   // The collider's object, or the body it moves with, carries the tag.

@@ -40,6 +40,8 @@ class enemy_lines : public tv::Behaviour {
   tv::Ref<Enemy_lines_parent> line_parent;
   // The cone material this ray writes its reach into ("_DetectionDistance"); set by its Sightcone.
   std::shared_ptr<tv::Material> sightconeGPU_Mat;
+  // That property's name, made once: it is written every step and read every frame.
+  static inline const std::string kDetectionDistanceKey{"_DetectionDistance"};
 
   // One cast.
   void LineUpdate();

@@ -53,7 +53,44 @@ class Ref {
   std::shared_ptr<LifeToken> life_;
 };
 
-// Live entries of a list collected earlier; dead ones are skipped.
+// The live entries of a list collected earlier, walked in place (nothing is copied); dead ones are
+// skipped. The list must not grow or shrink while it is walked.
+template <class T>
+class LiveRefs {
+ public:
+  explicit LiveRefs(const std::vector<Ref<T>>& list) : b_(list.data()), e_(list.data() + list.size()) {}
+  class iterator {
+   public:
+    iterator(const Ref<T>* p, const Ref<T>* e) : p_(p), e_(e) { skip(); }
+    T* operator*() const { return p_->get(); }
+    iterator& operator++() {
+      ++p_;
+      skip();
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return p_ != o.p_; }
+
+   private:
+    void skip() {
+      while (p_ != e_ && !p_->get()) ++p_;
+    }
+    const Ref<T>* p_;
+    const Ref<T>* e_;
+  };
+  iterator begin() const { return {b_, e_}; }
+  iterator end() const { return {e_, e_}; }
+  bool empty() const { return !(begin() != end()); }
+
+ private:
+  const Ref<T>* b_;
+  const Ref<T>* e_;
+};
+template <class T>
+LiveRefs<T> live(const std::vector<Ref<T>>& list) {
+  return LiveRefs<T>(list);
+}
+
+// Live entries of a list collected earlier, copied; dead ones are skipped.
 template <class T>
 std::vector<T*> alive(const std::vector<Ref<T>>& list) {
   std::vector<T*> out;

@@ -12,7 +12,44 @@ bool sameQuat(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y &&
 Vec3 wrap(const Vec3& e) { return {math::wrapAngle360(e.x), math::wrapAngle360(e.y), math::wrapAngle360(e.z)}; }
 }  // namespace
 
-void Transform::setLocalRotation(const Quat& q) { localRot_ = glm::normalize(q); }
+namespace {
+uint64_t gStamps = 0;  // one counter for every transform, so stamps never repeat
+}  // namespace
+
+void Transform::markDirty() {
+  stamp_ = ++gStamps;
+  if (dirty_) return;  // its children are dirty already
+  dirty_ = true;
+  for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::recompute() const {
+  // Local matrix built directly: translation column, rotation columns scaled.
+  Mat4 local = glm::mat4_cast(localRot_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = Vec4(localPos_, 1.0f);
+  if (parent_) {
+    parent_->refresh();
+    world_ = parent_->world_ * local;
+    worldPos_ = Vec3(world_[3]);
+    worldRot_ = glm::normalize(parent_->worldRot_ * localRot_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldPos_ = localPos_;
+    worldRot_ = localRot_;
+    worldScale_ = localScale_;
+  }
+  inverseValid_ = false;
+  dirty_ = false;
+}
+
+void Transform::setLocalRotation(const Quat& q) {
+  localRot_ = glm::normalize(q);
+  markDirty();
+}
 
 Vec3 Transform::localEulerAngles() const {
   if (localEulerHintValid_ && sameQuat(localEulerHintFor_, localRot_)) return wrap(localEulerHint_);
@@ -21,29 +58,46 @@ Vec3 Transform::localEulerAngles() const {
 
 void Transform::setLocalEulerAngles(const Vec3& deg) {
   localRot_ = math::euler(deg);
+  markDirty();
   localEulerHint_ = deg;
   localEulerHintFor_ = localRot_;
   localEulerHintValid_ = true;
 }
 
 Mat4 Transform::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+  refresh();
+  return world_;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+  refresh();
+  if (!inverseValid_) {
+    inverse_ = glm::inverse(world_);
+    inverseValid_ = true;
+  }
+  return inverse_;
+}
 
 Vec3 Transform::position() const {
   if (!parent_) return localPos_;
-  return Vec3(parent_->localToWorld() * Vec4(localPos_, 1.0f));
+  refresh();
+  return worldPos_;
 }
 
-void Transform::setPosition(const Vec3& p) { localPos_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p; }
+void Transform::setPosition(const Vec3& p) {
+  localPos_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p;
+  markDirty();
+}
 
-Quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRot_) : localRot_; }
+Quat Transform::rotation() const {
+  if (!parent_) return localRot_;
+  refresh();
+  return worldRot_;
+}
 
 void Transform::setRotation(const Quat& q) {
   localRot_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  markDirty();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -65,7 +119,11 @@ void Transform::setEulerAngles(const Vec3& deg) {
   }
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  refresh();
+  return worldScale_;
+}
 
 void Transform::setForward(const Vec3& f) { setRotation(math::lookRotation(f)); }
 
@@ -113,6 +171,7 @@ void Transform::detach() {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
+    markDirty();
   }
 }
 
@@ -127,11 +186,13 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   detach();
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  markDirty();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
     Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    markDirty();
   }
   go->onParentChanged(wasRoot);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@ namespace tv {
 
 class GameObject;
 
-// Position, rotation and scale in a hierarchy. World values are derived from the parents.
+// Position, rotation and scale in a hierarchy. World values are derived from the parents and
+// cached: a change marks the transform and everything below it dirty, and the next read
+// recomputes only what is dirty, parents first.
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -19,13 +22,19 @@ class Transform {
 
   // Local pose.
   Vec3 localPosition() const { return localPos_; }
-  void setLocalPosition(const Vec3& p) { localPos_ = p; }
+  void setLocalPosition(const Vec3& p) {
+    localPos_ = p;
+    markDirty();
+  }
   Quat localRotation() const { return localRot_; }
   void setLocalRotation(const Quat& q);
   Vec3 localEulerAngles() const;
   void setLocalEulerAngles(const Vec3& deg);
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markDirty();
+  }
 
   // World pose.
   Vec3 position() const;
@@ -37,6 +46,10 @@ class Transform {
   Vec3 lossyScale() const;
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const;
+
+  // Changes whenever this transform's world pose may have changed (its own or a parent's), so a
+  // server that mirrors world poses can skip the transforms whose stamp it has seen.
+  uint64_t changeStamp() const { return stamp_; }
 
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
@@ -76,6 +89,11 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void detach();
+  void markDirty();
+  void refresh() const {
+    if (dirty_) recompute();
+  }
+  void recompute() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -90,6 +108,15 @@ class Transform {
   mutable Vec3 worldEulerHint_{0};
   mutable Quat worldEulerHintFor_{1, 0, 0, 0};
   mutable bool worldEulerHintValid_ = false;
+  // The world pose, valid while dirty_ is false. A dirty transform's children are dirty too.
+  mutable bool dirty_ = true;
+  mutable bool inverseValid_ = false;
+  mutable Vec3 worldPos_{0};
+  mutable Quat worldRot_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1};
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 inverse_{1.0f};
+  uint64_t stamp_ = 0;
 };
 
 }  // namespace tv

@@ -309,8 +309,10 @@ void NavImpl::updateAgents(float dt) {
   if (dt <= 0) return;
 
   // 2: avoidance, against where everyone stands and goes now.
-  std::vector<Vec3> next(agents.size());
-  std::vector<std::pair<float, const NavAgentState*>> near;
+  // Both lists keep their storage from frame to frame.
+  std::vector<Vec3>& next = avoidNext;
+  next.assign(agents.size(), Vec3(0));
+  std::vector<std::pair<float, const NavAgentState*>>& near = avoidNear;
   for (size_t i = 0; i < agents.size(); ++i) {
     NavAgentState& st = *agents[i];
     NavMeshAgent* a = st.agent;
@@ -398,9 +400,12 @@ void NavImpl::fillPath(const NavAgentState& st) const {
     st.pathCache.status = NavMeshPathStatus::PathInvalid;
     return;
   }
-  std::vector<float> pts(kMaxCorners * 3);
-  std::vector<unsigned char> flags(kMaxCorners);
-  std::vector<dtPolyRef> refs(kMaxCorners);
+  std::vector<float>& pts = cornerPts;
+  std::vector<unsigned char>& flags = cornerFlags;
+  std::vector<dtPolyRef>& refs = cornerRefs;
+  pts.resize(kMaxCorners * 3);
+  flags.resize(kMaxCorners);
+  refs.resize(kMaxCorners);
   int ns = 0;
   query->findStraightPath(fv(st.pos), st.corridor.getTarget(), st.corridor.getPath(), st.corridor.getPathCount(),
                           pts.data(), flags.data(), refs.data(), &ns, kMaxCorners, 0);

@@ -78,6 +78,12 @@ struct NavImpl {
 
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
+  // Working lists of the agent update and the corner queries, kept so a frame allocates nothing.
+  std::vector<Vec3> avoidNext;
+  std::vector<std::pair<float, const NavAgentState*>> avoidNear;
+  mutable std::vector<float> cornerPts;
+  mutable std::vector<unsigned char> cornerFlags;
+  mutable std::vector<dtPolyRef> cornerRefs;
   dtObstacleAvoidanceQuery* avoid = nullptr;
   dtQueryFilter filter;
   float tileWidth = 0;

@@ -94,6 +94,10 @@ class Physics : public Service {
                   RaycastHit& hit, QueryTriggers triggers = QueryTriggers::UseGlobal);
   bool checkSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
                    QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // Whether the bounds of any collider on the layers overlap the box (corners in any order): a
+  // quick test, bounds only, for whoever casts many rays into that box and may skip them all.
+  bool checkBounds(const Vec3& cornerA, const Vec3& cornerB, uint32_t layerMask = kAllLayers,
+                   QueryTriggers triggers = QueryTriggers::UseGlobal);
   std::vector<Collider*> overlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::UseGlobal);
 

@@ -124,7 +124,10 @@ void PhysicsImpl::deliverSide(Collider* self, Collider* other, const ContactEven
 void PhysicsImpl::dispatchContacts() {
   std::vector<ContactRecord>& cur = current;
   gatherContacts(cur);
+  // The event list borrows its storage from the last step (a hook that steps again gets none).
   std::vector<ContactEvent> events;
+  events.swap(eventScratch);
+  events.clear();
   events.reserve(cur.size() + contacts.size());
   size_t i = 0, j = 0;
   while (i < contacts.size() || j < cur.size()) {
@@ -154,6 +157,8 @@ void PhysicsImpl::dispatchContacts() {
     if (!a || !b || !a->physicsEntry() || !b->physicsEntry()) continue;
     deliverSide(b, a, ev, true);
   }
+  events.clear();
+  eventScratch.swap(events);
 }
 
 }  // namespace tv

@@ -48,13 +48,9 @@ struct PhysicsEntry {
   Quat rot{1, 0, 0, 0};
   bool posed = false;
   Mat4 world{0};  // the object's matrix at the last sync
-  // The local poses up the hierarchy at the last sync: comparing them is cheaper than a matrix.
-  struct Link {
-    const Transform* t;
-    Vec3 pos, scale;
-    Quat rot;
-  };
-  std::vector<Link> chain;
+  // The object's transform stamp at the last sync: while it stands, neither the object nor any
+  // parent has moved.
+  uint64_t stamp = 0;
   bool fresh = true;  // added since the last full sync
 
   btCollisionObject query;
@@ -145,6 +141,7 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
   std::vector<PhysicsEntry*> freshEntries;
+  std::vector<PhysicsEntry*> syncScratch;  // the colliders a partial sync visits
   uint32_t nextId = 1;
   uint32_t ignore[32] = {};  // bit b of row a: layers a and b do not meet
   bool matrixDirty = false;
@@ -153,7 +150,8 @@ struct PhysicsImpl {
   std::vector<ContactRecord> contacts;  // sorted by key
   // Scratch of each step, kept to reuse their storage.
   std::vector<ContactRecord> current;
-  std::vector<ContactPoint> points;  // normals point from b toward a
+  std::vector<ContactEvent> eventScratch;  // storage of the contact events, kept between steps
+  std::vector<ContactPoint> points;        // normals point from b toward a
   Collision scratch;
   std::vector<ColliderListener*> listeners;
   size_t dynamicCount = 0;

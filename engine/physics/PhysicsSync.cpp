@@ -95,19 +95,9 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
   ShapeParams p = c->shapeParams();
   int layer = layerOf(*go, e.warned);
   // Most colliders stand still from one step to the next.
-  if (e.posed && p == e.params && c->isTrigger == e.trigger && layer == e.layer) {
-    size_t i = 0;
-    const Transform* u = &t;
-    for (; u && i < e.chain.size(); u = u->parent(), ++i) {
-      const PhysicsEntry::Link& l = e.chain[i];
-      if (l.t != u || l.pos != u->localPosition() || l.rot != u->localRotation() || l.scale != u->localScale()) break;
-    }
-    if (!u && i == e.chain.size()) return;
-  }
-  e.chain.clear();
-  for (const Transform* u = &t; u; u = u->parent())
-    e.chain.push_back({u, u->localPosition(), u->localScale(), u->localRotation()});
+  if (e.posed && t.changeStamp() == e.stamp && p == e.params && c->isTrigger == e.trigger && layer == e.layer) return;
   Mat4 m = t.localToWorld();
+  e.stamp = t.changeStamp();
   bool changed = false;
   if (t.parent() != e.parentSeen) {
     e.parentSeen = t.parent();
@@ -241,7 +231,9 @@ void PhysicsImpl::sync(bool step, float dt, bool all) {
     for (PhysicsEntry* e : freshEntries) e->fresh = false;
     freshEntries.clear();
   } else {
-    std::vector<PhysicsEntry*> some = freshEntries;
+    // Copied first: a sync may move colliders between bodies. The list keeps its storage.
+    std::vector<PhysicsEntry*>& some = syncScratch;
+    some.assign(freshEntries.begin(), freshEntries.end());
     for (auto& b : bodies) some.insert(some.end(), b->colliders.begin(), b->colliders.end());
     for (PhysicsEntry* e : some) syncEntry(*e);
   }

@@ -70,6 +70,11 @@ void Mesh::setColors(std::vector<Color> c) {
   ++version_;
 }
 
+void Mesh::copyColors(const std::vector<Color>& c) {
+  colors_.assign(c.begin(), c.end());
+  ++version_;
+}
+
 void Mesh::setSubMeshCount(int n) {
   subMeshes_.resize(static_cast<size_t>(std::max(1, n)));
   ++version_;

@@ -54,6 +54,7 @@ class Mesh {
   void setNormals(std::vector<Vec3> n);
   void setUVs(std::vector<Vec2> uv);
   void setColors(std::vector<Color> c);
+  void copyColors(const std::vector<Color>& c);
 
   int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
   void setSubMeshCount(int n);

@@ -1,0 +1,63 @@
+#pragma once
+// For benchmark programs that count what their measured frames allocate: include this in exactly
+// one source of the program. A replaced operator new counts every allocation; `FrameTiming`
+// times a frame and counts what it allocated (the benchmark's own bookkeeping runs outside).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace bench_alloc {
+inline std::atomic<long long> gAllocations{0};
+inline bool gMeasuring = false;  // inside a measured frame (a debugger can break on new with it)
+inline long long allocations() { return gAllocations.load(std::memory_order_relaxed); }
+}  // namespace bench_alloc
+
+void* operator new(std::size_t n) {
+  bench_alloc::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  bench_alloc::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace bench_alloc {
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+struct FrameTiming {
+  double seconds = 0;
+  long long allocs = 0;
+  int64_t frames = 0;
+  // Runs f as one measured frame.
+  template <class F>
+  void measure(F&& f) {
+    const long long a0 = allocations();
+    const auto t0 = std::chrono::steady_clock::now();
+    gMeasuring = true;
+    f();
+    gMeasuring = false;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    allocs += allocations() - a0;
+    ++frames;
+  }
+  double ms() const { return frames ? seconds * 1000 / static_cast<double>(frames) : 0; }
+  double allocsPerFrame() const { return frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0; }
+  void report(benchmark::State& state) const {
+    state.counters["frame_ms"] = ms();
+    state.counters["share_of_60Hz_frame_pct"] = 100 * ms() / kFrameBudgetMs;
+    state.counters["allocs_per_frame"] = allocsPerFrame();
+  }
+};
+
+}  // namespace bench_alloc

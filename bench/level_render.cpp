@@ -1,0 +1,49 @@
+// Frames per second of the first level as the game draws it, at 1280x720 offscreen: a fixed run
+// of frames after the level has settled, the whole frame (play and drawing) timed, the GL work
+// finished each frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderService.h"
+#include "support/LevelWorld.h"
+
+namespace {
+
+constexpr int kFrames = 300;
+
+void BM_FirstLevelFrames(benchmark::State& state) {
+  tv::EngineOptions o;
+  o.headless = false;
+  tv::test::LevelWorld w(o);
+  tv::RenderService* render = tv::RenderService::of(w.engine);
+  if (!render || !render->drawing() || !w.open("Level_1")) {
+    state.SkipWithError("no OpenGL 3.3 context or no level");
+    return;
+  }
+  render->setScreenSize(1280, 720);
+  w.frames(60);
+  double seconds = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      w.engine.frame(tv::test::kDt);
+      render->backend()->finish();
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    frames += kFrames;
+  }
+  const tv::RenderStats s = render->stats();
+  state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+  state.counters["frame_ms"] = frames ? seconds * 1000 / static_cast<double>(frames) : 0;
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["width"] = render->screenWidth();
+  state.counters["height"] = render->screenHeight();
+}
+BENCHMARK(BM_FirstLevelFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
