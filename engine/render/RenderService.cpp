@@ -82,7 +82,7 @@ void RenderService::render(Engine& engine) {
   if (!adopted_) adoptExisting(engine);
   ++frames_;
   simulate(engine);
-  if (!backend_) return;
+  if (!backend_ || !draw) return;
   backend_->drawFrame(engine, *this);
   if (!screenshotPath.empty() && !shotTaken_ && screenshotFrame > 0 && static_cast<long>(frames_) >= screenshotFrame) {
     shotTaken_ = true;
