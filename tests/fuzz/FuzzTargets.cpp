@@ -132,11 +132,13 @@ void scene(const uint8_t* d, size_t n) {
     size_t lineEnd = text.find('\n', nameStart);
     std::string name = text.substr(nameStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - nameStart);
     size_t next = lineEnd == std::string::npos ? std::string::npos : text.find("\n#template ", lineEnd);
-    std::string body = lineEnd == std::string::npos ? "" : text.substr(lineEnd + 1, next == std::string::npos
-                                                                                        ? std::string::npos
-                                                                                        : next - lineEnd - 1);
-    bool plain = !name.empty() && name.size() < 40 &&
-                 std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    std::string body =
+        lineEnd == std::string::npos
+            ? ""
+            : text.substr(lineEnd + 1, next == std::string::npos ? std::string::npos : next - lineEnd - 1);
+    bool plain = !name.empty() && name.size() < 40 && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c));
+    });
     if (plain) w.write("templates/" + name + ".json", body);
     at = next;
   }
@@ -182,14 +184,18 @@ void webAddress(const uint8_t* d, size_t n) {
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
       {"input", input, {"tests/fixtures/input", "tests/fixtures/play"}},
-      {"localization_ui", localizationUi, {"assets/Localization/localization_json.json", "tests/fixtures/localization"}},
+      {"localization_ui",
+       localizationUi,
+       {"assets/Localization/localization_json.json", "tests/fixtures/localization"}},
       {"localization_story", localizationStory, {"assets/Localization/story_json.json"}},
       {"localization_words", localizationWords, {"assets/tovika_localization.csv"}},
       {"settings", settings, {"assets/settings.json", "tests/fuzz/seeds/settings"}},
       {"terminal_counter", terminalCounter, {"tests/fuzz/seeds/terminal_counter"}},
       {"scene", scene, {"tests/fuzz/seeds/scene", "assets/scenes/loadingScreen.json", "tests/fixtures/core/scenes"}},
       {"text_layout", textLayout, {"tests/fuzz/seeds/text_layout"}},
-      {"web_texture", webTexture, {"assets/sprites/loading/spinner.png", "assets/sprites/menu/wifi_off.png", "tests/fuzz/seeds/web_texture"}},
+      {"web_texture",
+       webTexture,
+       {"assets/sprites/loading/spinner.png", "assets/sprites/menu/wifi_off.png", "tests/fuzz/seeds/web_texture"}},
       {"web_audio", webAudio, {"assets/sounds/ui_click.wav", "assets/sounds/typing.wav"}},
       {"web_address", webAddress, {"tests/fuzz/seeds/web_address"}},
   };
