@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/Resources.h"
 #include "engine/text/TextServices.h"
 
@@ -29,9 +30,10 @@ const Json& table(const std::string& path) {
       e->log().error("localization: missing table " + p);
       return out;
     }
-    Json j = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    std::string why;
+    Json j = tv::parseJsonText(*text, &why);
     if (j.is_discarded() || !j.is_array()) {
-      e->log().error("localization: " + p + " is not a JSON array of rows");
+      e->log().error("localization: " + p + " is not a JSON array of rows" + (why.empty() ? "" : " (" + why + ")"));
       return out;
     }
     out->rows = std::move(j);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/Resources.h"
 
 namespace tv {
@@ -173,7 +174,7 @@ std::shared_ptr<AnimationClip> AnimationClip::load(Resources& res, const std::st
       logger().warn("clip \"" + p + "\" not found");
       return nullptr;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    auto j = parseJsonText(*text);
     if (j.is_discarded()) {
       logger().warn("clip \"" + p + "\" is not valid JSON");
       return nullptr;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/Resources.h"
 
 namespace tv {
@@ -240,7 +241,7 @@ std::shared_ptr<AnimatorController> AnimatorController::load(Resources& res, con
       logger().warn("animator controller \"" + p + "\" not found");
       return nullptr;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    auto j = parseJsonText(*text);
     if (j.is_discarded()) {
       logger().warn("animator controller \"" + p + "\" is not valid JSON");
       return nullptr;

@@ -17,36 +17,111 @@ bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 
 std::unique_ptr<Preferences> Preferences::openMemory() { return std::unique_ptr<Preferences>(new Preferences()); }
 
+namespace {
+// Damage, as opposed to a store another program holds for a moment (busy, locked) or a folder
+// we may not write: only damage sets a store aside.
+bool isDamage(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// A name beside the store that no earlier damaged copy holds.
+std::string freeAsideName(const std::string& path) {
+  std::string aside = path + ".damaged";
+  std::error_code ec;
+  for (int i = 2; std::filesystem::exists(aside, ec) && i < 100; ++i) aside = path + ".damaged." + std::to_string(i);
+  return aside;
+}
+}  // namespace
+
+Preferences::OpenResult Preferences::openDb() {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](int code) {
+    std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    if (db) sqlite3_close(db);
+    db_ = nullptr;
+    if (isDamage(code)) return OpenResult::Damaged;
+    if (log_) log_->error("preferences: could not open " + path_ + " (" + why + ")");
+    return OpenResult::Unavailable;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  db_ = db;
+  // A backup or a sqlite3 shell may hold the store for a moment: wait for it rather than fail.
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return fail(sqlite3_extended_errcode(db));
+  rc = sqlite3_step(st);
+  bool healthy = rc == SQLITE_ROW && sqlite3_column_text(st, 0) &&
+                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  sqlite3_finalize(st);
+  if (rc == SQLITE_ROW && !healthy) {
+    if (log_) log_->error("preferences: " + path_ + " fails its integrity check");
+    sqlite3_close(db);
+    db_ = nullptr;
+    return OpenResult::Damaged;
+  }
+  if (rc != SQLITE_ROW) {
+    if (isDamage(sqlite3_extended_errcode(db))) return fail(sqlite3_extended_errcode(db));
+    if (log_)
+      log_->warn("preferences: " + path_ + " could not be checked (" + sqlite3_errmsg(db) + "); reading it as is");
+  }
+  readOnly_ = sqlite3_db_readonly(db, "main") == 1;
+  if (readOnly_) {
+    if (log_) log_->error("preferences: " + path_ + " is read-only; progress made from now on is not kept");
+  } else {
+    if (!exec(db, "PRAGMA journal_mode=WAL")) {
+      if (isDamage(sqlite3_extended_errcode(db))) return fail(sqlite3_extended_errcode(db));
+      // Busy is not damage: the store keeps its journal until the other program lets go.
+      if (log_)
+        log_->warn("preferences: " + path_ + " is held by another program (" + sqlite3_errmsg(db) +
+                   "); reading it without switching its journal");
+    }
+    exec(db, "PRAGMA synchronous=NORMAL");
+    if (!exec(db,
+              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
+              " ival INTEGER, fval REAL, sval TEXT)") &&
+        isDamage(sqlite3_extended_errcode(db)))
+      return fail(sqlite3_extended_errcode(db));
+  }
+  rc = load();
+  // A read-only file that never held a store (no table) reads as empty.
+  if (rc != SQLITE_DONE && readOnly_ && (rc & 0xff) == SQLITE_ERROR) rc = SQLITE_DONE;
+  if (rc != SQLITE_DONE) {
+    values_.clear();
+    return fail(rc == SQLITE_OK ? sqlite3_extended_errcode(db) : rc);
+  }
+  // Each frame's save may wait a little for a reader, never seconds: a save that cannot go
+  // now goes with a later frame.
+  sqlite3_busy_timeout(db, 50);
+  return OpenResult::Ok;
+}
+
 std::unique_ptr<Preferences> Preferences::openFile(const std::string& path, Log* log) {
   auto p = std::unique_ptr<Preferences>(new Preferences());
   p->path_ = path;
   p->log_ = log;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
-      p->db_ = db;
-      exec(db, "PRAGMA busy_timeout=2000");
-      bool ok = exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=NORMAL") &&
-                exec(db,
-                     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
-                     " ival INTEGER, fval REAL, sval TEXT)") &&
-                p->load();
-      if (ok) return p;
-      sqlite3_close(db);
-      p->db_ = nullptr;
-    } else if (db) {
-      sqlite3_close(db);
-    }
-    // A damaged store must not stop the game: keep it aside for inspection and begin again.
+    OpenResult r = p->openDb();
+    if (r == OpenResult::Ok) return p;
+    if (r == OpenResult::Unavailable) break;
+    // A damaged store must not stop the game: keep it aside, byte for byte, and begin again.
     std::error_code ec;
-    std::string aside = path + ".damaged";
+    std::string aside = freeAsideName(path);
     std::filesystem::rename(path, aside, ec);
-    std::filesystem::remove(path + "-wal", ec);
-    std::filesystem::remove(path + "-shm", ec);
-    if (log)
-      log->error("preferences: could not open " + path + ", starting a fresh store (old one kept as " + aside + ")");
+    if (ec) {
+      if (log)
+        log->error("preferences: " + path + " is damaged and could not be set aside (" + ec.message() +
+                   "); it is left as it is");
+      break;
+    }
+    std::error_code walEc;
+    if (std::filesystem::exists(path + "-wal", walEc)) std::filesystem::rename(path + "-wal", aside + "-wal", walEc);
+    std::filesystem::remove(path + "-shm", walEc);
+    if (log) log->error("preferences: " + path + " is damaged, starting a fresh store (old one kept as " + aside + ")");
   }
-  if (log) log->error("preferences: running without a saved store");
+  if (log) log->error("preferences: running without a saved store; progress made from now on is not kept");
   return p;
 }
 
@@ -55,10 +130,10 @@ Preferences::~Preferences() {
   if (db_) sqlite3_close(DB(db_));
 }
 
-bool Preferences::load() {
+int Preferences::load() {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(DB(db_), "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr) != SQLITE_OK)
-    return false;
+  int prc = sqlite3_prepare_v2(DB(db_), "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr);
+  if (prc != SQLITE_OK) return sqlite3_extended_errcode(DB(db_));
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const unsigned char* k = sqlite3_column_text(st, 0);
@@ -78,7 +153,7 @@ bool Preferences::load() {
     }
   }
   sqlite3_finalize(st);
-  return rc == SQLITE_DONE;
+  return rc;
 }
 
 int Preferences::getInt(const std::string& key, int fallback) const {
@@ -127,7 +202,7 @@ void Preferences::deleteAll() {
 }
 
 bool Preferences::flush() {
-  if (!db_) {
+  if (!db_ || readOnly_) {  // said once, at open
     dirty_.clear();
     clearAll_ = false;
     return true;
@@ -135,7 +210,8 @@ bool Preferences::flush() {
   if (dirty_.empty() && !clearAll_) return true;
   sqlite3* db = DB(db_);
   if (!exec(db, "BEGIN IMMEDIATE")) {
-    if (log_) log_->error(std::string("preferences: could not begin a save: ") + sqlite3_errmsg(db));
+    if (log_ && !saveFailing_) log_->error(std::string("preferences: could not begin a save: ") + sqlite3_errmsg(db));
+    saveFailing_ = true;
     return false;
   }
   bool ok = true;
@@ -176,9 +252,13 @@ bool Preferences::flush() {
   if (ok && exec(db, "COMMIT")) {
     dirty_.clear();
     clearAll_ = false;
+    if (saveFailing_ && log_) log_->info("preferences: saving again");
+    saveFailing_ = false;
     return true;
   }
-  if (log_) log_->error(std::string("preferences: save failed: ") + sqlite3_errmsg(db));
+  // Said once until a save goes through again, not every frame.
+  if (log_ && !saveFailing_) log_->error(std::string("preferences: save failed: ") + sqlite3_errmsg(db));
+  saveFailing_ = true;
   exec(db, "ROLLBACK");
   return false;  // the changes stay pending and go with the next frame's save
 }

@@ -15,7 +15,9 @@ class Preferences {
  public:
   // Kept in memory only (tests).
   static std::unique_ptr<Preferences> openMemory();
-  // SQLite file; an unreadable or damaged file is set aside and a fresh store begins.
+  // SQLite file. A damaged one (not a database, or failing its integrity check) is set aside
+  // byte for byte and a fresh store begins; a busy one is waited for and read; a read-only one is
+  // read and not written; when no store can be had, play goes on in memory (said in the log).
   static std::unique_ptr<Preferences> openFile(const std::string& path, Log* log = nullptr);
   ~Preferences();
 
@@ -38,13 +40,17 @@ class Preferences {
  private:
   using Value = std::variant<int, float, std::string>;
   Preferences() = default;
-  bool load();
+  enum class OpenResult { Ok, Damaged, Unavailable };
+  OpenResult openDb();
+  int load();  // SQLITE_DONE when every row was read
   void markDirty(const std::string& key) { dirty_[key] = true; }
 
   std::map<std::string, Value> values_;
   std::map<std::string, bool> dirty_;
   bool clearAll_ = false;
   void* db_ = nullptr;  // sqlite3*
+  bool readOnly_ = false;
+  bool saveFailing_ = false;
   std::string path_;
   Log* log_ = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "engine/platform/Settings.h"
 
+#include <filesystem>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/Resources.h"
 
 namespace tv {
@@ -24,10 +27,12 @@ void mergeInto(json& base, const json& over) {
   }
 }
 
-json parseObject(const std::string& text, const std::string& where, Log& log) {
-  json j = json::parse(text, nullptr, false);
+json parseObject(const std::string& text, const std::string& where, Log& log, bool* bad = nullptr) {
+  std::string why;
+  json j = parseJsonText(text, &why);
   if (j.is_discarded() || !j.is_object()) {
-    log.warn("settings: " + where + " is not a JSON object; ignored");
+    log.warn("settings: " + where + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")") + "; ignored");
+    if (bad) *bad = true;
     return json::object();
   }
   return j;
@@ -52,13 +57,26 @@ void Settings::load(const Resources& resources, Log& log) {
   std::string overPath = resources.persistentDataDir() + "/settings.json";
   if (Resources::fileExists(overPath))
     if (auto t = Resources::readFile(overPath)) over = *t;
-  loadText(base, over, log);
+  if (!loadText(base, over, log)) {
+    // Like a damaged store: set aside for a look, so every later start is not greeted the same way.
+    std::error_code ec;
+    std::filesystem::rename(overPath, overPath + ".damaged", ec);
+    if (ec)
+      log.warn("settings: could not set " + overPath + " aside (" + ec.message() + "); playing with the defaults");
+    else
+      log.warn("settings: " + overPath + " kept as " + overPath + ".damaged; playing with the defaults");
+  }
 }
 
-void Settings::loadText(const std::string& base, const std::string& overrideText, Log& log) {
+bool Settings::loadText(const std::string& base, const std::string& overrideText, Log& log) {
   log_ = &log;
   root_ = base.empty() ? json::object() : parseObject(base, "assets/settings.json", log);
-  if (!overrideText.empty()) mergeInto(root_, parseObject(overrideText, "the persistent settings.json", log));
+  bool bad = false;
+  if (!overrideText.empty()) mergeInto(root_, parseObject(overrideText, "the persistent settings.json", log, &bad));
+  // A base that cannot serve is said once, at load.
+  if (auto it = root_.find("hosts"); it != root_.end() && it->is_object())
+    for (auto h = it->begin(); h != it->end(); ++h) checkedHost(h.key(), true);
+  return !bad;
 }
 
 const json* Settings::find(const std::string& key) const {
@@ -98,16 +116,23 @@ std::string Settings::value(const std::string& name, const std::string& fallback
   return getString("values." + name, fallback);
 }
 
-std::string Settings::host(const std::string& name) const {
+std::string Settings::host(const std::string& name) const { return checkedHost(name, false); }
+
+std::string Settings::checkedHost(const std::string& name, bool say) const {
   std::string h = format::trim(getString("hosts." + name));
   if (h.empty()) return "";
   // A host is a base address and nothing more: a scheme we speak, a host name, maybe a path.
   std::string lower = format::toLower(h);
   size_t schemeEnd = lower.rfind("https://", 0) == 0 ? 8 : (lower.rfind("http://", 0) == 0 ? 7 : 0);
   bool ok = schemeEnd > 0 && h.size() > schemeEnd && h[schemeEnd] != '/';
-  for (char c : h) ok = ok && static_cast<unsigned char>(c) > 0x20 && c != 0x7f;
+  // Nothing but a base: a "?" or "#" would push the path into the query, an "@" would make the
+  // text before it a user name and the host whatever follows; bytes past ASCII are not a host.
+  for (char c : h)
+    ok = ok && static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '?' && c != '#' &&
+         c != '@' && c != '\\';
   if (!ok) {
-    if (log_) log_->warn("settings: host \"" + name + "\" is not an http(s) address; offline");
+    if (log_ && say)
+      log_->warn("settings: host \"" + name + "\" is not an http(s) address of a host and path; offline");
     return "";
   }
   while (!h.empty() && h.back() == '/') h.pop_back();

@@ -22,10 +22,12 @@ class Settings : public Service {
   // Adds the settings to an engine, read from its assets and persistent folder (once).
   static Settings* install(Engine& engine);
 
-  // Reads the two files; a missing or broken file is logged and counts as empty.
+  // Reads the two files; a missing or broken file is logged and counts as empty, and a broken
+  // override in the data folder is set aside as settings.json.damaged.
   void load(const Resources& resources, Log& log);
-  // The same from texts (tests). An empty override text means none.
-  void loadText(const std::string& base, const std::string& overrideText, Log& log);
+  // The same from texts (tests). An empty override text means none; false when the override is
+  // not a usable JSON object (it counts as empty).
+  bool loadText(const std::string& base, const std::string& overrideText, Log& log);
 
   // Dotted keys: "hosts.scoreServer", "web.timeoutSeconds". Missing keys or other types give the fallback.
   std::string getString(const std::string& key, const std::string& fallback = "") const;
@@ -45,6 +47,7 @@ class Settings : public Service {
 
  private:
   const nlohmann::json* find(const std::string& key) const;
+  std::string checkedHost(const std::string& name, bool say) const;
   nlohmann::json root_ = nlohmann::json::object();
   Log* log_ = nullptr;
 };

@@ -36,6 +36,24 @@ std::string escape(const std::string& value) {
   return out;
 }
 
+std::string encodeAddress(const std::string& url) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(url.size());
+  for (unsigned char c : url) {
+    bool needs = c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' || c == '{' ||
+                 c == '|' || c == '}';
+    if (needs) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 std::string formEncode(const FormFields& fields) {
   std::string out;
   for (const auto& [k, v] : fields) {
@@ -122,8 +140,10 @@ Web* Web::install(Engine& engine) {
   if (Web* w = engine.service<Web>()) return w;
   Settings* s = Settings::install(engine);
   Web* w = engine.addService(std::make_unique<Web>(engine));
-  w->defaultTimeoutSeconds = static_cast<float>(std::max(0.1, s->getNumber("web.timeoutSeconds", 20)));
-  w->defaultMaxBodyBytes = static_cast<size_t>(std::max(1024.0, s->getNumber("web.maxBodyBytes", 8u << 20)));
+  // Clamped before the casts: a player's settings may say 1e300.
+  w->defaultTimeoutSeconds = static_cast<float>(std::clamp(s->getNumber("web.timeoutSeconds", 20), 0.1, 3600.0));
+  w->defaultMaxBodyBytes =
+      static_cast<size_t>(std::clamp(s->getNumber("web.maxBodyBytes", 8u << 20), 1024.0, 1024.0 * 1024 * 1024));
   return w;
 }
 
@@ -144,7 +164,7 @@ Web::~Web() {
 
 std::shared_ptr<WebRequest> Web::make(const std::string& url, WebRequest::Method m) {
   auto r = std::make_shared<WebRequest>();
-  r->url = url;
+  r->url = web::encodeAddress(url);
   r->method = m;
   r->timeoutSeconds = defaultTimeoutSeconds;
   r->maxBodyBytes = defaultMaxBodyBytes;
@@ -184,7 +204,9 @@ void Web::start(const std::shared_ptr<WebRequest>& r) {
   r->body_.clear();
   curl_easy_setopt(c, CURLOPT_URL, r->url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A secure request stays secure: a redirect from https may only lead to https.
+  bool secure = format::toLower(r->url).rfind("https://", 0) == 0;
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -238,8 +260,17 @@ void Web::finish(WebRequest& r, int code) {
     why = "the reply is larger than the limit of " + std::to_string(r.maxBodyBytes) + " bytes";
     r.body_.clear();
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    // Whatever part of the body came is not the reply; nor is the status that preceded it.
     why = "timed out after " + format::fixed(r.timeoutSeconds, 1) + " s";
+    r.status = 0;
+    r.body_.clear();
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400) {
+    why = "refused a redirect away from https";
+    r.status = 0;
+    r.body_.clear();
   } else if (code != CURLE_OK) {
+    r.status = 0;
+    r.body_.clear();
     why = r.errorBuffer_[0] ? std::string(r.errorBuffer_) : curl_easy_strerror(static_cast<CURLcode>(code));
   } else if (status >= 400) {
     why = "HTTP " + std::to_string(status);

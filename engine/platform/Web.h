@@ -18,6 +18,10 @@ namespace web {
 std::string escape(const std::string& value);
 // Joins fields as name=value&name=value, both escaped.
 std::string formEncode(const FormFields& fields);
+// An address as it goes on the wire: bytes that may not stand in a URL (UTF-8, quotes, braces,
+// backslashes...) become %XX; the reserved characters keep their meaning. Spaces and control
+// characters are refused before this, not encoded.
+std::string encodeAddress(const std::string& url);
 }  // namespace web
 
 class Web : public Service {

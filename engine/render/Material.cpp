@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/Resources.h"
 
 namespace tv {
@@ -253,7 +254,7 @@ std::shared_ptr<Material> Material::load(Resources& res, const std::string& path
       m->name = p;
       return m;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    auto j = parseJsonText(*text);
     if (j.is_discarded()) {
       logger().warn("material \"" + p + "\" is not valid JSON; using the default look");
       auto m = std::make_shared<Material>(*defaultMaterial(res));

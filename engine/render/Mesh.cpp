@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/Resources.h"
 
 namespace tv {
@@ -397,7 +398,7 @@ std::shared_ptr<Mesh> Mesh::load(Resources& res, const std::string& path) {
       logger().warn("mesh \"" + p + "\" not found");
       return nullptr;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    auto j = parseJsonText(*text);
     if (j.is_discarded()) {
       logger().warn("mesh \"" + p + "\" is not valid JSON");
       return nullptr;

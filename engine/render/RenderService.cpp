@@ -82,7 +82,7 @@ void RenderService::render(Engine& engine) {
   if (!adopted_) adoptExisting(engine);
   ++frames_;
   simulate(engine);
-  if (!backend_) return;
+  if (!backend_ || !draw) return;
   backend_->drawFrame(engine, *this);
   if (!screenshotPath.empty() && !shotTaken_ && screenshotFrame > 0 && static_cast<long>(frames_) >= screenshotFrame) {
     shotTaken_ = true;
@@ -94,10 +94,15 @@ void RenderService::render(Engine& engine) {
 }
 
 void RenderService::shutdown(Engine& engine) {
+  if (!backend_ && !screenshotPath.empty())
+    engine.log().error("could not save the screenshot to " + screenshotPath + ": nothing was drawn");
   // A run that ended before its frame count still leaves its last picture.
   if (backend_ && !screenshotPath.empty() && !shotTaken_ && frames_ > 0) {
     shotTaken_ = true;
-    if (saveScreenshot(screenshotPath)) engine.log().info("screenshot saved to " + screenshotPath);
+    if (saveScreenshot(screenshotPath))
+      engine.log().info("screenshot saved to " + screenshotPath);
+    else  // a picture too large to draw fails the same way an unwritable path does: said
+      engine.log().error("could not save the screenshot to " + screenshotPath);
   }
   if (backend_) backend_->shutdown();
 }

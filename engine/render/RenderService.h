@@ -59,6 +59,9 @@ class RenderService : public Service, public Screen {
   // 0, when the run ends.
   std::string screenshotPath;
   long screenshotFrame = 0;
+  // False: frames run (particles and trails too) but nothing is drawn; a test stepping to the
+  // moment it saves draws only that moment.
+  bool draw = true;
   // Smooths the edges of the 3D picture (before the UI is drawn over it).
   bool antialiasing = true;
 

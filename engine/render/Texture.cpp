@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
@@ -47,10 +48,15 @@ void Texture::setPixel(int x, int y, const Color& c) {
 
 bool Texture::loadImage(const std::string& bytes) {
   int w = 0, h = 0, n = 0;
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    resize(0, 0);
+    return false;
+  }
   stbi_set_flip_vertically_on_load_thread(1);  // row 0 at the bottom
   unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                               static_cast<int>(bytes.size()), &w, &h, &n, 4);
-  if (!data) {
+  if (!data || w <= 0 || h <= 0) {  // a 0x0 picture decodes to no pixels at all
+    if (data) stbi_image_free(data);
     resize(0, 0);
     return false;
   }
@@ -123,13 +129,47 @@ std::shared_ptr<Texture> placeholderTexture() {
   return t;
 }
 
+namespace {
+int webMaxWidth = 4096, webMaxHeight = 4096;
+
+bool isPngOrJpeg(const std::string& b) {
+  static const char png[] = "\x89PNG\r\n\x1a\n";
+  if (b.size() >= 8 && b.compare(0, 8, png, 8) == 0) return true;
+  return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
+         static_cast<unsigned char>(b[2]) == 0xFF;
+}
+}  // namespace
+
+void setWebImageLimit(int width, int height) {
+  webMaxWidth = std::max(1, width);
+  webMaxHeight = std::max(1, height);
+}
+
 std::shared_ptr<Texture> decodeWebTexture(const std::string& bytes, const std::string& address) {
+  // Any other format the image library knows (TGA, PNM, ...) is refused: their headers claim
+  // gigabytes for a few bytes of reply.
+  if (!isPngOrJpeg(bytes) || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    logger().warn("web: the reply from " + address + " is not a PNG or JPEG picture");
+    return placeholderTexture();
+  }
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                             &n) ||
+      w <= 0 || h <= 0) {
+    logger().warn("web: the picture from " + address + " has no readable size");
+    return placeholderTexture();
+  }
+  if (w > webMaxWidth || h > webMaxHeight) {
+    logger().warn("web: the picture from " + address + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                  ", larger than the limit of " + std::to_string(webMaxWidth) + "x" + std::to_string(webMaxHeight));
+    return placeholderTexture();
+  }
   auto t = std::make_shared<Texture>();
-  if (!bytes.empty() && t->loadImage(bytes)) {
+  if (t->loadImage(bytes)) {
     t->name = address;
     return t;
   }
-  logger().warn("web: the reply from " + address + " is not a PNG or JPEG picture");
+  logger().warn("web: the picture from " + address + " could not be decoded");
   return placeholderTexture();
 }
 

@@ -72,8 +72,12 @@ struct Sprite {
 
 // Pictures from the web: the web server hands back bytes and the caller decodes them here.
 // The reply of a picture request (PNG or JPEG bytes) as a texture named after its address;
-// the 8x8 placeholder, and a log line, when the bytes are not a picture.
+// the 8x8 placeholder, and a log line, when the bytes are not a PNG or JPEG picture, are empty,
+// or claim more pixels than the limit (read from the header, before anything is decoded).
 std::shared_ptr<Texture> decodeWebTexture(const std::string& bytes, const std::string& address);
+// The largest picture decodeWebTexture accepts (settings "web.maxImageWidth" / "maxImageHeight",
+// 4096 x 4096 unless set).
+void setWebImageLimit(int width, int height);
 // A texture that stands in for a picture that did not arrive (8x8, magenta and black).
 std::shared_ptr<Texture> placeholderTexture();
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Registry.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 
@@ -14,12 +15,27 @@ void BindContext::report(const std::string& what) const {
     logger().warn(line);
 }
 
+void BindContext::forget(const void* target) {
+  for (auto& d : deferred)
+    if (d.target == target) d.fn = nullptr;
+}
+
+namespace {
+// A number that fits a float; 1e300 does not.
+bool finiteFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+}  // namespace
+
 bool readFloats(const Json& j, float* out, int n) {
   if (j.is_array()) {
     if (static_cast<int>(j.size()) < n) return false;
     for (int i = 0; i < n; ++i) {
-      if (!j[static_cast<size_t>(i)].is_number()) return false;
-      out[i] = j[static_cast<size_t>(i)].get<float>();
+      if (!finiteFloat(j[static_cast<size_t>(i)], out[i])) return false;
     }
     return true;
   }
@@ -27,8 +43,7 @@ bool readFloats(const Json& j, float* out, int n) {
     const char* names[] = {"x", "y", "z", "w"};
     for (int i = 0; i < n; ++i) {
       auto it = j.find(names[i]);
-      if (it == j.end() || !it->is_number()) return false;
-      out[i] = it->get<float>();
+      if (it == j.end() || !finiteFloat(*it, out[i])) return false;
     }
     return true;
   }
@@ -59,10 +74,8 @@ bool FieldCodec<Color>::read(const Json& j, Color& o, BindContext&) {
     const char* names[] = {"r", "g", "b", "a"};
     for (int i = 0; i < 4; ++i) {
       auto it = j.find(names[i]);
-      if (it != j.end() && it->is_number())
-        v[i] = it->get<float>();
-      else if (i < 3)
-        return false;
+      if (it != j.end() && finiteFloat(*it, v[i])) continue;
+      if (i < 3) return false;
     }
     o = Color(v[0], v[1], v[2], v[3]);
     return true;

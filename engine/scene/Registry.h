@@ -5,13 +5,16 @@
 //     r.field("walkSpeed", &CubeMover::walkSpeed);
 //     r.field("model", &CubeMover::model);       // Ref<GameObject>: {"ref": "Player/Model"}
 //   }
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,8 +38,21 @@ struct BindContext {
   GameObject* root = nullptr;  // the object a template instance starts at
   // Resolves a path of names ("A/B/C") among the scene's roots, or below `root` for "./B/C".
   std::function<GameObject*(const std::string&, GameObject* root)> resolve;
-  // Object references are resolved after every object of the description exists.
-  std::vector<std::function<void()>> deferred;
+  // Object references are resolved after every object of the description exists. Each step
+  // names the field it fills, so a later read of that field (an override) can drop it before the
+  // field's storage goes away.
+  struct Deferred {
+    template <class F>
+    Deferred(F f, const void* into = nullptr) : fn(std::move(f)), target(into) {}
+    std::function<void()> fn;
+    const void* target;
+  };
+  std::vector<Deferred> deferred;
+  // Drops the pending steps that would fill `target`.
+  void forget(const void* target);
+  // Names of the templates being expanded, outermost first (a template that names itself stops).
+  std::vector<std::string> templateChain;
+  int depth = 0;  // of the object being built
   void report(const std::string& what) const;
 };
 
@@ -57,7 +73,30 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static bool read(const Json& j, T& out, BindContext&) {
     if (!j.is_number()) return false;
-    out = j.get<T>();
+    if constexpr (std::is_integral_v<T>) {
+      // A value outside the field's range (1e300, -5 for an unsigned field) is refused, not cast.
+      if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+              d <= static_cast<double>(std::numeric_limits<T>::max())))
+          return false;
+        out = static_cast<T>(d);
+      } else if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+        out = static_cast<T>(u);
+      } else {
+        auto i = j.get<std::int64_t>();
+        if (!std::in_range<T>(i)) return false;
+        out = static_cast<T>(i);
+      }
+    } else {
+      double d = j.get<double>();
+      if (!(d >= -static_cast<double>(std::numeric_limits<T>::max()) &&
+            d <= static_cast<double>(std::numeric_limits<T>::max())))
+        return false;
+      out = static_cast<T>(d);
+    }
     return true;
   }
   static void remap(T&, const CloneContext&) {}
@@ -131,36 +170,43 @@ struct FieldCodec<Ref<T>> {
     BindContext* c = &ctx;
     GameObject* root = ctx.root;
     std::string where = ctx.objectPath;
-    ctx.deferred.push_back([copy, target, c, root, where] {
-      bool found = false;
-      GameObject* go = resolveRefPath(copy, *c, root, found);
-      c->objectPath = where;
-      if (!go) {
-        c->report("no object at reference " + copy.dump());
-        return;
-      }
-      if constexpr (std::is_same_v<T, GameObject>) {
-        *target = Ref<T>(go);
-      } else if constexpr (std::is_base_of_v<Transform, T>) {
-        *target = Ref<T>(&go->transform());
-      } else {
-        T* comp = go->getComponent<T>();
-        if (!comp) c->report("object " + copy.dump() + " has no component of the referenced type");
-        *target = Ref<T>(comp);
-      }
-    });
+    ctx.forget(target);
+    ctx.deferred.emplace_back(
+        [copy, target, c, root, where] {
+          bool found = false;
+          GameObject* go = resolveRefPath(copy, *c, root, found);
+          c->objectPath = where;
+          if (!go) {
+            c->report("no object at reference " + copy.dump());
+            return;
+          }
+          if constexpr (std::is_same_v<T, GameObject>) {
+            *target = Ref<T>(go);
+          } else if constexpr (std::is_base_of_v<Transform, T>) {
+            *target = Ref<T>(&go->transform());
+          } else {
+            T* comp = go->getComponent<T>();
+            if (!comp) c->report("object " + copy.dump() + " has no component of the referenced type");
+            *target = Ref<T>(comp);
+          }
+        },
+        target);
     ok = j.is_object() && j.contains("ref");
     return ok;
   }
   static void remap(Ref<T>& r, const CloneContext& cc) {
     if (T* p = r.get()) r = Ref<T>(cc.remap(p));
   }
+  static void forget(Ref<T>& r, BindContext& ctx) { ctx.forget(&r); }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static bool read(const Json& j, std::vector<T>& out, BindContext& ctx) {
     if (!j.is_array()) return false;
+    // Pending reference steps into the old elements would write into freed storage.
+    if constexpr (requires(T & e, BindContext & c) { FieldCodec<T>::forget(e, c); })
+      for (auto& e : out) FieldCodec<T>::forget(e, ctx);
     out.clear();
     out.resize(j.size());
     bool ok = true;
@@ -170,12 +216,16 @@ struct FieldCodec<std::vector<T>> {
   static void remap(std::vector<T>& v, const CloneContext& cc) {
     for (auto& e : v) FieldCodec<T>::remap(e, cc);
   }
+  static void forget(std::vector<T>& v, BindContext& ctx) {
+    if constexpr (requires(T & e, BindContext & c) { FieldCodec<T>::forget(e, c); })
+      for (auto& e : v) FieldCodec<T>::forget(e, ctx);
+  }
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool read(const Json& j, E& out, BindContext&) {
-    if (!j.is_number_integer()) return false;
+    if (!j.is_number_integer() || !std::in_range<int>(j.get<std::int64_t>())) return false;
     out = static_cast<E>(j.get<int>());
     return true;
   }

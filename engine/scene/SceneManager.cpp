@@ -1,8 +1,11 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 
@@ -17,7 +20,7 @@ bool SceneManager::loadBuildList(const std::string& relPath) {
     engine_.log().error("scenes: no build list " + relPath);
     return false;
   }
-  Json j = Json::parse(*text, nullptr, false);
+  Json j = parseJsonText(*text);
   if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     engine_.log().error("scenes: build list " + relPath + " is not a scene list");
     return false;
@@ -195,9 +198,10 @@ bool SceneManager::readDescription(int buildIndex, Json& out) {
     out = Json::object();
     return true;
   }
-  out = Json::parse(*text, nullptr, false);
+  std::string why = "not a JSON object";
+  out = parseJsonText(*text, &why);
   if (out.is_discarded() || !out.is_object()) {
-    engine_.log().error("scenes: description " + b.file + " is not valid JSON; loading scene " + b.name + " empty");
+    engine_.log().error("scenes: description " + b.file + " is " + why + "; loading scene " + b.name + " empty");
     out = Json::object();
   }
   return true;
@@ -292,20 +296,24 @@ void SceneManager::processPending() {
 }
 
 const Json* SceneManager::templateDescription(const std::string& name) {
-  for (auto& [n, j] : templateCache_)
-    if (n == name) return &j;
+  // The cache is node-based: loading a template nested in another must not move the outer one,
+  // which is still being read.
+  if (auto it = templateCache_.find(name); it != templateCache_.end()) return &it->second;
   auto text = engine_.resources().loadText("templates/" + name);
   if (!text) return nullptr;
-  Json j = Json::parse(*text, nullptr, false);
+  std::string why = "not a JSON object";
+  Json j = parseJsonText(*text, &why);
   if (j.is_discarded() || !j.is_object()) {
-    engine_.log().error("templates: " + name + " is not valid JSON");
+    engine_.log().error("templates: " + name + " is " + why);
     return nullptr;
   }
-  templateCache_.emplace_back(name, std::move(j));
-  return &templateCache_.back().second;
+  return &templateCache_.emplace(name, std::move(j)).first->second;
 }
 
 namespace {
+// Far deeper than any authored scene; a deeper file is cut off instead of running out of stack.
+constexpr int kMaxObjectDepth = 128;
+
 void applyPose(const Json& d, GameObject* go, BindContext& ctx) {
   Vec3 v;
   if (d.contains("position") && FieldCodec<Vec3>::read(d["position"], v, ctx)) go->transform().setLocalPosition(v);
@@ -322,7 +330,7 @@ void applyFields(Component* c, const TypeInfo* info, const Json& fields, BindCon
       continue;
     }
     if (!f->read(*c, it.value(), ctx))
-      ctx.report("field " + info->name + "." + it.key() + " has a value of the wrong kind");
+      ctx.report("field " + info->name + "." + it.key() + " has a value of the wrong kind or out of range");
   }
 }
 }  // namespace
@@ -334,15 +342,32 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
     ctx.report("an object entry is not a JSON object");
     return nullptr;
   }
+  if (ctx.depth >= kMaxObjectDepth) {
+    ctx.report("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels; the rest is skipped");
+    return nullptr;
+  }
   const Json* tmpl = nullptr;
+  std::string tmplName;
   if (d.contains("template") && d["template"].is_string()) {
-    tmpl = templateDescription(d["template"].get<std::string>());
-    if (!tmpl) ctx.report("no template \"" + d["template"].get<std::string>() + "\"");
+    tmplName = d["template"].get<std::string>();
+    auto& chain = ctx.templateChain;
+    if (std::find(chain.begin(), chain.end(), tmplName) != chain.end()) {
+      std::string names;
+      for (auto& n : chain) names += n + " -> ";
+      ctx.report("template cycle " + names + tmplName + "; the inner instance is skipped");
+      return nullptr;
+    }
+    tmpl = templateDescription(tmplName);
+    if (!tmpl) ctx.report("no template \"" + tmplName + "\"");
   }
   GameObject* savedRoot = ctx.root;
   GameObject* go = nullptr;
   if (tmpl) {
+    ctx.templateChain.push_back(tmplName);
+    ++ctx.depth;
     go = buildObject(*tmpl, scene, parent, ctx, parentPath, nullptr, true);
+    --ctx.depth;
+    ctx.templateChain.pop_back();
     if (!go) return nullptr;
     ctx.root = go;
   } else {
@@ -354,7 +379,8 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
   std::string path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
   ctx.objectPath = path;
   if (d.contains("tag") && d["tag"].is_string()) go->tag = d["tag"].get<std::string>();
-  if (d.contains("layer") && d["layer"].is_number_integer()) go->layer = d["layer"].get<int>();
+  if (d.contains("layer") && d["layer"].is_number_integer() && std::in_range<int>(d["layer"].get<std::int64_t>()))
+    go->layer = d["layer"].get<int>();
   applyPose(d, go, ctx);
   if (d.contains("active") && d["active"].is_boolean() && !d["active"].get<bool>()) go->setActive(false);
   if (created) created->push_back(go);
@@ -375,8 +401,11 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
       go->addComponent(std::move(c));
     }
   }
-  if (d.contains("children") && d["children"].is_array())
+  if (d.contains("children") && d["children"].is_array()) {
+    ++ctx.depth;
     for (auto& ch : d["children"]) buildObject(ch, scene, &go->transform(), ctx, path, nullptr);
+    --ctx.depth;
+  }
 
   // Overrides of a template instance: [{ "path": "Child/Sub", "type": "X", "fields": {...} }].
   if (d.contains("overrides") && d["overrides"].is_array()) {
@@ -440,7 +469,9 @@ bool SceneManager::instantiateDescription(const Json& desc, Scene* scene, Transf
     GameObject* go = buildObject(desc, scene, parent, ctx, parent ? parent->path() : "", nullptr);
     if (go && created) created->push_back(go);
   }
-  for (auto& fn : ctx.deferred) fn();
+  // A step may add more (a reference read inside a deferred reader), so no range-for.
+  for (size_t i = 0; i < ctx.deferred.size(); ++i)
+    if (auto fn = ctx.deferred[i].fn) fn();
   engine_.endAwakeBatch();
   return true;
 }

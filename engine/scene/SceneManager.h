@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -106,7 +107,7 @@ class SceneManager {
   Scene* active_ = nullptr;
   std::vector<Pending> pending_;
   int nextHandle_ = 1;
-  std::vector<std::pair<std::string, nlohmann::json>> templateCache_;
+  std::map<std::string, nlohmann::json> templateCache_;
 };
 
 }  // namespace tv

@@ -51,6 +51,8 @@ TEST(TerminalScreenshot, MiniGameOpensOverTheStoppedLevelAtNinetyNine) {
   tv::GameObject* player = engine.findWithTag("Player");
   ASSERT_TRUE(player);
 
+  // Only the saved frame is drawn: the hundreds before it are stepped the same way, unseen.
+  render->draw = false;
   auto frame = [&] { engine.frame(1.0f / 60.0f); };
   int n = 0;
   for (; n < 900 && !terminal->miniGameLoaded; ++n) frame();
@@ -63,8 +65,10 @@ TEST(TerminalScreenshot, MiniGameOpensOverTheStoppedLevelAtNinetyNine) {
   }
   ASSERT_TRUE(board && board->initialized);
   const tv::Vec3 avatarAt = player->transform().position();
-  // Let the overlay's opening settle.
-  for (int i = 0; i < 90; ++i) frame();
+  // Let the overlay's opening settle; the last frame is the one drawn.
+  for (int i = 0; i < 89; ++i) frame();
+  render->draw = true;
+  frame();
 
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 0) << "the level stands still under the mini-game";
   EXPECT_EQ(player->transform().position(), avatarAt);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Resources.h"
 #include "support/Paths.h"
 
 using namespace tv;
@@ -144,4 +146,94 @@ TEST(Preferences, ADamagedFileIsSetAsideAndPlayGoesOn) {
   p->setInt("x", 1);
   EXPECT_TRUE(p->flush());
   EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+}
+
+namespace {
+sqlite3* holdRead(const std::string& path, const char* pre = nullptr) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  if (pre) sqlite3_exec(db, pre, nullptr, nullptr, nullptr);
+  EXPECT_EQ(sqlite3_exec(db, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
+  return db;
+}
+}  // namespace
+
+TEST(Preferences, AStoreHeldByAnotherReaderKeepsEveryKey) {
+  // Another program (a backup, a sqlite3 shell) reads the store as the game starts, in either
+  // journal mode: busy is not damage.
+  for (const char* mode : {"PRAGMA journal_mode=DELETE", "PRAGMA journal_mode=WAL"}) {
+    SCOPED_TRACE(mode);
+    std::string path = tempStore("held.sqlite");
+    {
+      auto p = Preferences::openFile(path);
+      for (int i = 0; i < 20; ++i) p->setInt("key" + std::to_string(i), i);
+    }
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    sqlite3_exec(other, mode, nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    sqlite3* reader = holdRead(path);
+    Log log;
+    auto p = Preferences::openFile(path, &log);
+    EXPECT_FALSE(log.contains("damaged"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+    EXPECT_EQ(p->size(), 20u);
+    EXPECT_EQ(p->getInt("key19"), 19);
+    // Saves wait for the reader; the change is kept and lands once it lets go, said once.
+    p->setInt("after", 1);
+    for (int i = 0; i < 3; ++i) p->flush();
+    EXPECT_LE(log.count("save failed"), 1);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_TRUE(p->flush());
+    p.reset();
+    EXPECT_EQ(Preferences::openFile(path)->getInt("after"), 1);
+  }
+}
+
+TEST(Preferences, ADamagedStoreIsKeptByteForByteAndNothingIsClaimedThatIsNotThere) {
+  std::string path = tempStore("broken.sqlite");
+  const std::string garbage(4096, 'x');
+  tv::Resources::writeFile(path, garbage);
+  tv::Resources::writeFile(path + ".damaged", "an older one");
+  Log log;
+  auto p = Preferences::openFile(path, &log);
+  EXPECT_TRUE(p->persistent());
+  EXPECT_EQ(tv::Resources::readFile(path + ".damaged.2").value_or(""), garbage);
+  EXPECT_EQ(tv::Resources::readFile(path + ".damaged").value_or(""), "an older one");
+  EXPECT_TRUE(log.contains("old one kept as " + path + ".damaged.2"));
+
+  // No folder to write in: play goes on in memory, and the log claims no copy.
+  Log none;
+  auto q = Preferences::openFile("/proc/self/no-such-folder/prefs.sqlite", &none);
+  EXPECT_FALSE(q->persistent());
+  EXPECT_FALSE(none.contains("kept as"));
+  EXPECT_TRUE(none.contains("running without a saved store"));
+  q->setInt("x", 1);
+  EXPECT_EQ(q->getInt("x"), 1);
+}
+
+TEST(Preferences, AReadOnlyStoreSaysSoOnceAndNotEveryFrame) {
+  std::string path = tempStore("readonly.sqlite");
+  {
+    auto p = Preferences::openFile(path);
+    p->setInt("kept", 7);
+  }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  if (::access(path.c_str(), W_OK) == 0) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    GTEST_SKIP() << "this user writes read-only files (root)";
+  }
+  Log log;
+  auto p = Preferences::openFile(path, &log);
+  EXPECT_TRUE(log.contains("is read-only"));
+  EXPECT_EQ(p->getInt("kept"), 7);
+  for (int i = 0; i < 10; ++i) {
+    p->setInt("x", i);
+    p->flush();
+  }
+  EXPECT_EQ(p->getInt("x"), 9);
+  EXPECT_FALSE(log.contains("save failed"));
+  EXPECT_FALSE(log.contains("kept as"));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }

@@ -63,6 +63,24 @@ TEST(Settings, TheShippedFileLoadsAndEveryHostStartsOffline) {
   fs::remove_all(data);
 }
 
+TEST(Settings, ADeepOrBrokenPlayerFileIsSetAsideAndPlayGoesOnWithDefaults) {
+  namespace fs = std::filesystem;
+  fs::path data = tv::test::scratchDir("tovika-settings-bad");
+  EngineOptions o;
+  o.dataDir = data.string();
+  for (const std::string& bad : {std::string(200000, '[') + std::string(200000, ']'), std::string("{\"web\": ")}) {
+    std::ofstream(data / "settings.json") << bad;
+    Engine e(o);
+    Settings* s = Settings::install(e);
+    EXPECT_EQ(s->getNumber("web.timeoutSeconds"), 20) << "the shipped values stand";
+    EXPECT_FALSE(fs::exists(data / "settings.json"));
+    EXPECT_TRUE(fs::exists(data / "settings.json.damaged"));
+    EXPECT_TRUE(e.log().contains("kept as " + (data / "settings.json.damaged").string()));
+    fs::remove(data / "settings.json.damaged");
+  }
+  fs::remove_all(data);
+}
+
 TEST(Application, LinksOpenOnlyForHttpHttpsAndMailtoAsOneArgument) {
   Engine e;
   Application* app = Application::install(e, 800, 600);

@@ -6,12 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/Web.h"
 #include "engine/render/Texture.h"
 #include "support/Paths.h"
@@ -86,6 +88,15 @@ struct Server {
     http.Get("/image", [this](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
     http.Get("/sound", [this](const httplib::Request&, httplib::Response& r) { r.set_content(wav, "audio/wav"); });
     http.Get("/moved", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/passwd"); });
+    // Headers and half a body, then silence past the client's timeout.
+    http.Get("/partial", [](const httplib::Request&, httplib::Response& r) {
+      r.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+        sink.write("half a rep", 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        sink.done();
+        return true;
+      });
+    });
     port = http.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { http.listen_after_bind(); });
   }
@@ -292,4 +303,79 @@ TEST(Web, EscapeKeepsOnlyLettersDigitsAndDashDotUnderscore) {
     EXPECT_EQ(web::escape(c.in), c.out) << c.in;
   }
   EXPECT_EQ(web::formEncode({{"a b", "c&d"}, {"e", ""}}), "a%20b=c%26d&e=");
+}
+
+TEST(Web, ATimedOutPartialReplyIsAFailureWithNoStatusOrBody) {
+  Server server;
+  World w;
+  auto r = WebRequest::get(server.url("/partial"));
+  r->timeoutSeconds = 0.3f;
+  ASSERT_TRUE(w.await(r));
+  EXPECT_EQ(r->error, "timed out after 0.3 s");
+  EXPECT_EQ(r->status, 0);
+  EXPECT_EQ(r->text(), "");
+  EXPECT_FALSE(r->succeeded());
+}
+
+TEST(Web, AddressesGoOutEncodedAndHostBasesHoldOnlyAHost) {
+  EXPECT_EQ(web::encodeAddress("https://h.example/p/caf\xc3\xa9?q=\"<x>\"&a={1}|^`\\"),
+            "https://h.example/p/caf%C3%A9?q=%22%3Cx%3E%22&a=%7B1%7D%7C%5E%60%5C");
+  EXPECT_EQ(web::encodeAddress("https://h.example/a%20b?x=1#top"), "https://h.example/a%20b?x=1#top");
+  Log log;
+  Settings s;
+  s.loadText(R"({"hosts": {"good": "https://scores.example/base/", "query": "https://a.example/p?x=",
+                 "frag": "https://a.example/#", "user": "https://evil.example@a.example", "wide": "https://caf\u00e9.example"}})",
+             "", log);
+  EXPECT_EQ(s.url("good", "/php/?info=yes"), "https://scores.example/base/php/?info=yes");
+  for (const char* bad : {"query", "frag", "user", "wide"}) {
+    EXPECT_EQ(s.url(bad, "/php/"), "") << bad;
+    EXPECT_TRUE(log.contains(std::string("host \"") + bad + "\" is not an http(s) address")) << bad;
+  }
+}
+
+namespace {
+// A PNG signature and header chunk claiming w x h, with no pixels behind it.
+std::string pngHeader(uint32_t w, uint32_t h) {
+  std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
+  b += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+  return b;
+}
+}  // namespace
+
+TEST(Web, PictureRepliesOtherThanSmallPngOrJpegGiveThePlaceholder) {
+  std::string tga(18, '\0');  // an uncompressed true-colour TGA header claiming 32767 x 16383
+  tga[2] = 2;
+  tga[12] = '\xff', tga[13] = '\x7f', tga[14] = '\xff', tga[15] = '\x3f', tga[16] = 32;
+  tga += std::string(16, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"tga bomb", tga, "is not a PNG or JPEG picture"},
+      {"empty pnm", "P5\n0 0\n255\n", "is not a PNG or JPEG picture"},
+      {"huge png", pngHeader(5000, 4000), "is 5000x4000, larger than the limit of 4096x4096"},
+      {"absurd png", pngHeader(40000, 40000), "has no readable size"},
+      {"empty png", pngHeader(0, 0), "has no readable size"},
+      {"jpeg junk", "\xff\xd8\xff\xe0 not really", "has no readable size"},
+      {"nothing", "", "is not a PNG or JPEG picture"},
+  };
+  for (const Case& c : cases) {
+    Log& log = logger();
+    log.clear();
+    auto t = decodeWebTexture(c.bytes, "https://img.example/x");
+    ASSERT_TRUE(t) << c.what;
+    EXPECT_EQ(t->width(), 8) << c.what;
+    EXPECT_EQ(t->height(), 8) << c.what;
+    EXPECT_TRUE(log.contains(c.log)) << c.what;
+  }
+  // The limit is a setting; a picture within it decodes.
+  std::string png = pngBytes();
+  EXPECT_EQ(decodeWebTexture(png, "https://img.example/ok")->width(), 4);
+  setWebImageLimit(3, 3);
+  EXPECT_EQ(decodeWebTexture(png, "https://img.example/wide")->width(), 8);
+  setWebImageLimit(4096, 4096);
 }

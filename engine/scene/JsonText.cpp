@@ -1,0 +1,42 @@
+#include "engine/scene/JsonText.h"
+
+namespace tv {
+
+namespace {
+// The deepest nesting of arrays and objects, counted outside strings; stops once past `limit`.
+int nestingDepth(const std::string& text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+}  // namespace
+
+nlohmann::json parseJsonText(const std::string& text, std::string* why, int maxDepth) {
+  if (nestingDepth(text, maxDepth) > maxDepth) {
+    if (why) *why = "nested deeper than " + std::to_string(maxDepth) + " levels";
+    return nlohmann::json::value_t::discarded;
+  }
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() && why) *why = "not valid JSON";
+  return j;
+}
+
+}  // namespace tv
