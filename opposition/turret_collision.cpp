@@ -90,7 +90,9 @@ void turret_collision::HackSetup() {
     warnedNoButton_ = true;
     engine().log().warnf("turret \"{}\" finds no hack button; it cannot be hacked", gameObject()->name);
   }
-  if (tv::GameObject* disc = hackSprite_obj.get()) hackSprite_comp = disc->getComponent<tv::SpriteRenderer>();
+  // The disc object scales; its sprite may sit on it or on a child sized to the range.
+  if (tv::GameObject* disc = hackSprite_obj.get())
+    hackSprite_comp = disc->getComponentInChildren<tv::SpriteRenderer>(true);
   if (tv::LineRenderer* l = hackLines_comp.get()) {
     l->useWorldSpace = true;
     l->setPositionCount(hackLines_comp_vertCount);
