@@ -51,7 +51,10 @@ bool Laser_out::gateRelocked() const {
 }
 
 void Laser_out::update() {
-  if (laserReached && (!opened || gateRelocked())) {
+  // Opened while the avatar lives: a dead avatar's restart relocks the gate, and the first frame
+  // alive opens it again.
+  const CubeMover* living = player_script.get();
+  if (laserReached && (!living || living->alive) && (!opened || gateRelocked())) {
     if (tv::LineRenderer* l = lineToLock.get(); l && green_glow_mat) l->setSharedMaterial(green_glow_mat);
     redVal = 0;
     greenVal = 1;

@@ -74,7 +74,8 @@ TEST(Wires, PowerCollidersWidthsAndHumThroughTheCycle) {
     EXPECT_EQ(ww.node(0, 0)->enabled(), c.solid) << c.phase;
     EXPECT_EQ(ww.node(2, 7)->enabled(), c.solid) << c.phase;
     EXPECT_EQ(hum->isPlaying(), c.humming) << c.phase;
-    if (c.phase == 2.4f) EXPECT_NEAR(hum->time(), WIres_parent::kSurgeAudioMark, 0.05f) << "the loud part with the surge";
+    if (c.phase == 2.4f)
+      EXPECT_NEAR(hum->time(), WIres_parent::kSurgeAudioMark, 0.05f) << "the loud part with the surge";
   }
   // Four points per node, around the node's own position.
   WireScript* first = ww.wires[0];
@@ -105,7 +106,10 @@ TEST(Wires, AnAvatarInAWireIsHeldAndFlickersThenLooksNormalAfterTheSurge) {
   int electrocuted = 0, covered = 0, arcs = 0;
   for (int i = 0; i < 120; ++i) {
     ww.w.frames(1);
-    if (avatar->shocked) ++electrocuted; else ++covered;
+    if (avatar->shocked)
+      ++electrocuted;
+    else
+      ++covered;
     if (ww.wires[0]->playerShocked) ++arcs;
   }
   EXPECT_GT(electrocuted, 20) << "it flickers to the electrocuted look...";
