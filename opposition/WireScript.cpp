@@ -96,10 +96,12 @@ void WireScript::drawArcs() {
   CubeMover* avatar = player_script.get();
   const bool live = powerLevel > dangerousPowerLevel;
   const int nodes = static_cast<int>(nodeColliders_.size());
+  // The nodes are the wire's own children: one matrix places them all.
+  const tv::Mat4 toWorld = transform()->localToWorld();
   for (int k = 0; k < nodes; ++k) {
     tv::Transform* node = transform()->child(k);
     if (!node) continue;
-    const tv::Vec3 at = node->position();
+    const tv::Vec3 at = tv::Vec3(toWorld * tv::Vec4(node->localPosition(), 1));
     tv::Vec3 pts[4];
     for (tv::Vec3& q : pts)
       q = at + tv::Vec3(rnd.range(-staticLineRange, staticLineRange), 0, rnd.range(-staticLineRange, staticLineRange));
