@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -124,9 +124,7 @@ void measure(benchmark::State& state, void (*fill)(RobotWorld&)) {
 
 void BM_ThirtyTurrets(benchmark::State& state) { measure(state, turrets); }
 void BM_HundredWiresOfEightNodes(benchmark::State& state) { measure(state, wires); }
-void BM_TwoFacingMirrorsAtTheirLimit(benchmark::State& state) {
-  measure(state, facingMirrors);
-}
+void BM_TwoFacingMirrorsAtTheirLimit(benchmark::State& state) { measure(state, facingMirrors); }
 
 BENCHMARK(BM_ThirtyTurrets)->Iterations(kCycleFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HundredWiresOfEightNodes)->Iterations(kCycleFrames)->Unit(benchmark::kMicrosecond);

@@ -57,6 +57,10 @@ struct HazardLevel {
     PrefKeys::orthoSize.set(e().prefs(), 9);
     e().scenes().loadScene("CombineTest");
     frames(30);
+    // The sections' scenes and templates load whole: every type, field, reference and override.
+    for (const char* bad : {"unknown", "no template", "override names", "has no field", "wrong kind", "not valid JSON",
+                            "no object at reference", "of the referenced type"})
+      EXPECT_FALSE(e().log().contains(bad)) << bad;
     player = e().findWithTag("Player");
     avatar = player ? player->getComponent<CubeMover>() : nullptr;
     if (tv::GameObject* c = e().findWithTag("MainCamera")) {

@@ -53,7 +53,8 @@ struct MirrorWorld {
     mirror->laserOrig_script = source;
     target->level_end = gate;
     tv::GameObject* folder = w.make("AudioFolder", "AudioFolder");
-    for (int i = 0; i < 12; ++i) w.make("Sound" + std::to_string(i), "Untagged", tv::Vec3(0), folder)->addComponent<tv::AudioSource>();
+    for (int i = 0; i < 12; ++i)
+      w.make("Sound" + std::to_string(i), "Untagged", tv::Vec3(0), folder)->addComponent<tv::AudioSource>();
     hub = folder->addComponent<AudioScript>();
     w.build(playerAt);
     w.frames(2);
@@ -126,10 +127,10 @@ TEST(Mirrors, TheTurnTable) {
     float amount;
   };
   const Case cases[] = {
-      {45, {2, 0, 10}, "up", 90},       {135, {2, 0, 10}, "up", -90},     {45, {18, 0, 10}, "down", 90},
-      {135, {18, 0, 10}, "down", -90},  {45, {10, 0, 2}, "left", -90},    {135, {10, 0, 2}, "left", 90},
-      {45, {10, 0, 18}, "right", -90},  {135, {10, 0, 18}, "right", 90},  {225, {2, 0, 10}, "up", 90},
-      {315, {10, 0, 18}, "right", 90},  {0, {2, 0, 10}, "up", -90},       {0, {10, 0, 2}, "left", -90},
+      {45, {2, 0, 10}, "up", 90},       {135, {2, 0, 10}, "up", -90},    {45, {18, 0, 10}, "down", 90},
+      {135, {18, 0, 10}, "down", -90},  {45, {10, 0, 2}, "left", -90},   {135, {10, 0, 2}, "left", 90},
+      {45, {10, 0, 18}, "right", -90},  {135, {10, 0, 18}, "right", 90}, {225, {2, 0, 10}, "up", 90},
+      {315, {10, 0, 18}, "right", 90},  {0, {2, 0, 10}, "up", -90},      {0, {10, 0, 2}, "left", -90},
       {45, {10.4f, 0, 2}, "left", -90},
   };
   for (const Case& c : cases) {
