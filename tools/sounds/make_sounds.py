@@ -277,6 +277,39 @@ def door_slide(f0, f1, seed):
     return mix(hiss, motor, place([], thud, 0.33))
 
 
+def wire_hum():
+    # A mains buzz, quiet for the first 4.43 s; the wires jump the clip there when they surge, so
+    # the loud crackle starts with the glow.
+    quiet_len, loud_len = 4.43, 3.6
+    def buzz(seconds, amp, seed):
+        base = mix(sine(50, seconds, amp), sine(100, seconds, amp * 0.6), square(150, seconds, amp * 0.15))
+        return mix(base, highpass(noise(seconds, seed, amp * 0.25), 2500))
+    quiet = buzz(quiet_len, 0.08, 41)
+    loud = envelope(buzz(loud_len, 0.45, 42), 0.02, 0.6)
+    crackle = []
+    r = random.Random(43)
+    for k in range(28):
+        crackle = place(crackle, decay(highpass(noise(0.05, 44 + k, 0.6), 1500), 0.012), r.uniform(0, loud_len - 0.1))
+    return concat(quiet, mix(loud, crackle))
+
+
+def centrifuge_spin():
+    whir = envelope(sweep(60, 240, 4.0, 0.4, lambda p: math.copysign(1, math.sin(p)) * 0.3 + math.sin(p) * 0.7), 0.4, 1.2)
+    air = envelope(lowpass(noise(4.0, 51, 0.35), 900), 0.6, 1.5)
+    return mix(whir, air)
+
+
+def turret_hacking():
+    out = []
+    for k in range(12):
+        out = place(out, envelope(square(note(76 + (k % 4) * 2), 0.06, 0.25, 0.3), 0.002, 0.03), k * 0.25)
+    return mix(out, envelope(lowpass(noise(3.0, 61, 0.08), 2000), 0.05, 0.3))
+
+
+def turret_hacked():
+    return envelope(mix(sweep(700, 180, 1.6, 0.35), lowpass(noise(1.6, 62, 0.15), 1200)), 0.01, 0.8)
+
+
 SOUNDS = {
     "typing": typing,
     "death": death,
@@ -304,7 +337,12 @@ SOUNDS = {
     "grid_move": grid_move,
     "door_open": lambda: door_slide(140, 220, 101),
     "door_close": lambda: door_slide(220, 120, 102),
+    "wire_hum": wire_hum,
+    "centrifuge_spin": centrifuge_spin,
+    "turret_hacking": turret_hacking,
+    "turret_hacked": turret_hacked,
 }
+
 
 
 def write_wav(path, samples):
