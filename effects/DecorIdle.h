@@ -38,3 +38,15 @@ inline void subtree(tv::Transform* t, std::vector<tv::Transform*>& out) {
 }
 
 }  // namespace decor
+
+namespace decor {
+
+// A copy of a template object of the scene under `parent`, switched on (templates are usually
+// kept switched off so they do not show themselves).
+inline tv::GameObject* copyOf(tv::Engine& e, tv::GameObject* tpl, tv::Transform* parent) {
+  tv::GameObject* c = e.clone(tpl, parent);
+  c->setActive(true);
+  return c;
+}
+
+}  // namespace decor

@@ -17,7 +17,8 @@ void Grayscale_glitch::start() {
   if (grayscale_comp)
     grayscale_comp->setEnabled(false);
   else
-    engine().log().warn("Grayscale_glitch on " + gameObject()->name + ": no grayscale effect beside it, nothing drifts");
+    engine().log().warn("Grayscale_glitch on " + gameObject()->name +
+                        ": no grayscale effect beside it, nothing drifts");
 }
 
 void Grayscale_glitch::update() {

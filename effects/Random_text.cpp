@@ -10,9 +10,7 @@ TOVIKA_COMPONENT(Random_text) {
   r.field("textComp", &Random_text::textComp);
 }
 
-void Random_text::start() {
-  words = tv::format::split(engine().resources().loadText(textFile).value_or(""), ' ');
-}
+void Random_text::start() { words = tv::format::split(engine().resources().loadText(textFile).value_or(""), ' '); }
 
 void Random_text::update() {
   if (idle.missing(*this, textComp.get() != nullptr, "Random_text", "text")) return;

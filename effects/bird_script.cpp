@@ -18,7 +18,8 @@ void bird_script::start() {
 
 void bird_script::update() {
   const float dt = engine().time().deltaTime();
-  const tv::Vec3 p((tv::noise::perlin(x, y) - 0.5f) * 40, (tv::noise::perlin(y, z) - 0.5f) * 10 + 8, (tv::noise::perlin(z, x) - 0.5f) * 20);
+  const tv::Vec3 p((tv::noise::perlin(x, y) - 0.5f) * 40, (tv::noise::perlin(y, z) - 0.5f) * 10 + 8,
+                   (tv::noise::perlin(z, x) - 0.5f) * 20);
   transform()->setLocalPosition(p);
   const tv::Vec3 d = p - lastPos;
   float yaw = transform()->localEulerAngles().y;
