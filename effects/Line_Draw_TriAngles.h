@@ -6,9 +6,9 @@
 class Line_Draw_TriAngles : public tv::Behaviour {
  public:
   float largeR = 1, smallR = 0.8f;
-  float angleApart = 5;    // degrees, half a tooth's base
+  float angleApart = 5;     // degrees, half a tooth's base
   int numPointsLarge = 12;  // teeth (the last lies on the first)
-  float spinSpeed = 0;     // degrees per physics step, drawn at start
+  float spinSpeed = 0;      // degrees per physics step, drawn at start
   float spinAngle = 0;
   bool localSpin = true;
 
