@@ -5,16 +5,14 @@
 
 TOVIKA_COMPONENT(Camera_Shake_Method) {}
 
-void Camera_Shake_Method::Shake_Camera_void(float angle_x, float angle_y, float angle_z) {
-  startRoutine(shake(tv::Vec3(angle_x, angle_y, angle_z)));
-}
+void Camera_Shake_Method::Shake_Camera_void(tv::Vec3 angle) { startRoutine(Shake_Camera(angle)); }
 
-tv::Routine Camera_Shake_Method::shake(tv::Vec3 angles) {
+tv::Routine Camera_Shake_Method::Shake_Camera(tv::Vec3 angle) {
   float amount = kAmount;
   for (int i = 0; i < kSteps; ++i) {
-    if (i >= kFullSteps) amount *= 0.1f;
-    transform()->setEulerAngles(angles + engine().random().insideUnitSphere() * amount);
+    if (i >= kFullSteps) amount = tv::math::lerp(amount, 0.0f, 0.9f);
+    transform()->setEulerAngles(angle + engine().random().insideUnitSphere() * amount);
     co_await tv::wait::fixedStep();
   }
-  transform()->setEulerAngles(angles);
+  transform()->setEulerAngles(angle);
 }

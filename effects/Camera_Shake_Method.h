@@ -10,9 +10,11 @@ class Camera_Shake_Method : public tv::Behaviour {
   static constexpr int kFullSteps = 51;  // full strength, then it dies away
   static constexpr float kAmount = 3;
 
-  // Every call shakes on its own; overlapping shakes all end on the angles given.
-  void Shake_Camera_void(float angle_x, float angle_y, float angle_z);
-
- private:
-  tv::Routine shake(tv::Vec3 angles);
+  // Every call shakes on its own; overlapping shakes both write each step and the angles end on
+  // the base of the one that finishes last.
+  void Shake_Camera_void(tv::Vec3 angle);
+  void Shake_Camera_void(float angle_x, float angle_y, float angle_z) {
+    Shake_Camera_void(tv::Vec3(angle_x, angle_y, angle_z));
+  }
+  tv::Routine Shake_Camera(tv::Vec3 angle);
 };

@@ -1,5 +1,7 @@
 #pragma once
-// A ring of character copies turning about its centre; it rewinds with the world.
+// A ring of character copies turning about its centre; it rewinds with the world. The rewind
+// driver reaches it through `Input_script::circling_tovikas_script` (one ring per scene: a
+// second ring takes the place of the first).
 #include "core/RewindHistory.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -9,12 +11,8 @@ class Input_script;
 
 class CirclingTovikas_folder_script : public tv::Behaviour, public RewindParticipant {
  public:
-  float radius = 3;
-  float spinSpeed = 20;  // degrees per second of game time
-  bool rewinding = false;
-  int pastFrames = 0;
-  RewindHistory<tv::Vec3> pastAngles;
-  tv::Ref<Input_script> input;
+  static constexpr float kRadius = 3;
+  static constexpr float kHeight = 0.25f;
 
   void ResetPastFrames() override;
   void InitiateRecall(int frameNumber) override;
@@ -28,4 +26,16 @@ class CirclingTovikas_folder_script : public tv::Behaviour, public RewindPartici
   void start() override;
   void update() override;
   void fixedUpdate() override;
+
+  bool isRecalling() const { return recalling; }
+  int historyLength() const { return pastFrames; }
+  const tv::Vec3& pastAngle(int i) const { return pastAngles[i]; }
+
+ private:
+  bool recalling = false;
+  float spinSpeed = 28;  // degrees per second of game time
+  int pastFrames = 0;
+  bool warnedEmpty = false;
+  RewindHistory<tv::Vec3> pastAngles;
+  tv::Ref<Input_script> camInputScript;
 };

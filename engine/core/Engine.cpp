@@ -278,6 +278,7 @@ void cloneTree(Engine& e, GameObject* src, Transform* parent, Scene* scene, Clon
   GameObject* dst = parent ? e.createObject(src->name, parent) : e.createObject(src->name, scene);
   dst->tag = src->tag;
   dst->layer = src->layer;
+  dst->isStatic = src->isStatic;
   dst->transform().setLocalPosition(src->transform().localPosition());
   dst->transform().setLocalRotation(src->transform().localRotation());
   dst->transform().setLocalScale(src->transform().localScale());

@@ -21,6 +21,8 @@ class GameObject : public Object {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
+  // Never moves again: the renderer may draw it together with others of the same look.
+  bool isStatic = false;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

@@ -381,6 +381,7 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
   if (d.contains("tag") && d["tag"].is_string()) go->tag = d["tag"].get<std::string>();
   if (d.contains("layer") && d["layer"].is_number_integer() && std::in_range<int>(d["layer"].get<std::int64_t>()))
     go->layer = d["layer"].get<int>();
+  if (d.contains("static") && d["static"].is_boolean()) go->isStatic = d["static"].get<bool>();
   applyPose(d, go, ctx);
   if (d.contains("active") && d["active"].is_boolean() && !d["active"].get<bool>()) go->setActive(false);
   if (created) created->push_back(go);

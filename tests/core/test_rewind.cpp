@@ -279,26 +279,25 @@ TEST(Rewind, RingTurnsRecordsAndShowsItsPastWithTheWorld) {
   tv::GameObject* ringObj = w.make("Ring");
   for (int i = 0; i < 4; ++i) w.e().createObject("Figure" + std::to_string(i), &ringObj->transform());
   auto* ring = ringObj->addComponent<CirclingTovikas_folder_script>();
-  ring->radius = 2;
-  ring->spinSpeed = 10;
   w.build();
   w.frames(600);
-  EXPECT_NEAR(tv::math::distance(ringObj->transform().child(1)->localPosition(), tv::Vec3(0)), 2, 1e-4f);
+  EXPECT_NEAR(tv::math::distance(ringObj->transform().child(1)->localPosition(), tv::Vec3(0, 0.25f, 0)), 3, 1e-4f);
   const float yawNow = ringObj->transform().localEulerAngles().y;
   w.hub->Listen_RecallButton();
   w.hub->SetWorldSliderValue(0);
   w.frames(3);
-  EXPECT_TRUE(ring->rewinding);
-  // 507 steps back at 10 degrees per second.
-  EXPECT_NEAR(tv::math::deltaAngle(ringObj->transform().localEulerAngles().y, yawNow), 507 * 10.0f / 60, 0.4f);
+  EXPECT_TRUE(ring->isRecalling());
+  // 507 steps back at 28 degrees per second.
+  EXPECT_NEAR(tv::math::deltaAngle(ringObj->transform().localEulerAngles().y, yawNow),
+              tv::math::deltaAngle(0, 507 * 28.0f / 60), 0.5f);
   const float shown = ringObj->transform().localEulerAngles().y;
   w.frames(10);
   EXPECT_FLOAT_EQ(ringObj->transform().localEulerAngles().y, shown);  // no spinning meanwhile
   w.frames(20);
   w.hub->Listen_RecallButton();
-  EXPECT_FALSE(ring->rewinding);
+  EXPECT_FALSE(ring->isRecalling());
   w.frames(60);
-  EXPECT_NEAR(tv::math::deltaAngle(shown, ringObj->transform().localEulerAngles().y), 10, 0.4f);
+  EXPECT_NEAR(tv::math::deltaAngle(shown, ringObj->transform().localEulerAngles().y), 28, 0.5f);
 }
 
 TEST(Rewind, SoundsRunBackwardsDuringARewindExceptTheBossAndComeBackAtTheEnd) {

@@ -75,12 +75,12 @@ TEST(RewindScenario, ScriptedWalkRewindAndPlayOn) {
   // The world slider scrubbed the world: the ring shows its past, the camera the whole room.
   auto* ring = l.engine.findObjectOfType<CirclingTovikas_folder_script>();
   ASSERT_TRUE(ring);
-  EXPECT_TRUE(ring->rewinding);
+  EXPECT_TRUE(ring->isRecalling());
   EXPECT_NEAR(l.hub->WorldSliderValue(), 0.9f, 0.01f);
   EXPECT_FALSE(l.engine.findWithTag("MainCamera")->getComponent<CameraControl>()->followPlayer);
 
   l.runTo(152);
-  EXPECT_FALSE(ring->rewinding);
+  EXPECT_FALSE(ring->isRecalling());
   EXPECT_TRUE(l.engine.findWithTag("MainCamera")->getComponent<CameraControl>()->followPlayer);
   EXPECT_FALSE(l.hub->recalling);
   EXPECT_FLOAT_EQ(l.engine.time().timeScale(), 1.0f);

@@ -231,6 +231,18 @@ def music_bed(chords, seconds_per_chord, seed, pulse_note, tempo_beats):
     return normalize(loop_seamless(total[: int(length * RATE)], fade), 0.6)
 
 
+def swing_creak():
+    # Two creaks of a chain swing per period (about 2.7 s): a rubbed squeak rising, then falling.
+    period = 2.7
+    out = []
+    for k, (f0, f1) in enumerate([(520, 760), (700, 480)]):
+        rub = mix(sweep(f0, f1, 0.45, 0.35, lambda x: math.sin(x) + 0.3 * math.sin(3 * x)),
+                  gain(highpass(noise(0.45, 70 + k, 0.3), 1500), 0.4))
+        out = place(out, envelope(rub, 0.06, 0.2), k * period / 2 + 0.2)
+    out = out + [0.0] * (int(period * RATE) - len(out))
+    return normalize(out[: int(period * RATE)], 0.5)
+
+
 def ui_click():
     return envelope(mix(decay(sine(2200, 0.05, 0.5), 0.008), highpass(noise(0.05, 51, 0.3), 3000)), 0.0005, 0.03)
 
@@ -312,6 +324,7 @@ def turret_hacked():
 
 SOUNDS = {
     "typing": typing,
+    "swing_creak": swing_creak,
     "death": death,
     "hack": hack,
     "robot_beep_1": lambda: robot_beep(988, 1, 61),

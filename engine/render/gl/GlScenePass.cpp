@@ -99,6 +99,12 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     if (a.sub != b.sub) return a.sub < b.sub;
     return a.receive < b.receive;
   });
+  // Blended things, far to near; neighbours with the same look are streamed in one call.
+  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
+  });
+  // Blended meshes take their instance slots in drawing order, so that neighbours can share a call.
   std::vector<Mat4> inst;
   inst.reserve(opaque.size() + blended.size());
   for (auto& o : opaque) inst.push_back(o.model);
@@ -141,11 +147,6 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     i = j;
   }
 
-  // Blended things, far to near; neighbours with the same look are streamed in one call.
-  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.order < b.order;
-  });
   scratch_.clear();
   Material* streamMat = nullptr;
   const Texture* streamTex = nullptr;
@@ -166,11 +167,23 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
   std::vector<Vec3> pts;
   std::vector<float> widths;
   std::vector<Color> colors;
-  for (auto& bl : blended) {
+  for (size_t k = 0; k < blended.size(); ++k) {
+    auto& bl = blended[k];
     if (bl.mesh) {
       flush();
+      // Static neighbours of one look (a field of glass pillars) draw as one instanced call.
+      size_t run = 1;
+      if (bl.r->gameObject()->isStatic)
+        while (k + run < blended.size()) {
+          const Blended& nx = blended[k + run];
+          if (!nx.mesh || nx.mesh != bl.mesh || nx.mat != bl.mat || nx.sub != bl.sub || !nx.r->gameObject()->isStatic ||
+              nx.r->receiveShadows != bl.r->receiveShadows)
+            break;
+          ++run;
+        }
       Program* p = shaders_->get(bl.mat->shader);
-      if (p) drawMesh(*p, *bl.mat, *bl.mesh, bl.sub, bl.r->receiveShadows, bl.instance, 1);
+      if (p) drawMesh(*p, *bl.mat, *bl.mesh, bl.sub, bl.r->receiveShadows, bl.instance, run);
+      k += run - 1;
       continue;
     }
     const Texture* tex = nullptr;

@@ -1,0 +1,5 @@
+#include "effects/CP_ParticleSys.h"
+
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(CP_ParticleSys) {}

@@ -1,0 +1,23 @@
+#include "effects/StarField.h"
+
+#include "effects/DecorIdle.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Registry.h"
+
+TOVIKA_COMPONENT(StarField) {
+  r.field("star", &StarField::star);
+  r.field("range", &StarField::range);
+}
+
+void StarField::awake() {
+  if (!star) {
+    engine().log().warn("StarField on " + gameObject()->name + ": no star template");
+    return;
+  }
+  tv::Random& rng = engine().random();
+  const float r = range;
+  for (int i = 0; i < kStars; ++i) {
+    tv::GameObject* s = decor::copyOf(engine(), star.get(), transform());
+    s->transform().setPosition(tv::Vec3(rng.range(-r, r), rng.range(-r, r), rng.range(0.0f, r)));
+  }
+}
