@@ -39,7 +39,7 @@ const tv::Vec3 kPanelPos(16.5f, -3.5f, 0);
 // The panel lies on the floor facing up, reading along +x whichever way the door is turned, large
 // enough to read from the camera's height.
 const tv::Vec3 kPanelAngles(90, 0, 0);
-constexpr float kPanelScale = 0.03f;
+constexpr float kPanelScale = 0.025f;
 const char* kArial = "Arial.ttf";
 
 std::string language(tv::Engine& e) { return tv::text::toLower(PrefKeys::language.get(e.prefs())); }

@@ -111,9 +111,9 @@ TEST(ZoneScreenshot, GateOpensDoorSlidesPanelTypesFolderRises) {
   // A data file: it shrinks and rises under its caption.
   fileFolder_script* folder = named<fileFolder_script>(e, "fileFolder_1");
   ASSERT_TRUE(folder);
-  place(tv::Vec3(20, 0, 2.2f));
+  place(tv::Vec3(17.5f, 0, 2.2f));
   level.frames(10);
-  place(tv::Vec3(20, 0, 0.8f));
+  place(tv::Vec3(17.5f, 0, 0.8f));
   level.frames(100);
   EXPECT_EQ(PrefKeys::fileFolder(1).get(e.prefs()), 1);
   shot("zone_folder.png");
