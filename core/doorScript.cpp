@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CubeMover.h"
 #include "core/AudioScript.h"
+#include "core/CubeMover.h"
 #include "core/Input_script.h"
 #include "core/LevelEnd_continuous.h"
 #include "core/LocalizationJSONParser.h"
@@ -241,7 +241,8 @@ void doorScript::Show_TimerAtExit() {
   const int n = sceneNumber;
   saveFlags();
   if (overviewCanvas) overviewCanvas->transform().setLocalPosition(kPanelPos);
-  const std::string head = Parse_Timer_To_String(timer) + " - " + StartMenu_Time::Return_Ranking_Timer(timer, n) + " RANK";
+  const std::string head =
+      Parse_Timer_To_String(timer) + " - " + StartMenu_Time::Return_Ranking_Timer(timer, n) + " RANK";
   std::string text = head;
   const PrefKeys::FloatKey key = hardMode ? PrefKeys::zoneTimeHard(n) : PrefKeys::zoneTime(n);
   e.log().info("zonetext: " + key.key);

@@ -18,7 +18,8 @@ TOVIKA_COMPONENT(Gem_UI_text) {}
 void gemScript::start() {
   // A gem in a streamed section reaches the base scene's HUD counter by its type.
   if (!gemUI_textComp)
-    if (Gem_UI_text* counter = engine().findObjectOfType<Gem_UI_text>()) gemUI_textComp = counter->getComponent<tv::Text>();
+    if (Gem_UI_text* counter = engine().findObjectOfType<Gem_UI_text>())
+      gemUI_textComp = counter->getComponent<tv::Text>();
   tv::Vec3 a = transform()->localEulerAngles();
   a.y = engine().random().range(0.0f, 360.0f);
   transform()->setLocalEulerAngles(a);

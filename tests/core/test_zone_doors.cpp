@@ -234,7 +234,8 @@ TEST(ZoneDoors, LaterRunsRecordOnlyWhatIsFasterInTheirModesKey) {
   for (Case c : {
            Case{"faster", false, 120, 100, false, "1:40:00 -  [S] RANK\nNEW RECORD!", 100},
            Case{"slower", false, 90, 100, false, "1:40:00 -  [S] RANK", 90},
-           Case{"seen this time, flags kept from before", false, 120, 100, true, "1:40:00 -  [S] RANK\nNEW RECORD!", 100},
+           Case{"seen this time, flags kept from before", false, 120, 100, true, "1:40:00 -  [S] RANK\nNEW RECORD!",
+                100},
            Case{"hard mode's own key", true, 0, 100, false, "1:40:00 -  [S] RANK", 100},
        }) {
     ZoneWorld w("split_5", true, [&](tv::Preferences& p) {
@@ -253,8 +254,9 @@ TEST(ZoneDoors, LaterRunsRecordOnlyWhatIsFasterInTheirModesKey) {
     const PrefKeys::FloatKey key = c.hard ? PrefKeys::zoneTimeHard(kZone) : PrefKeys::zoneTime(kZone);
     EXPECT_FLOAT_EQ(key.get(w.e().prefs()), c.saved) << c.what;
     if (c.hard) EXPECT_FLOAT_EQ(PrefKeys::zoneTime(kZone).get(w.e().prefs()), 50);
-    if (c.detected) EXPECT_EQ(w.exit->overviewCanvas->transform().child(5)->gameObject()->getComponent<tv::Image>()->sprite,
-                              w.exit->uncheck_sprite);
+    if (c.detected)
+      EXPECT_EQ(w.exit->overviewCanvas->transform().child(5)->gameObject()->getComponent<tv::Image>()->sprite,
+                w.exit->uncheck_sprite);
   }
 }
 
