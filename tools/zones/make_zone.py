@@ -70,7 +70,13 @@ def zone(section_path):
              # No locks: the way into the zone is open from the start.
              "components": [{"type": "LevelEnd_continuous", "fields": {"unlocked": True}}],
              "children": [door("EntryDoor")]}
-    return {"name": ZONE, "children": [{"name": "Exit", "children": [gate]}, entry]}
+    # The zone's name, typed on the floor when the player first walks in.
+    label = {"name": "ZoneLabel", "position": [19, 0.5, 4],
+             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 2, 4]}},
+                            {"type": "Info_collider", "fields": {"col_text": "ZONE 1", "textSize": 40,
+                                                                 "InstantiateCanvas": True,
+                                                                 "TextOffsetPos": [0, 0, 0]}}]}
+    return {"name": ZONE, "children": [{"name": "Exit", "children": [gate]}, entry, label]}
 
 
 def pickups(section_path):
