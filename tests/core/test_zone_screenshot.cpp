@@ -42,6 +42,8 @@ TEST(ZoneScreenshot, GateOpensDoorSlidesPanelTypesFolderRises) {
   tv::Engine& e = level.engine;
   tv::RenderService* render = e.service<tv::RenderService>();
   if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  // A smaller frame keeps the software renderer quick; the zone still reads at a glance.
+  render->setScreenSize(960, 540);
   PrefKeys::language.set(e.prefs(), "EN");
   PrefKeys::combinedLoadPoint.set(e.prefs(), 1);
   ASSERT_TRUE(e.scenes().loadBuildList());
