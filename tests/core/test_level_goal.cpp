@@ -73,8 +73,8 @@ TEST(LevelGoal, AFakeDoorOpensIntoTheLevelAndShowsWhatItHid) {
 }
 
 TEST(LevelRecords, ParTextOfTheLevelOrNone) {
-  for (auto [level, text] : {std::pair{3, "UNDER 67.34"}, std::pair{40, "UNDER 44.00"}, std::pair{41, "---"},
-                             std::pair{0, "---"}}) {
+  for (auto [level, text] :
+       {std::pair{3, "UNDER 67.34"}, std::pair{40, "UNDER 44.00"}, std::pair{41, "---"}, std::pair{0, "---"}}) {
     tv::Engine e;
     tv::GameObject* go = e.createObject("Panel");
     auto* a = go->addComponent<Achievements>();

@@ -78,6 +78,9 @@ TEST(ZoneScreenshot, GateOpensDoorSlidesPanelTypesFolderRises) {
   place(tv::Vec3(17.5f, 0, 4));
   level.frames(20);
   EXPECT_TRUE(entryDoor->firstEntered);
+  place(tv::Vec3(24.5f, 0, 6));  // over the zone's label
+  level.frames(30);
+  shot("zone_label.png");
   ASSERT_EQ(gate->terminals_scripts.size(), 1u);
   place(tv::Vec3(40, 0, 4));
   level.frames(40);

@@ -71,9 +71,9 @@ def zone(section_path):
              "components": [{"type": "LevelEnd_continuous", "fields": {"unlocked": True}}],
              "children": [door("EntryDoor")]}
     # The zone's name, typed on the floor when the player first walks in.
-    label = {"name": "ZoneLabel", "position": [19, 0.5, 4],
+    label = {"name": "ZoneLabel", "position": [24.5, 0.5, 6],
              "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 2, 4]}},
-                            {"type": "Info_collider", "fields": {"col_text": "ZONE 1", "textSize": 40,
+                            {"type": "Info_collider", "fields": {"col_text": "ZONE 1", "textSize": 90,
                                                                  "InstantiateCanvas": True,
                                                                  "TextOffsetPos": [0, 0, 0]}}]}
     return {"name": ZONE, "children": [{"name": "Exit", "children": [gate]}, entry, label]}
