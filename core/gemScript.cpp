@@ -35,7 +35,7 @@ void gemScript::onTriggerEnter(tv::Collider& other) {
   PrefKeys::gems.set(e.prefs(), total);
   if (gemUI_textComp)
     gemUI_textComp->text = std::to_string(total);
-  else
+  else if (e.log().count("gemScript: no HUD gem counter") == 0)  // once, however many gems
     e.log().warn("gemScript: no HUD gem counter");
   if (tv::AudioSource* s = gemSound.get()) {
     // The sound lives on the HUD, so it outlasts the gem.
