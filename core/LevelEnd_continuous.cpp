@@ -155,8 +155,8 @@ void LevelEnd_continuous::ringStep() {
   const int n = ring->positionCount();
   for (int i = 0; i < n; ++i) {
     const float angle = i * 2 * tv::kPi / (n - 1);
-    ring->setPosition(i, tv::Vec3(thisPos.x + std::cos(angle) * lrRadius, lrHeight,
-                                  thisPos.z + std::sin(angle) * lrRadius));
+    ring->setPosition(
+        i, tv::Vec3(thisPos.x + std::cos(angle) * lrRadius, lrHeight, thisPos.z + std::sin(angle) * lrRadius));
   }
 }
 

@@ -21,7 +21,6 @@ TOVIKA_COMPONENT(StartMenu_Time) {
   r.field("hacking_img", &StartMenu_Time::hacking_img);
 }
 
-
 void StartMenu_Time::awake() {
   if (!thisTextComp) thisTextComp = getComponent<tv::Text>();
   tv::Resources& res = engine().resources();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CubeMover.h"
 #include "core/AudioScript.h"
+#include "core/CubeMover.h"
 #include "core/Input_script.h"
 #include "core/LevelEnd_continuous.h"
 #include "core/LocalizationJSONParser.h"
@@ -39,7 +39,7 @@ const tv::Vec3 kPanelPos(16.5f, -3.5f, 0);
 // The panel lies on the floor facing up, reading along +x whichever way the door is turned, large
 // enough to read from the camera's height.
 const tv::Vec3 kPanelAngles(90, 0, 0);
-constexpr float kPanelScale = 0.03f;
+constexpr float kPanelScale = 0.025f;
 const char* kArial = "Arial.ttf";
 
 std::string language(tv::Engine& e) { return tv::text::toLower(PrefKeys::language.get(e.prefs())); }
@@ -241,7 +241,8 @@ void doorScript::Show_TimerAtExit() {
   const int n = sceneNumber;
   saveFlags();
   if (overviewCanvas) overviewCanvas->transform().setLocalPosition(kPanelPos);
-  const std::string head = Parse_Timer_To_String(timer) + " - " + StartMenu_Time::Return_Ranking_Timer(timer, n) + " RANK";
+  const std::string head =
+      Parse_Timer_To_String(timer) + " - " + StartMenu_Time::Return_Ranking_Timer(timer, n) + " RANK";
   std::string text = head;
   const PrefKeys::FloatKey key = hardMode ? PrefKeys::zoneTimeHard(n) : PrefKeys::zoneTime(n);
   e.log().info("zonetext: " + key.key);

@@ -18,7 +18,8 @@ TOVIKA_COMPONENT(Gem_UI_text) {}
 void gemScript::start() {
   // A gem in a streamed section reaches the base scene's HUD counter by its type.
   if (!gemUI_textComp)
-    if (Gem_UI_text* counter = engine().findObjectOfType<Gem_UI_text>()) gemUI_textComp = counter->getComponent<tv::Text>();
+    if (Gem_UI_text* counter = engine().findObjectOfType<Gem_UI_text>())
+      gemUI_textComp = counter->getComponent<tv::Text>();
   tv::Vec3 a = transform()->localEulerAngles();
   a.y = engine().random().range(0.0f, 360.0f);
   transform()->setLocalEulerAngles(a);
@@ -34,7 +35,7 @@ void gemScript::onTriggerEnter(tv::Collider& other) {
   PrefKeys::gems.set(e.prefs(), total);
   if (gemUI_textComp)
     gemUI_textComp->text = std::to_string(total);
-  else
+  else if (e.log().count("gemScript: no HUD gem counter") == 0)  // once, however many gems
     e.log().warn("gemScript: no HUD gem counter");
   if (tv::AudioSource* s = gemSound.get()) {
     // The sound lives on the HUD, so it outlasts the gem.

@@ -42,6 +42,8 @@ TEST(ZoneScreenshot, GateOpensDoorSlidesPanelTypesFolderRises) {
   tv::Engine& e = level.engine;
   tv::RenderService* render = e.service<tv::RenderService>();
   if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  // A smaller frame keeps the software renderer quick; the zone still reads at a glance.
+  render->setScreenSize(960, 540);
   PrefKeys::language.set(e.prefs(), "EN");
   PrefKeys::combinedLoadPoint.set(e.prefs(), 1);
   ASSERT_TRUE(e.scenes().loadBuildList());
@@ -76,6 +78,9 @@ TEST(ZoneScreenshot, GateOpensDoorSlidesPanelTypesFolderRises) {
   place(tv::Vec3(17.5f, 0, 4));
   level.frames(20);
   EXPECT_TRUE(entryDoor->firstEntered);
+  place(tv::Vec3(24.5f, 0, 6));  // over the zone's label
+  level.frames(30);
+  shot("zone_label.png");
   ASSERT_EQ(gate->terminals_scripts.size(), 1u);
   place(tv::Vec3(40, 0, 4));
   level.frames(40);
@@ -111,9 +116,9 @@ TEST(ZoneScreenshot, GateOpensDoorSlidesPanelTypesFolderRises) {
   // A data file: it shrinks and rises under its caption.
   fileFolder_script* folder = named<fileFolder_script>(e, "fileFolder_1");
   ASSERT_TRUE(folder);
-  place(tv::Vec3(20, 0, 2.2f));
+  place(tv::Vec3(17.5f, 0, 2.2f));
   level.frames(10);
-  place(tv::Vec3(20, 0, 0.8f));
+  place(tv::Vec3(17.5f, 0, 0.8f));
   level.frames(100);
   EXPECT_EQ(PrefKeys::fileFolder(1).get(e.prefs()), 1);
   shot("zone_folder.png");

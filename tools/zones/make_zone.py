@@ -70,20 +70,26 @@ def zone(section_path):
              # No locks: the way into the zone is open from the start.
              "components": [{"type": "LevelEnd_continuous", "fields": {"unlocked": True}}],
              "children": [door("EntryDoor")]}
-    return {"name": ZONE, "children": [{"name": "Exit", "children": [gate]}, entry]}
+    # The zone's name, typed on the floor when the player first walks in.
+    label = {"name": "ZoneLabel", "position": [24.5, 0.5, 6],
+             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 2, 4]}},
+                            {"type": "Info_collider", "fields": {"col_text": "ZONE 1", "textSize": 90,
+                                                                 "InstantiateCanvas": True,
+                                                                 "TextOffsetPos": [0, 0, 0]}}]}
+    return {"name": ZONE, "children": [{"name": "Exit", "children": [gate]}, entry, label]}
 
 
 def pickups(section_path):
     base = f"{section_path}/{PICKUPS}"
     folder_path = f"{base}/DataFiles/fileFolder_1"
-    caption = {"name": "FolderCaption", "position": [20, 1.2, 1.6], "rotation": [90, 0, 0], "scale": [0.01, 0.01, 0.01],
+    caption = {"name": "FolderCaption", "position": [17.5, 0.05, 2.8], "rotation": [90, 0, 0], "scale": [0.02, 0.02, 0.02],
                "components": [{"type": "Canvas", "fields": {"renderMode": 2}},
                               {"type": "RectTransform", "fields": {"sizeDelta": [400, 80]}}],
                "children": [{"name": "Text", "components": [
                    {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                    {"type": "Text", "fields": {"text": "", "fontSize": 34, "alignment": 4, "color": [1, 1, 1, 1],
                                                "raycastTarget": False}}]}]}
-    folder = {"name": "fileFolder_1", "position": [20, 0.6, 0.6],
+    folder = {"name": "fileFolder_1", "position": [17.5, 0.6, 0.6],
               "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 1.2, 1.2]}},
                              {"type": "fileFolder_script", "fields": {
                                  "boxCol": {"ref": folder_path},
@@ -92,25 +98,27 @@ def pickups(section_path):
                                  "canvasObj": {"ref": base + "/DataFiles/FolderCaption"},
                                  "canvas_text": {"ref": base + "/DataFiles/FolderCaption/Text"}}}],
               "children": [
-                  mesh("Folder", "Cube", "materials/menu_glow_amber", scale=(0.7, 0.12, 0.5), rot=(0, 0, 20),
-                       children=[mesh("Tab", "Cube", "materials/menu_glow_amber", pos=(-0.3, 0.7, 0.55),
-                                      scale=(0.35, 0.6, 0.3))]),
+                  # The parts shrink to scale i: each keeps scale 1 and carries its shape below.
+                  {"name": "Folder", "children": [
+                      mesh("Body", "Cube", "materials/menu_glow_amber", scale=(0.7, 0.12, 0.5), rot=(0, 0, 20)),
+                      mesh("Tab", "Cube", "materials/menu_glow_amber", pos=(-0.2, 0.15, 0.1), rot=(0, 0, 20),
+                           scale=(0.25, 0.08, 0.18))]},
                   mesh("Glow", "Quad", "materials/menu_glow_cyan", pos=(0, -0.55, 0), rot=(90, 0, 0),
                        scale=(1.2, 1.2, 1.2))]}
-    coin_caption = dict(caption, name="CoinCaption", position=[23, 1.2, 1.6])
+    coin_caption = dict(caption, name="CoinCaption", position=[19.3, 0.05, 2.8])
     coin_caption = json.loads(json.dumps(coin_caption))
-    coin = {"name": "PlusCoin_1", "position": [23, 0.7, 0.6],
+    coin = {"name": "PlusCoin_1", "position": [19.3, 0.7, 0.6],
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 1.4, 1.2]}},
                            {"type": "PlusCoinScript", "fields": {"canvasObj": {"ref": base + "/PlusCoins/CoinCaption"}}}],
             "children": [
-                mesh("Coin", "Cylinder", "materials/menu_glow_green", rot=(90, 0, 0), scale=(0.8, 0.08, 0.8),
-                     children=[mesh("Plus", "Cube", "materials/menu_glow_amber", pos=(0, 1.2, 0), scale=(0.5, 1, 0.12)),
-                               mesh("PlusBar", "Cube", "materials/menu_glow_amber", pos=(0, 1.2, 0),
-                                    scale=(0.12, 1, 0.5))]),
+                {"name": "Coin", "children": [
+                    mesh("Disc", "Cylinder", "materials/menu_glow_green", rot=(90, 0, 0), scale=(0.8, 0.08, 0.8)),
+                    mesh("Plus", "Cube", "materials/menu_glow_amber", pos=(0, 0, -0.1), scale=(0.5, 0.12, 0.1)),
+                    mesh("PlusBar", "Cube", "materials/menu_glow_amber", pos=(0, 0, -0.1), scale=(0.12, 0.5, 0.1))]},
                 {"name": "Spacer"},
                 mesh("Glow", "Quad", "materials/menu_glow_cyan", pos=(0, -0.65, 0), rot=(90, 0, 0),
                      scale=(1.2, 1.2, 1.2))]}
-    gem = {"name": "Gem_1", "position": [26, 0.6, 0.6],
+    gem = {"name": "Gem_1", "position": [21, 0.6, 0.6],
            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 1.2, 1]}},
                           {"type": "gemScript", "fields": {"gemSound": {"ref": base + "/Gems/GemSound"}}}],
            "children": [mesh("Stone", "Cube", "materials/menu_glow_cyan", rot=(45, 0, 45), scale=(0.45, 0.45, 0.45))]}
