@@ -157,8 +157,8 @@ TEST(HudEndPanel, GradesByTimeAndEvasions) {
     float t;
     int e;
     const char* grade;
-  } cases[] = {{89.99f, 0, "S"}, {89.99f, 1, "A"}, {90.0f, 0, "B"}, {99.99f, 3, "B"}, {100, 0, "C"},
-               {110, 0, "D"},    {119.99f, 0, "D"}, {120.0f, 0, "E"}};
+  } cases[] = {{89.99f, 0, "S"}, {89.99f, 1, "A"}, {90.0f, 0, "B"},   {99.99f, 3, "B"},
+               {100, 0, "C"},    {110, 0, "D"},    {119.99f, 0, "D"}, {120.0f, 0, "E"}};
   for (const Case& c : cases) EXPECT_EQ(UI_script::Grade(c.t, c.e, 90), c.grade) << c.t << " " << c.e;
 }
 

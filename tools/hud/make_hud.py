@@ -203,10 +203,10 @@ def hud_children(old):
         debug_buttons(),                                                        # 11
         obj("SeenHint", [rect((0, 250), (600, 60)), comp("Tutorial_UI_script")], [   # 12
             text("Text", "YOU HAVE BEEN SEEN - KEEP MOVING", (0, 0), (600, 50), 26, [1, 0.35, 0.3, 1])]),
-        slider("ZoomSlider", (0, 70), (420, 34), 6, 14, 8, anchor=(0.5, 0),     # 13
+        slider("ZoomSlider", (0, 50), (420, 34), 6, 14, 8, anchor=(0.5, 0),     # 13
                extra=[comp("CamControlSlider"), comp("GenericSliderScript")],
-               children=[text("Value", "", (0, 36), (300, 30), 20), text("Caption", "ZOOM", (-270, 0), (100, 30), 20),
-                         text("Min", "", (-230, -30), (60, 30), 18), text("Max", "", (230, -30), (60, 30), 18)],
+               children=[text("Value", "", (280, 0), (100, 30), 20), text("Caption", "ZOOM", (-280, 0), (100, 30), 20),
+                         text("Min", "", (-200, -28), (60, 24), 16), text("Max", "", (200, -28), (60, 24), 16)],
                active=False),
         hud_button("ZoomButton", None, (-60, -260), [call("HUD", "UI_script", "PressZoom")], label="ZOOM",
                    color=BUTTON),  # 14

@@ -482,11 +482,11 @@ settings_panel = obj("SettingsPanel", [rect((-510, 0), (240, 560)), comp("Image"
     button("SlowMo", "", (0, -95), [call(E + "SettingsPanel", "MainSettingScript", "SlowMo")], size=(200, 48), children=[
         image("Slow", (-70, 0), (34, 34), WHITE, "sprites/hud/speed_slow"),
         image("Normal", (-30, 0), (34, 34), WHITE, "sprites/hud/speed_normal"),
-        text("Caption", "AUTO SLOW", (40, 0), (120, 40), 18, WHITE, align=3)]),
+        text("Caption", "AUTO SLOW", (48, 0), (100, 40), 16, WHITE, align=3)]),
     button("Graphics", "", (0, -150), [call(E + "SettingsPanel", "MainSettingScript", "SetLowPowerMode")], size=(200, 48),
            children=[image("Full", (-70, 0), (34, 34), WHITE, "sprites/hud/battery_full"),
                      image("Low", (-30, 0), (34, 34), WHITE, "sprites/hud/battery_low"),
-                     text("Caption", "POWER", (40, 0), (120, 40), 18, WHITE, align=3)]),
+                     text("Caption", "POWER", (48, 0), (100, 40), 16, WHITE, align=3)]),
     button("MoreSettings", "MORE", (-52, -205), [call(E + "SettingsPanel", "MainSettingScript", "Setting_Scene_Load")],
            size=(96, 40), font=16),
     button("Skills", "SKILLS", (52, -205), [call(E + "SettingsPanel", "MainSettingScript", "LoadAdditive_SkillsScene")],
