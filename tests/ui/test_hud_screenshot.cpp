@@ -2,52 +2,20 @@
 // scene over the level and the quick settings at the menu's extras, saved as PNG in test-out.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "core/CubeMover.h"
 #include "core/PrefKeys.h"
-#include "engine/app/Launcher.h"
-#include "engine/core/Engine.h"
-#include "engine/render/RenderService.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/RectTransform.h"
-#include "support/Paths.h"
+#include "support/ShotWorld.h"
 #include "ui/UI_script.h"
 
 namespace {
 
-struct Shot {
-  tv::Engine engine{[] {
-    tv::EngineOptions eo;
-    eo.headless = false;
-    eo.seed = 3;
-    return eo;
-  }()};
-  tv::RenderService* render = nullptr;
+struct Shot : tv::test::ShotWorld {
   tv::Texture shot;
-
-  Shot() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    tv::app::LaunchOptions o;
-    tv::app::installServices(engine, o);
-    render = engine.service<tv::RenderService>();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(1.0f / 60.0f);
-  }
-  void save(const std::string& name) {
-    EXPECT_TRUE(render->readPixels(shot));
-    EXPECT_TRUE(shot.savePng(tv::test::outPath(name + ".png")));
-  }
+  void save(const std::string& name) { ShotWorld::save(name, shot); }
   // Brightness at the centre of a UI object, 0..3.
   float light(const std::string& path) {
-    tv::GameObject* go = engine.find(path);
-    EXPECT_TRUE(go) << path;
-    if (!go) return 0;
-    const tv::Vec2 c = go->getComponent<tv::RectTransform>()->screenRect().center();
-    const tv::Color p = shot.getPixel(static_cast<int>(c.x), static_cast<int>(c.y));
+    const tv::Color p = at(shot, path);
     return p.r + p.g + p.b;
   }
 };
@@ -56,7 +24,7 @@ struct Shot {
 
 TEST(HudScreenshot, PauseEndPanelAndSettings) {
   Shot s;
-  if (!s.render || !s.render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
   ASSERT_TRUE(s.engine.scenes().loadBuildList());
   tv::Preferences& p = s.engine.prefs();
   PrefKeys::personalRecord(1).set(p, 48.25f);

@@ -10,6 +10,10 @@ Run from anywhere after editing: python3 tools/hud/make_hud.py
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scene_json import call, comp, obj, rect, ref  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -19,45 +23,6 @@ ACCENT = [0.95, 0.62, 0.18, 1]
 PANEL = [0.05, 0.06, 0.09, 0.9]
 BUTTON = [0.14, 0.16, 0.22, 0.95]
 H = "HUD/"
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def call(target, component, method, arg=None):
-    c = {"target": ref(target), "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def comp(type_, enabled=None, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    if enabled is not None:
-        c["enabled"] = enabled
-    return c
-
-
-def obj(name, components=None, children=None, active=True, **kw):
-    o = {"name": name}
-    o.update(kw)
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), stretch=False):
-    if stretch:
-        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0], sizeDelta=[0, 0])
-    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), anchoredPosition=list(pos),
-                sizeDelta=list(size))
 
 
 def text(name, s, pos=(0, 0), size=(400, 50), font=28, color=WHITE, align=4, anchor=(0.5, 0.5), extra=None, **kw):
@@ -70,7 +35,7 @@ def image(name, pos=(0, 0), size=(100, 100), color=WHITE, sprite=None, anchor=(0
     f = {"color": color}
     if sprite:
         f["sprite"] = sprite
-    return obj(name, [rect(pos, size, anchor, stretch), comp("Image", **f)] + (extra or []), children, **kw)
+    return obj(name, [rect(pos, size, anchor, stretch=stretch), comp("Image", **f)] + (extra or []), children, **kw)
 
 
 def button(name, label, pos, calls, size=(220, 52), anchor=(0.5, 0.5), font=24, extra=None, children=None, tag=None,
@@ -95,8 +60,8 @@ def hud_button(name, sprite, pos, calls, label=None, extra=None, anchor=(1, 1), 
                   extra=[comp("Gameplay_UI_script")] + (extra or []), tag="Button", font=16, **kw)
 
 
-def slider(name, pos, size, lo, hi, value, extra=None, anchor=(0.5, 0.5), children=None, **kw):
-    p = H + name + "/"
+def slider(name, pos, size, lo, hi, value, extra=None, anchor=(0.5, 0.5), children=None, parent=H, **kw):
+    p = parent + name + "/"
     return obj(name, [rect(pos, size, anchor),
                       comp("Slider", minValue=lo, maxValue=hi, value=value, fillRect=ref(p + "Fill Area/Fill"),
                            handleRect=ref(p + "Handle Slide Area/Handle"), targetGraphic=ref(p + "Handle Slide Area/Handle"))]
@@ -348,24 +313,11 @@ def settings_scene():
         ]),
         button("HushtimeSwitch", None, (0, -150), [], size=(300, 44), extra=[comp("Hushtime_script")], children=[
             text("Text", "HUSHTIME MODE: OFF", (0, 0), (300, 40), 20)]),
-        obj("ZoomSlider", [rect((0, -165), (420, 30)),
-                           comp("Slider", minValue=6, maxValue=14, value=8, fillRect=ref(S + "ZoomSlider/Fill Area/Fill"),
-                                handleRect=ref(S + "ZoomSlider/Handle Slide Area/Handle"),
-                                targetGraphic=ref(S + "ZoomSlider/Handle Slide Area/Handle")),
-                           comp("CamControlSlider"), comp("GenericSliderScript")], [
-            text("Value", "", (0, 30), (200, 30), 22),
-            text("Caption", "CAMERA ZOOM", (0, -32), (300, 30), 18, [1, 1, 1, 0.6]),
-            text("Min", "", (-245, 0), (60, 30), 20),
-            text("Max", "", (245, 0), (60, 30), 20),
-            obj("Background", [comp("RectTransform", anchorMin=[0, 0.5], anchorMax=[1, 0.5], sizeDelta=[0, 10]),
-                               comp("Image", color=[1, 1, 1, 0.25])]),
-            obj("Fill Area", [comp("RectTransform", anchorMin=[0, 0.5], anchorMax=[1, 0.5], sizeDelta=[-20, 10])], [
-                obj("Fill", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[0, 0]),
-                             comp("Image", color=ACCENT)])]),
-            obj("Handle Slide Area", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-20, 0])], [
-                obj("Handle", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[24, 0]),
-                               comp("Image", color=WHITE)])]),
-        ]),
+        slider("ZoomSlider", (0, -165), (420, 30), 6, 14, 8, parent=S,
+               extra=[comp("CamControlSlider"), comp("GenericSliderScript")],
+               children=[text("Value", "", (0, 30), (200, 30), 22),
+                         text("Caption", "CAMERA ZOOM", (0, -32), (300, 30), 18, [1, 1, 1, 0.6]),
+                         text("Min", "", (-245, 0), (60, 30), 20), text("Max", "", (245, 0), (60, 30), 20)]),
         button("Close", "CLOSE", (0, -255), [call("SettingsCanvas", "QuitScene", "SceneUnload")], size=(200, 50)),
         text("EscHint", "ESC", (150, -255), (80, 40), 18, [1, 1, 1, 0.5], extra=[comp("pc_buttonGraphics")]),
     ]
