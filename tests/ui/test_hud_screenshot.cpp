@@ -4,9 +4,13 @@
 
 #include "core/CubeMover.h"
 #include "core/PrefKeys.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
 #include "support/ShotWorld.h"
+#include "ui/TutorialAbility.h"
 #include "ui/UI_script.h"
+#include "ui/tuto_3d_item.h"
+#include "ui/tutorial_image_script.h"
 
 namespace {
 
@@ -62,4 +66,25 @@ TEST(HudScreenshot, PauseEndPanelAndSettings) {
   s.frames(10);
   s.save("menu_extras_settings");
   EXPECT_GT(s.light("ExtrasCanvas/Page/SettingsPanel/Sound"), 0.2f);
+}
+
+TEST(HudScreenshot, TheTutorialCornerOfLevelOne) {
+  Shot s;
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  ASSERT_TRUE(s.engine.scenes().loadBuildList());
+  s.engine.scenes().loadScene("Level_1");
+  s.frames(70);
+  tv::GameObject* player = s.engine.findWithTag("Player");
+  auto& body = *player->getComponent<tv::CapsuleCollider>();
+  s.engine.find("TutorialCorner/Marker")->getComponent<tuto_3d_item>()->onTriggerEnter(body);
+  s.frames(30);
+  s.save("hud_tutorial_marker");
+  EXPECT_GT(s.light("HUD/MarkerPanel/Words"), 0.0f);
+  tv::Collision touch;
+  touch.gameObject = player;
+  s.engine.find("TutorialCorner/Pickup_Rewind")->getComponent<TutorialAbility>()->onCollisionEnter(touch);
+  s.engine.find("TutorialCorner/TutorialTrigger")->getComponent<tutorial_image_script>()->onTriggerEnter(body);
+  s.frames(100);
+  s.save("hud_tutorial_picture");
+  EXPECT_GT(s.light("HUD/TutorialCanvas/Close"), 0.2f);
 }

@@ -218,9 +218,14 @@ def tutorial_corner():
             text("Caption", "REWIND: TIME STOPS, DRAG THE SLIDERS TO GO BACK", (0, -190), (900, 40), 24),
             button("Close", "GOT IT", (0, -250), [call("TutorialCorner/TutorialTrigger", "tutorial_image_script", "ExitTutorialMenu")],
                    size=(200, 52)),
+            # Points down at the rewind button; a tablet's layout moves it.
+            image("Arrow", (-88, 360), (60, 60), ACCENT, "sprites/grid/chevron", anchor=(1, 0),
+                  extra=[comp("TutorialArrow")]),
         ], active=False),
-        obj("MarkerPanel", [rect((0, -180), (520, 230), (0.5, 1)), comp("Image", color=PANEL)], [
-            image("FlipBook", (-130, 10), (200, 112), WHITE, "sprites/hud/flip_0",
+        obj("MarkerPanel", [rect((0, -180), (520, 230), (0.5, 1)), comp("Image", color=PANEL),
+                            comp("TutoArea_RenderCam", text=ref(M + "Waiting"), image=ref(M + "FlipBook"))], [
+            text("Waiting", "...", (-130, 10), (200, 112), 28),
+            image("FlipBook", (-130, 10), (200, 112), WHITE, "sprites/hud/flip_0", active=False,
                   extra=[comp("Image_loop_tutorial", loop=["sprites/hud/flip_%d" % i for i in range(4)], frame_time=0.25,
                               exitIcon_textComp=ref(M + "Exit"))]),
             text("Words", "TAP THE FLOOR TO WALK THERE. REACH THE PYRAMID.", (120, 10), (260, 150), 22, align=4),
@@ -247,7 +252,8 @@ def tutorial_corner():
                                  ("Rewind", 2, "materials/menu_glow_amber", (4, 0.3, 0)))],
         ]),
     ]
-    return hud, world
+    # The marker's panel first, so that a tutorial picture draws over it.
+    return hud[::-1], world
 
 
 def upgrade_level(path, tutorial):
@@ -325,6 +331,7 @@ def settings_scene():
         comp("Canvas", sortingOrder=60),
         comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
         comp("QuitScene"),
+        comp("iPhone_X_fix"),
         comp("BackButton", _Button=ref(S + "Close")),
         comp("Controller_buttons_script", buttons_obj=[ref(S + n) for n in (
             "SoundSwitch", "MusicSwitch", "GraphicsSwitch", "AutoSwitch", "GraphicsButton", "ControlButton", "Close")]),
