@@ -82,6 +82,18 @@ TEST(Tutorial, APictureStopsTimeBlursAndRevealsTheRewindButton) {
   EXPECT_FALSE(picture->gameObject()->activeSelf());  // once per scene load
 }
 
+TEST(Tutorial, TheCornerTeachesOnlyBeforeThePrologueHandsOver) {
+  for (int handedOver : {0, 1}) {
+    tv::test::LevelWorld w;
+    ASSERT_TRUE(w.engine.scenes().loadBuildList());
+    PrefKeys::playStartIfZero.set(w.engine.prefs(), handedOver);
+    w.engine.scenes().loadScene("Level_1");
+    w.frames(2);
+    EXPECT_EQ(w.engine.find("TutorialCorner") != nullptr, handedOver == 0);
+    EXPECT_EQ(w.engine.find("PlayableFolder") != nullptr, handedOver == 1);
+  }
+}
+
 TEST(Tutorial, TwoPicturesStackAndTheFirstClosedLetsTimeRun) {
   LevelOne l;
   auto* first = l.engine.find("TutorialCorner/TutorialTrigger")->getComponent<tutorial_image_script>();

@@ -252,6 +252,10 @@ def tutorial_corner():
                                  ("Rewind", 2, "materials/menu_glow_amber", (4, 0.3, 0)))],
         ]),
     ]
+    # Fresh from the menu the corner teaches; once the prologue has handed over to play it stays away.
+    world.append(obj("TutorialSwitch", [comp("Tutorial_Level_script", StartFolder=ref("TutorialCorner"),
+                                             PlayableFolder=ref("PlayableFolder"))]))
+    world.append(obj("PlayableFolder"))
     # The marker's panel first, so that a tutorial picture draws over it.
     return hud[::-1], world
 
@@ -283,7 +287,8 @@ def upgrade_level(path, tutorial):
     for name, tag, kind in (("Times", "Times", "Times"), ("Utility", "Utility", "Utility")):
         if not any(o.get("name") == name for o in objs):
             objs.append(obj(name, [comp(kind)], tag=tag))
-    objs[:] = [o for o in objs if o.get("name") != "TutorialCorner"] + extra_world
+    ours = {o["name"] for o in extra_world} | {"TutorialCorner"}
+    objs[:] = [o for o in objs if o.get("name") not in ours] + extra_world
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
