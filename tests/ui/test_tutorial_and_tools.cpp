@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "support/Clock.h"
 #include "support/LevelWorld.h"
+#include "ui/ButtonHover.h"
 #include "ui/Controller_buttons_script.h"
 #include "ui/DebugSlider.h"
 #include "ui/Debug_Setting_Buttons.h"
@@ -156,6 +157,34 @@ TEST(Tutorial, TheSeenHintFollowsDetection) {
   l.frames(60);  // no robot sees it: the sighting ages out
   EXPECT_FALSE(l.findHub()->inputScript_detected);
   EXPECT_FALSE(words->activeSelf());
+}
+
+TEST(HudAccessories, CleanScreenIsOneWayAndTheHoverCircleFades) {
+  LevelOne l;
+  l.engine.find("HUD/CleanScreen")->getComponent<tv::Button>()->press();
+  l.frames(30);
+  EXPECT_FALSE(l.engine.find("HUD/SoundButton")->getComponent<tv::Image>()->enabled());
+  EXPECT_EQ(l.engine.find("HUD/RecallMeterNum")->getComponent<tv::RectTransform>()->anchoredPosition(),
+            tv::Vec2(10000, 10000));
+  tv::GameObject* hud = l.engine.findWithTag("UI");
+  auto* avatarSlider = hud->transform().find("RecallSlider")->gameObject()->getComponent<tv::RectTransform>();
+  EXPECT_EQ(avatarSlider->sizeDelta, tv::Vec2(500, 40));
+  EXPECT_EQ(avatarSlider->anchoredPosition(), tv::Vec2(-300, 75));
+
+  tv::GameObject* go = l.engine.createObject("Hovered");
+  go->setActive(false);
+  go->addComponent<tv::RectTransform>();
+  auto* hover = go->addComponent<ButtonHover>();
+  hover->circle = go->addComponent<tv::Image>();
+  go->setActive(true);
+  hover->onPointerEnter({});
+  l.frames(10);
+  EXPECT_NEAR(hover->circle->color.a, 10 / 60.0f, 1e-4f);
+  l.frames(20);
+  EXPECT_FLOAT_EQ(hover->circle->color.a, 0.25f);
+  hover->onPointerExit({});
+  l.frames(20);
+  EXPECT_FLOAT_EQ(hover->circle->color.a, 0);
 }
 
 TEST(PadNavigation, WrapsLeftFromTheFirstAndStepsEveryElevenFramesWhileHeld) {

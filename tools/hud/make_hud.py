@@ -192,9 +192,10 @@ def hud_children(old):
     return kids
 
 
-def hud_fields():
+def hud_fields(narrative):
     E = H + "EndPanel/"
     return dict(
+        isNarrativeLevel=narrative,
         endPanel=ref(H + "EndPanel"), pausePanel=ref(H + "PausePanel"), startBlack=ref(H + "StartBlack"),
         gradeText=ref(E + "Grade"), timeText=ref(E + "Time"), evasionText=ref(E + "Evasions"),
         personalBestText=ref(E + "PersonalBest"), levelText=ref(E + "Level"), rankTextObj=ref(E + "Rank"),
@@ -279,7 +280,8 @@ def upgrade_level(path, tutorial):
     hud["children"] = kids + extra_hud + [c for c in hud.get("children", []) if c["name"] not in known]
     for c in hud["components"]:
         if c["type"] == "UI_script":
-            c["fields"] = hud_fields()
+            # The campaign's goal leads on to its next section; the zone doors keep its records.
+            c["fields"] = hud_fields(narrative=not tutorial)
 
     cam = next(o for o in objs if o.get("tag") == "MainCamera")
     if not any(c["type"] == "BlurEffect" for c in cam["components"]):
