@@ -46,9 +46,10 @@ void Bloom_debug::update() {
   }
   if (colorCorrection_comp && colorCorrectionSlider) colorCorrection_comp->saturation = colorCorrectionSlider->value();
   if (values)
-    values->text = "threshold: " + tv::format::general(val(slider1)) + "\nintensity: " + tv::format::general(val(slider2)) +
-                   "\nblurSize: " + tv::format::general(val(slider3)) + "\niterations: " +
-                   tv::format::general(val(slider4)) + "\nsaturaton: " + tv::format::general(val(colorCorrectionSlider));
+    values->text =
+        "threshold: " + tv::format::general(val(slider1)) + "\nintensity: " + tv::format::general(val(slider2)) +
+        "\nblurSize: " + tv::format::general(val(slider3)) + "\niterations: " + tv::format::general(val(slider4)) +
+        "\nsaturaton: " + tv::format::general(val(colorCorrectionSlider));
 }
 
 void Bloom_debug::Enable_Settings() { gameObject()->setActive(true); }

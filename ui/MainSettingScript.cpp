@@ -163,6 +163,4 @@ tv::Routine MainSettingScript::DeleteOnlineData() {
 
 void MainSettingScript::LoadAdditive_SkillsScene() { LevelScenes::of(engine())->loadAdditiveAsync("skillManager"); }
 
-void MainSettingScript::Setting_Scene_Load() {
-  engine().scenes().loadSceneAsync(45, tv::LoadMode::Additive);
-}
+void MainSettingScript::Setting_Scene_Load() { engine().scenes().loadSceneAsync(45, tv::LoadMode::Additive); }

@@ -12,8 +12,7 @@ void Pause_Opacity::awake() {
   img = getComponent<tv::Image>();
   if (img) originalColor = img->color;
   tv::Transform* parent = transform()->parent();
-  is_joystickElement =
-      parent && tv::format::contains(parent->gameObject()->name, "MobileSingleStickControl");
+  is_joystickElement = parent && tv::format::contains(parent->gameObject()->name, "MobileSingleStickControl");
 }
 
 void Pause_Opacity::Set_PauseColor() {

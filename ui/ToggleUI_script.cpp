@@ -27,7 +27,8 @@ void GraphicsLevel::ApplyToCore(tv::Engine& e, bool low) {
 
 void ToggleUI_script::start() {
   buttonComp = getComponent<tv::Button>();
-  if (transform()->childCount() > 2) movingImgTransform = transform()->child(2)->gameObject()->getComponent<tv::RectTransform>();
+  if (transform()->childCount() > 2)
+    movingImgTransform = transform()->child(2)->gameObject()->getComponent<tv::RectTransform>();
   SetState();
   if (buttonComp) buttonComp->onClick.addListener([this] { MoveToggleSwitch(); }, this);
   if (tv::GameObject* glass = engine().findWithTag("GlassGroup"))
@@ -37,10 +38,18 @@ void ToggleUI_script::start() {
 void ToggleUI_script::SetState() {
   const tv::Preferences& p = engine().prefs();
   switch (thisSettingType) {
-    case SettingType::Auto: on = PrefKeys::AutoEnabled.get(p) == 1; break;
-    case SettingType::Sound: on = PrefKeys::VolumeReverse.get(p) == 0; break;
-    case SettingType::BGM: on = PrefKeys::BGM_volume.get(p) == 0.3f; break;
-    case SettingType::GFX: on = PrefKeys::lowPowerMode.get(p) == 0; break;
+    case SettingType::Auto:
+      on = PrefKeys::AutoEnabled.get(p) == 1;
+      break;
+    case SettingType::Sound:
+      on = PrefKeys::VolumeReverse.get(p) == 0;
+      break;
+    case SettingType::BGM:
+      on = PrefKeys::BGM_volume.get(p) == 0.3f;
+      break;
+    case SettingType::GFX:
+      on = PrefKeys::lowPowerMode.get(p) == 0;
+      break;
   }
   if (movingImgTransform) movingImgTransform->setAnchoredPosition({on ? kOnX : kOffX, 0});
 }

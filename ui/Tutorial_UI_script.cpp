@@ -27,7 +27,7 @@ void Tutorial_UI_script::start() {
 
 void Tutorial_UI_script::update() {
   if (isAtInfiniteLevel || !player_script || !player_script->alive) return;
-  const bool show = input_script && input_script->inputScript_detected &&
-                    player_script->transform()->position().x > -50;
+  const bool show =
+      input_script && input_script->inputScript_detected && player_script->transform()->position().x > -50;
   for (tv::GameObject* c : tv::alive(children)) c->setActive(show);
 }

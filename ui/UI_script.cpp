@@ -74,9 +74,7 @@ TOVIKA_COMPONENT(UI_script) {
 }
 
 namespace {
-tv::Text* textOf(const tv::Ref<tv::GameObject>& go) {
-  return go ? go->getComponent<tv::Text>() : nullptr;
-}
+tv::Text* textOf(const tv::Ref<tv::GameObject>& go) { return go ? go->getComponent<tv::Text>() : nullptr; }
 void setActive(const tv::Ref<tv::GameObject>& go, bool on) {
   if (go) go->setActive(on);
 }
@@ -134,7 +132,8 @@ void UI_script::awake() {
   dotColor_all_unlocked = tv::Color(0, 0.706f, 0, 1);
 
   if (leaderboardObj)
-    if (auto* b = leaderboardObj->getComponent<tv::Button>()) b->onClick.addListener([this] { LeaderboardPopup(); }, this);
+    if (auto* b = leaderboardObj->getComponent<tv::Button>())
+      b->onClick.addListener([this] { LeaderboardPopup(); }, this);
   setActive(pausePanel, false);
   if (tv::GameObject* s1 = e.findWithTag("RecallSlider")) recallSlider = s1->getComponent<tv::Slider>();
   if (tv::GameObject* s2 = e.findWithTag("RecallSlider2")) recallSlider2 = s2->getComponent<tv::Slider>();

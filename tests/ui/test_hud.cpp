@@ -70,6 +70,7 @@ TEST(HudLayout, BothLevelsCarryTheWholeCanvas) {
     EXPECT_TRUE(l.engine.findWithTag("Times") && l.engine.findWithTag("Utility")) << scene;
     UI_script* hud = l.hud();
     EXPECT_EQ(hud->level, l.engine.scenes().activeScene()->buildIndex - 1) << scene;
+    EXPECT_EQ(hud->isNarrativeLevel, std::string(scene) == "CombineTest");
     EXPECT_FALSE(hud->endPanel->activeSelf());
     EXPECT_FALSE(hud->pausePanel->activeSelf());
     EXPECT_FALSE(hud->orthosizeSlider->activeSelf());
@@ -157,8 +158,8 @@ TEST(HudEndPanel, GradesByTimeAndEvasions) {
     float t;
     int e;
     const char* grade;
-  } cases[] = {{89.99f, 0, "S"}, {89.99f, 1, "A"}, {90.0f, 0, "B"}, {99.99f, 3, "B"}, {100, 0, "C"},
-               {110, 0, "D"},    {119.99f, 0, "D"}, {120.0f, 0, "E"}};
+  } cases[] = {{89.99f, 0, "S"}, {89.99f, 1, "A"}, {90.0f, 0, "B"},   {99.99f, 3, "B"},
+               {100, 0, "C"},    {110, 0, "D"},    {119.99f, 0, "D"}, {120.0f, 0, "E"}};
   for (const Case& c : cases) EXPECT_EQ(UI_script::Grade(c.t, c.e, 90), c.grade) << c.t << " " << c.e;
 }
 
@@ -220,7 +221,7 @@ TEST(HudEndPanel, UndetectedIsWrittenBeforeTheOnceOnlyGuard) {
 TEST(HudEndPanel, ANarrativeLevelGoesOnWithoutThePanel) {
   Level l("CombineTest");
   PrefKeys::combinedLoadPoint.set(l.prefs(), 3);
-  l.hud()->isNarrativeLevel = true;
+  ASSERT_TRUE(l.hud()->isNarrativeLevel);
   l.finish(20, 0);
   EXPECT_FALSE(l.hud()->endPanel->activeSelf());
   EXPECT_FALSE(PrefKeys::personalRecord(l.hud()->level).exists(l.prefs()));

@@ -14,51 +14,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "support/Paths.h"
+#include "support/ShotWorld.h"
 #include "ui/StartMenu_Cam.h"
 #include "ui/StartMenu_ExitScreen.h"
 #include "ui/startMenu_script.h"
 
-namespace {
-
-struct Shot {
-  tv::Engine engine{[] {
-    tv::EngineOptions eo;
-    eo.headless = false;
-    eo.seed = 3;
-    return eo;
-  }()};
-  tv::RenderService* render = nullptr;
-
-  Shot() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    tv::app::LaunchOptions o;
-    tv::app::installServices(engine, o);
-    render = engine.service<tv::RenderService>();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(1.0f / 60.0f);
-  }
-  tv::Color save(const std::string& name, tv::Texture& shot) {
-    EXPECT_TRUE(render->readPixels(shot));
-    EXPECT_TRUE(shot.savePng(tv::test::outPath(name + ".png")));
-    return shot.getPixel(shot.width() / 2, shot.height() / 2);
-  }
-  tv::Color at(tv::Texture& shot, const std::string& path) {
-    tv::GameObject* go = engine.find(path);
-    EXPECT_TRUE(go) << path;
-    if (!go) return {};
-    const tv::Vec2 c = go->getComponent<tv::RectTransform>()->screenRect().center();
-    return shot.getPixel(static_cast<int>(c.x), static_cast<int>(c.y));
-  }
-};
-
-}  // namespace
+using Shot = tv::test::ShotWorld;
 
 TEST(MenuScreenshot, TitleStartStationAndLevelPanel) {
   Shot s;
-  if (!s.render || !s.render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
   ASSERT_TRUE(s.engine.scenes().loadBuildList());
   PrefKeys::Game_Completed.set(s.engine.prefs(), 1);
   // As on a return to the menu: the splash only fades out, in half a second.

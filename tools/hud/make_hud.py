@@ -10,6 +10,10 @@ Run from anywhere after editing: python3 tools/hud/make_hud.py
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scene_json import call, comp, obj, rect, ref  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -19,45 +23,6 @@ ACCENT = [0.95, 0.62, 0.18, 1]
 PANEL = [0.05, 0.06, 0.09, 0.9]
 BUTTON = [0.14, 0.16, 0.22, 0.95]
 H = "HUD/"
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def call(target, component, method, arg=None):
-    c = {"target": ref(target), "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def comp(type_, enabled=None, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    if enabled is not None:
-        c["enabled"] = enabled
-    return c
-
-
-def obj(name, components=None, children=None, active=True, **kw):
-    o = {"name": name}
-    o.update(kw)
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), stretch=False):
-    if stretch:
-        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0], sizeDelta=[0, 0])
-    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), anchoredPosition=list(pos),
-                sizeDelta=list(size))
 
 
 def text(name, s, pos=(0, 0), size=(400, 50), font=28, color=WHITE, align=4, anchor=(0.5, 0.5), extra=None, **kw):
@@ -70,7 +35,7 @@ def image(name, pos=(0, 0), size=(100, 100), color=WHITE, sprite=None, anchor=(0
     f = {"color": color}
     if sprite:
         f["sprite"] = sprite
-    return obj(name, [rect(pos, size, anchor, stretch), comp("Image", **f)] + (extra or []), children, **kw)
+    return obj(name, [rect(pos, size, anchor, stretch=stretch), comp("Image", **f)] + (extra or []), children, **kw)
 
 
 def button(name, label, pos, calls, size=(220, 52), anchor=(0.5, 0.5), font=24, extra=None, children=None, tag=None,
@@ -95,8 +60,8 @@ def hud_button(name, sprite, pos, calls, label=None, extra=None, anchor=(1, 1), 
                   extra=[comp("Gameplay_UI_script")] + (extra or []), tag="Button", font=16, **kw)
 
 
-def slider(name, pos, size, lo, hi, value, extra=None, anchor=(0.5, 0.5), children=None, **kw):
-    p = H + name + "/"
+def slider(name, pos, size, lo, hi, value, extra=None, anchor=(0.5, 0.5), children=None, parent=H, **kw):
+    p = parent + name + "/"
     return obj(name, [rect(pos, size, anchor),
                       comp("Slider", minValue=lo, maxValue=hi, value=value, fillRect=ref(p + "Fill Area/Fill"),
                            handleRect=ref(p + "Handle Slide Area/Handle"), targetGraphic=ref(p + "Handle Slide Area/Handle"))]
@@ -203,10 +168,10 @@ def hud_children(old):
         debug_buttons(),                                                        # 11
         obj("SeenHint", [rect((0, 250), (600, 60)), comp("Tutorial_UI_script")], [   # 12
             text("Text", "YOU HAVE BEEN SEEN - KEEP MOVING", (0, 0), (600, 50), 26, [1, 0.35, 0.3, 1])]),
-        slider("ZoomSlider", (0, 70), (420, 34), 6, 14, 8, anchor=(0.5, 0),     # 13
+        slider("ZoomSlider", (0, 50), (420, 34), 6, 14, 8, anchor=(0.5, 0),     # 13
                extra=[comp("CamControlSlider"), comp("GenericSliderScript")],
-               children=[text("Value", "", (0, 36), (300, 30), 20), text("Caption", "ZOOM", (-270, 0), (100, 30), 20),
-                         text("Min", "", (-230, -30), (60, 30), 18), text("Max", "", (230, -30), (60, 30), 18)],
+               children=[text("Value", "", (280, 0), (100, 30), 20), text("Caption", "ZOOM", (-280, 0), (100, 30), 20),
+                         text("Min", "", (-200, -28), (60, 24), 16), text("Max", "", (200, -28), (60, 24), 16)],
                active=False),
         hud_button("ZoomButton", None, (-60, -260), [call("HUD", "UI_script", "PressZoom")], label="ZOOM",
                    color=BUTTON),  # 14
@@ -227,9 +192,10 @@ def hud_children(old):
     return kids
 
 
-def hud_fields():
+def hud_fields(narrative):
     E = H + "EndPanel/"
     return dict(
+        isNarrativeLevel=narrative,
         endPanel=ref(H + "EndPanel"), pausePanel=ref(H + "PausePanel"), startBlack=ref(H + "StartBlack"),
         gradeText=ref(E + "Grade"), timeText=ref(E + "Time"), evasionText=ref(E + "Evasions"),
         personalBestText=ref(E + "PersonalBest"), levelText=ref(E + "Level"), rankTextObj=ref(E + "Rank"),
@@ -253,9 +219,14 @@ def tutorial_corner():
             text("Caption", "REWIND: TIME STOPS, DRAG THE SLIDERS TO GO BACK", (0, -190), (900, 40), 24),
             button("Close", "GOT IT", (0, -250), [call("TutorialCorner/TutorialTrigger", "tutorial_image_script", "ExitTutorialMenu")],
                    size=(200, 52)),
+            # Points down at the rewind button; a tablet's layout moves it.
+            image("Arrow", (-88, 360), (60, 60), ACCENT, "sprites/grid/chevron", anchor=(1, 0),
+                  extra=[comp("TutorialArrow")]),
         ], active=False),
-        obj("MarkerPanel", [rect((0, -180), (520, 230), (0.5, 1)), comp("Image", color=PANEL)], [
-            image("FlipBook", (-130, 10), (200, 112), WHITE, "sprites/hud/flip_0",
+        obj("MarkerPanel", [rect((0, -180), (520, 230), (0.5, 1)), comp("Image", color=PANEL),
+                            comp("TutoArea_RenderCam", text=ref(M + "Waiting"), image=ref(M + "FlipBook"))], [
+            text("Waiting", "...", (-130, 10), (200, 112), 28),
+            image("FlipBook", (-130, 10), (200, 112), WHITE, "sprites/hud/flip_0", active=False,
                   extra=[comp("Image_loop_tutorial", loop=["sprites/hud/flip_%d" % i for i in range(4)], frame_time=0.25,
                               exitIcon_textComp=ref(M + "Exit"))]),
             text("Words", "TAP THE FLOOR TO WALK THERE. REACH THE PYRAMID.", (120, 10), (260, 150), 22, align=4),
@@ -282,7 +253,12 @@ def tutorial_corner():
                                  ("Rewind", 2, "materials/menu_glow_amber", (4, 0.3, 0)))],
         ]),
     ]
-    return hud, world
+    # Fresh from the menu the corner teaches; once the prologue has handed over to play it stays away.
+    world.append(obj("TutorialSwitch", [comp("Tutorial_Level_script", StartFolder=ref("TutorialCorner"),
+                                             PlayableFolder=ref("PlayableFolder"))]))
+    world.append(obj("PlayableFolder"))
+    # The marker's panel first, so that a tutorial picture draws over it.
+    return hud[::-1], world
 
 
 def upgrade_level(path, tutorial):
@@ -304,7 +280,8 @@ def upgrade_level(path, tutorial):
     hud["children"] = kids + extra_hud + [c for c in hud.get("children", []) if c["name"] not in known]
     for c in hud["components"]:
         if c["type"] == "UI_script":
-            c["fields"] = hud_fields()
+            # The campaign's goal leads on to its next section; the zone doors keep its records.
+            c["fields"] = hud_fields(narrative=not tutorial)
 
     cam = next(o for o in objs if o.get("tag") == "MainCamera")
     if not any(c["type"] == "BlurEffect" for c in cam["components"]):
@@ -312,7 +289,8 @@ def upgrade_level(path, tutorial):
     for name, tag, kind in (("Times", "Times", "Times"), ("Utility", "Utility", "Utility")):
         if not any(o.get("name") == name for o in objs):
             objs.append(obj(name, [comp(kind)], tag=tag))
-    objs[:] = [o for o in objs if o.get("name") != "TutorialCorner"] + extra_world
+    ours = {o["name"] for o in extra_world} | {"TutorialCorner"}
+    objs[:] = [o for o in objs if o.get("name") not in ours] + extra_world
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
@@ -348,24 +326,11 @@ def settings_scene():
         ]),
         button("HushtimeSwitch", None, (0, -150), [], size=(300, 44), extra=[comp("Hushtime_script")], children=[
             text("Text", "HUSHTIME MODE: OFF", (0, 0), (300, 40), 20)]),
-        obj("ZoomSlider", [rect((0, -165), (420, 30)),
-                           comp("Slider", minValue=6, maxValue=14, value=8, fillRect=ref(S + "ZoomSlider/Fill Area/Fill"),
-                                handleRect=ref(S + "ZoomSlider/Handle Slide Area/Handle"),
-                                targetGraphic=ref(S + "ZoomSlider/Handle Slide Area/Handle")),
-                           comp("CamControlSlider"), comp("GenericSliderScript")], [
-            text("Value", "", (0, 30), (200, 30), 22),
-            text("Caption", "CAMERA ZOOM", (0, -32), (300, 30), 18, [1, 1, 1, 0.6]),
-            text("Min", "", (-245, 0), (60, 30), 20),
-            text("Max", "", (245, 0), (60, 30), 20),
-            obj("Background", [comp("RectTransform", anchorMin=[0, 0.5], anchorMax=[1, 0.5], sizeDelta=[0, 10]),
-                               comp("Image", color=[1, 1, 1, 0.25])]),
-            obj("Fill Area", [comp("RectTransform", anchorMin=[0, 0.5], anchorMax=[1, 0.5], sizeDelta=[-20, 10])], [
-                obj("Fill", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[0, 0]),
-                             comp("Image", color=ACCENT)])]),
-            obj("Handle Slide Area", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-20, 0])], [
-                obj("Handle", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[24, 0]),
-                               comp("Image", color=WHITE)])]),
-        ]),
+        slider("ZoomSlider", (0, -165), (420, 30), 6, 14, 8, parent=S,
+               extra=[comp("CamControlSlider"), comp("GenericSliderScript")],
+               children=[text("Value", "", (0, 30), (200, 30), 22),
+                         text("Caption", "CAMERA ZOOM", (0, -32), (300, 30), 18, [1, 1, 1, 0.6]),
+                         text("Min", "", (-245, 0), (60, 30), 20), text("Max", "", (245, 0), (60, 30), 20)]),
         button("Close", "CLOSE", (0, -255), [call("SettingsCanvas", "QuitScene", "SceneUnload")], size=(200, 50)),
         text("EscHint", "ESC", (150, -255), (80, 40), 18, [1, 1, 1, 0.5], extra=[comp("pc_buttonGraphics")]),
     ]
@@ -373,6 +338,7 @@ def settings_scene():
         comp("Canvas", sortingOrder=60),
         comp("CanvasScaler", uiScaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
         comp("QuitScene"),
+        comp("iPhone_X_fix"),
         comp("BackButton", _Button=ref(S + "Close")),
         comp("Controller_buttons_script", buttons_obj=[ref(S + n) for n in (
             "SoundSwitch", "MusicSwitch", "GraphicsSwitch", "AutoSwitch", "GraphicsButton", "ControlButton", "Close")]),

@@ -7,6 +7,10 @@ Run from anywhere: python3 tools/menu/make_start_menu_scene.py
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scene_json import call, comp, obj, rect, ref, show  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -16,48 +20,6 @@ WHITE = [1, 1, 1, 1]
 DIM = [1, 1, 1, 0.6]
 PANEL = [0.05, 0.06, 0.09, 0.88]
 BUTTON = [0.14, 0.16, 0.22, 0.95]
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def call(target, component, method, arg=None):
-    c = {"target": ref(target), "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def show(target, on=True):
-    return call(target, "GameObject", "SetActive", on)
-
-
-def obj(name, components=None, children=None, **kw):
-    o = {"name": name}
-    o.update(kw)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, enabled=None, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    if enabled is not None:
-        c["enabled"] = enabled
-    return c
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
-    if stretch:
-        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], anchoredPosition=[0, 0],
-                    sizeDelta=[0, 0])
-    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot),
-                anchoredPosition=list(pos), sizeDelta=list(size))
 
 
 def text(name, s, pos=(0, 0), size=(400, 50), font=28, color=WHITE, align=4, extra=None, row=None, **kw):
@@ -482,11 +444,11 @@ settings_panel = obj("SettingsPanel", [rect((-510, 0), (240, 560)), comp("Image"
     button("SlowMo", "", (0, -95), [call(E + "SettingsPanel", "MainSettingScript", "SlowMo")], size=(200, 48), children=[
         image("Slow", (-70, 0), (34, 34), WHITE, "sprites/hud/speed_slow"),
         image("Normal", (-30, 0), (34, 34), WHITE, "sprites/hud/speed_normal"),
-        text("Caption", "AUTO SLOW", (40, 0), (120, 40), 18, WHITE, align=3)]),
+        text("Caption", "AUTO SLOW", (48, 0), (100, 40), 16, WHITE, align=3)]),
     button("Graphics", "", (0, -150), [call(E + "SettingsPanel", "MainSettingScript", "SetLowPowerMode")], size=(200, 48),
            children=[image("Full", (-70, 0), (34, 34), WHITE, "sprites/hud/battery_full"),
                      image("Low", (-30, 0), (34, 34), WHITE, "sprites/hud/battery_low"),
-                     text("Caption", "POWER", (40, 0), (120, 40), 18, WHITE, align=3)]),
+                     text("Caption", "POWER", (48, 0), (100, 40), 16, WHITE, align=3)]),
     button("MoreSettings", "MORE", (-52, -205), [call(E + "SettingsPanel", "MainSettingScript", "Setting_Scene_Load")],
            size=(96, 40), font=16),
     button("Skills", "SKILLS", (52, -205), [call(E + "SettingsPanel", "MainSettingScript", "LoadAdditive_SkillsScene")],

@@ -1,0 +1,46 @@
+"""The pieces every scene generator writes scenes with: references, bound calls, components,
+objects and rectangles, as the scene loader reads them (docs/ARCHITECTURE.md, Scenes)."""
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def call(target, component, method, arg=None):
+    c = {"target": ref(target), "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def show(target, on=True):
+    return call(target, "GameObject", "SetActive", on)
+
+
+def obj(name, components=None, children=None, active=True, **kw):
+    o = {"name": name}
+    o.update(kw)
+    if not active:
+        o["active"] = False
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, enabled=None, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    if enabled is not None:
+        c["enabled"] = enabled
+    return c
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
+    if stretch:
+        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], anchoredPosition=[0, 0],
+                    sizeDelta=[0, 0])
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot),
+                anchoredPosition=list(pos), sizeDelta=list(size))
