@@ -126,7 +126,15 @@ TEST(HazardScreenshot, TurretsWiresAndCentrifuge) {
   w.frames(40);
   EXPECT_TRUE(w.avatar->alive) << "a live wire holds, it does not kill";
   w.shot("hazards_wires_surge.png");
-  EXPECT_GT(spinner->spinSpeed, 10);
+  EXPECT_GT(spinner->spinSpeed, 10) << "spun up with the power";
+  EXPECT_GT(spinner->children[0]->transform().localEulerAngles().x, 1) << "arms lifted";
+
+  // Into the static turret's beam.
+  w.place(tv::Vec3(93, 0.3f, 4));
+  w.frames(3);
+  EXPECT_FALSE(w.avatar->alive);
+  EXPECT_TRUE(fixed->playerKiled);
+  w.shot("hazards_turret_kill.png");
 }
 
 TEST(HazardScreenshot, MirrorPuzzle) {
