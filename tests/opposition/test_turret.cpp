@@ -270,3 +270,26 @@ TEST(Turret, WithoutAHackButtonItCannotBeHackedAndSaysSoOnce) {
   EXPECT_FALSE(u->hacked);
   EXPECT_EQ(w.e().log().count("finds no hack button"), 2) << "once for each turret";
 }
+
+TEST(Turret, TheLevelRestartReArmsItButKeepsTheHackProgress) {
+  RobotWorld w;
+  turret_collision* t = makeTurret(w, tv::Vec3(0));
+  w.build(tv::Vec3(0, 0, -2));
+  w.frames(1);
+  aimAhead(t);
+  w.seconds(1);
+  const float progress = t->hackPercentage;
+  ASSERT_GT(progress, 30);
+  // Into the beam: the restart 2.5 s after the death comes through the rewind roster.
+  w.putPlayer(tv::Vec3(0, 0, 5));
+  w.frames(2);
+  ASSERT_FALSE(w.avatar->alive);
+  ASSERT_TRUE(t->playerKiled);
+  w.putPlayer(tv::Vec3(0, 0, -20));  // where the restart finds it, out of the beam
+  int n = 0;
+  for (; n < 300 && !w.avatar->alive; ++n) w.frames(1);
+  EXPECT_NEAR(n / 60.0f, 2.5f, 0.1f);
+  EXPECT_TRUE(w.avatar->alive);
+  EXPECT_FALSE(t->playerKiled);
+  EXPECT_NEAR(t->hackPercentage, progress, 1e-3f) << "progress survives a restart";
+}
