@@ -13,6 +13,7 @@
 #include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderService.h"
@@ -80,6 +81,8 @@ struct HazardLevel {
     if (auto* a = player->getComponent<tv::NavMeshAgent>()) a->warp(p);
     player->transform().setPosition(p);
     hub->raycastPoint = p;
+    // A body moved by hand must not keep the speed of the jump.
+    if (auto* b = player->getComponent<tv::RigidBody>()) b->setVelocity(tv::Vec3(0));
   }
   void shot(const std::string& name) {
     drawn(true);
@@ -126,7 +129,19 @@ TEST(HazardScreenshot, TurretsWiresAndCentrifuge) {
   w.frames(40);
   EXPECT_TRUE(w.avatar->alive) << "a live wire holds, it does not kill";
   w.shot("hazards_wires_surge.png");
-  EXPECT_GT(spinner->spinSpeed, 10);
+  EXPECT_GT(spinner->spinSpeed, 10) << "spun up with the power";
+  EXPECT_GT(spinner->children[0]->transform().localEulerAngles().x, 1) << "arms lifted";
+
+  // Beside the static turret's beam, then walking into it.
+  w.place(tv::Vec3(95, 0.3f, 4));
+  w.frames(30);
+  w.hub->raycastPoint = tv::Vec3(91, 0, 4);
+  for (int i = 0; i < 180 && w.avatar->alive; ++i) w.frames(1);
+  EXPECT_FALSE(w.avatar->alive);
+  EXPECT_TRUE(fixed->playerKiled);
+  w.frames(20);
+  w.shot("hazards_turret_kill.png");
+  EXPECT_NEAR(w.player->transform().position().x, 93, 1.5f) << "it dies where the beam met it";
 }
 
 TEST(HazardScreenshot, MirrorPuzzle) {

@@ -114,6 +114,8 @@ TEST(Turret, HackedTenSecondsTheBeamIsHarmlessAndTheDiscShrinksThenItReArms) {
   EXPECT_TRUE(w.avatar->alive);
   EXPECT_NEAR(disc(t).x, 0.25f + 0.9f * 0.5f, 0.02f) << "half way";
   w.putPlayer(tv::Vec3(0, 0, -6));
+  while (t->hacked && t->hackTimer < 9.98f) w.frames(1);
+  EXPECT_NEAR(disc(t).x, 0.25f, 0.01f) << "all but gone at the end";
   while (t->hacked) w.frames(1);
   EXPECT_NEAR(t->hackTimer, 0, 1e-6f);
   EXPECT_NEAR(w.e().time().time(), 10 + 100.0f / 35, 0.1f);
@@ -250,4 +252,44 @@ TEST(RotatingObstacle, SlidesFromTheTimerBeforeTheStepAndStandsWhileTheAvatarIsD
   w.frames(30);
   EXPECT_EQ(o->transform().localPosition(), at);
   EXPECT_LT(ob->rotateTimer, 0.96f) << "its timer runs on";
+}
+
+TEST(Turret, WithoutAHackButtonItCannotBeHackedAndSaysSoOnce) {
+  RobotWorld w;
+  turret_collision* t = makeTurret(w, tv::Vec3(0));
+  turret_collision* u = makeTurret(w, tv::Vec3(10, 0, 0), "Turret", "Others");
+  RobotLevelOptions o;
+  o.playerPos = tv::Vec3(0, 0, -2);
+  o.hackButton = false;
+  w.build(o);
+  w.frames(1);
+  aimAhead(t);
+  w.seconds(4);
+  EXPECT_FALSE(t->hacked);
+  EXPECT_FLOAT_EQ(t->hackPercentage, 0);
+  EXPECT_FALSE(u->hacked);
+  EXPECT_EQ(w.e().log().count("finds no hack button"), 2) << "once for each turret";
+}
+
+TEST(Turret, TheLevelRestartReArmsItButKeepsTheHackProgress) {
+  RobotWorld w;
+  turret_collision* t = makeTurret(w, tv::Vec3(0));
+  w.build(tv::Vec3(0, 0, -2));
+  w.frames(1);
+  aimAhead(t);
+  w.seconds(1);
+  const float progress = t->hackPercentage;
+  ASSERT_GT(progress, 30);
+  // Into the beam: the restart 2.5 s after the death comes through the rewind roster.
+  w.putPlayer(tv::Vec3(0, 0, 5));
+  w.frames(2);
+  ASSERT_FALSE(w.avatar->alive);
+  ASSERT_TRUE(t->playerKiled);
+  w.putPlayer(tv::Vec3(0, 0, -20));  // where the restart finds it, out of the beam
+  int n = 0;
+  for (; n < 300 && !w.avatar->alive; ++n) w.frames(1);
+  EXPECT_NEAR(n / 60.0f, 2.5f, 0.1f);
+  EXPECT_TRUE(w.avatar->alive);
+  EXPECT_FALSE(t->playerKiled);
+  EXPECT_NEAR(t->hackPercentage, progress, 1e-3f) << "progress survives a restart";
 }

@@ -217,13 +217,23 @@ TEST(Centrifuge, SpinsWithThePowerLiftsItsArmsAndSoundsAtMostEvery12Seconds) {
   spinner->ExitRecall();
 }
 
-TEST(Centrifuge, WithoutItsWireGroupItStaysStill) {
+TEST(Centrifuge, WithoutItsWireGroupItStaysStillAndShortOfSoundsItSpinsSilently) {
   RobotWorld w;
   tv::GameObject* c = w.e().instantiate("centrifuge");
-  ASSERT_TRUE(c);
-  w.build();
-  w.seconds(1);
+  tv::GameObject* quiet = w.e().instantiate("centrifuge");
+  tv::GameObject* root = w.e().instantiate("wireGroup");
+  ASSERT_TRUE(c && quiet && root);
   auto* spinner = c->getComponent<Centrifuge_script>();
+  auto* silent = quiet->getComponent<Centrifuge_script>();
+  silent->audioFiles.resize(3);
+  silent->wireParent_Obj = root;
+  w.build();
+  root->getComponent<WIres_parent>()->playerKilled = true;
+  root->getComponent<WIres_parent>()->wireTime = 1.0f;
+  w.seconds(1);
   EXPECT_FLOAT_EQ(spinner->spinSpeed, 0);
   EXPECT_EQ(w.e().log().count("has no wire group"), 1);
+  EXPECT_GT(silent->spinSpeed, 100);
+  EXPECT_FALSE(silent->total);
+  EXPECT_EQ(w.e().log().count("spins silently"), 1);
 }
