@@ -269,6 +269,13 @@ def grid_move():
     return envelope(mix(square(note(67), 0.06, 0.3, 0.25), decay(sine(note(79), 0.06, 0.3), 0.015)), 0.001, 0.03)
 
 
+def lamp_hum():
+    # A fluorescent lamp: mains hum with a faint buzz, looped without a seam.
+    hum = mix(sine(100, 2.0, 0.5), sine(200, 2.0, 0.25), sine(300, 2.0, 0.1))
+    buzz = lowpass(noise(2.0, 41, 0.12), 2500)
+    return loop_seamless(normalize(mix(hum, buzz), 0.5), 0.2)
+
+
 SOUNDS = {
     "typing": typing,
     "death": death,
@@ -294,6 +301,7 @@ SOUNDS = {
     "finished_ring": finished_ring,
     "minigame_complete": minigame_complete,
     "grid_move": grid_move,
+    "lamp_hum": lamp_hum,
 }
 
 
