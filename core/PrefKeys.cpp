@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -125,6 +126,10 @@ void PrefKeys::WriteDirectOpenDefaults(tv::Engine& engine) {
   writeLanguageDefault(prefs);
   writeNameDefault(prefs);
   DoorTerminal.set(prefs, 0);
+}
+
+void PrefKeys::BeforeFirstScene(tv::Engine& engine, int buildIndex) {
+  if (buildIndex != engine.scenes().buildIndexOf("startMenu")) WriteDirectOpenDefaults(engine);
 }
 
 std::pair<int, int> PrefKeys::MenuResolution(const tv::Preferences& prefs) {
