@@ -86,8 +86,7 @@ TEST(OverlayOverLevel, AWonHackRestoresEverySoundAndARewindCanStillShowTheTermin
   for (int i = 0; i < 120 && overlayOpen(l.w); ++i) l.w.frames(1);
   ASSERT_FALSE(overlayOpen(l.w));
   EXPECT_TRUE(l.terminal->unlocked);
-  for (tv::AudioSource* a : tv::alive(l.hub->audiosources))
-    EXPECT_FLOAT_EQ(a->pitch, 1) << a->gameObject()->name;
+  for (tv::AudioSource* a : tv::alive(l.hub->audiosources)) EXPECT_FLOAT_EQ(a->pitch, 1) << a->gameObject()->name;
   EXPECT_FLOAT_EQ(boss->pitch, 1);
 
   // The past was kept: dragging the world back shows the terminal still locked.
@@ -121,5 +120,6 @@ TEST(OverlayOverLevel, AnInfoStationVisitStartsTheHistoriesFromNow) {
   pressRewindKey(l.w, true);  // at a station the rewind key leaves the overlay
   for (int i = 0; i < 60 && overlayOpen(l.w); ++i) l.w.frames(1);
   ASSERT_FALSE(overlayOpen(l.w));
-  EXPECT_LT(tv::math::distance(l.hub->playerPastPositions.oldest(), here), 1e-3f) << "the past starts at the visit's end";
+  EXPECT_LT(tv::math::distance(l.hub->playerPastPositions.oldest(), here), 1e-3f)
+      << "the past starts at the visit's end";
 }
