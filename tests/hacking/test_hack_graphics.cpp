@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "hacking/HackButton_Lines.h"
 #include "hacking/HackLines.h"
@@ -67,4 +68,32 @@ TEST(HackRing, SitsAtTheHackButtonInFrontOfTheNearClipWhileTheFirstLevelsTermina
   EXPECT_NEAR(s.x, button.x, 2) << "on the button, right edge included";
   EXPECT_NEAR(s.y, button.y, 2);
   EXPECT_GT(s.z, cam.nearClip) << "beyond the near clip, so it is drawn";
+}
+
+TEST(HackRing, TheStreamedCampaignsTerminalsJoinAsTheirSectionsComeAndGo) {
+  LevelWorld w;
+  ASSERT_TRUE(w.open("CombineTest"));
+  w.frames(5);
+  HackButton_Lines* ring = w.e().findObjectOfType<HackButton_Lines>();
+  ASSERT_TRUE(ring);
+  auto loaded = [&] { return w.e().componentsWithTag<SecurityTerminal>("Collectible"); };
+  ASSERT_FALSE(loaded().empty());
+  EXPECT_EQ(ring->terminals.size(), loaded().size());
+  // The section of the avatar's terminals goes and comes back, as streaming does around a checkpoint.
+  tv::Scene* section = loaded().front()->gameObject()->scene();
+  ASSERT_TRUE(section && section->name.rfind("split_", 0) == 0) << "a streamed section";
+  const std::string name = section->name;
+  w.e().scenes().unloadSceneAsync(section);
+  w.frames(3);
+  ASSERT_FALSE(w.e().scenes().isLoaded(name));
+  EXPECT_EQ(tv::alive(ring->terminals).size(), loaded().size());
+  w.e().scenes().loadScene(name, tv::LoadMode::Additive);
+  w.frames(5);
+  ASSERT_TRUE(w.e().scenes().isLoaded(name));
+  const std::vector<SecurityTerminal*> now = loaded();
+  EXPECT_EQ(tv::alive(ring->terminals).size(), now.size());
+  for (SecurityTerminal* t : now)
+    EXPECT_NE(std::find_if(ring->terminals.begin(), ring->terminals.end(), [t](auto& r) { return r.get() == t; }),
+              ring->terminals.end())
+        << t->gameObject()->name << " of the returned section";
 }
