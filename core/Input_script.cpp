@@ -228,6 +228,9 @@ void Input_script::showMarker(bool on) {
 void Input_script::detectionStep() {
   tv::Engine& e = engine();
   echoPadButtons();
+  // The grid mini-game holds the level frozen under it; a rewind would thaw it and draw the
+  // sliders over the board.
+  if (e.scenes().isLoaded("InfoTerminal")) return;
   CubeMover* avatar = player_script.get();
   const bool alive = avatar && avatar->alive;
   tv::LensAberrationEffect* lens = lensAberr.get();
@@ -517,6 +520,9 @@ void Input_script::Listen_RecallButton() {
     if (recallButtonTimer > kRecallExitDelay) ExitRecall(true);
     return;
   }
+  // The grid mini-game holds the level frozen under it; a rewind would thaw it and draw the
+  // sliders over the board.
+  if (e.scenes().isLoaded("InfoTerminal")) return;
   CubeMover* avatar = player_script.get();
   const bool alive = avatar && avatar->alive;
   // A paused HUD holds the world still already; a rewind on top of it would unpause it.

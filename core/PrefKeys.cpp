@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -99,15 +100,36 @@ bool PrefKeys::WriteFirstRunDefaults(tv::Engine& engine) {
   return WriteFirstRunDefaults(engine.prefs(), app->screenWidth(), app->screenHeight(), app->deviceModel());
 }
 
+namespace {
+void writeLanguageDefault(tv::Preferences& prefs) {
+  if (PrefKeys::language.get(prefs).empty()) PrefKeys::language.set(prefs, "EN");
+}
+void writeNameDefault(tv::Preferences& prefs) {
+  if (PrefKeys::name.get(prefs).empty()) PrefKeys::name.set(prefs, "UNKNOWN");
+}
+}  // namespace
+
 void PrefKeys::WriteMenuCreationDefaults(tv::Preferences& prefs) {
-  if (language.get(prefs).empty()) language.set(prefs, "EN");
+  writeLanguageDefault(prefs);
   playStartIfZero.set(prefs, 0);
   DoorTerminal.set(prefs, 0);
 }
 
 void PrefKeys::WriteMenuStartDefaults(tv::Preferences& prefs) {
-  if (name.get(prefs).empty()) name.set(prefs, "UNKNOWN");
+  writeNameDefault(prefs);
   lowPowerMode.set(prefs, 1);
+}
+
+void PrefKeys::WriteDirectOpenDefaults(tv::Engine& engine) {
+  tv::Preferences& prefs = engine.prefs();
+  WriteFirstRunDefaults(engine);
+  writeLanguageDefault(prefs);
+  writeNameDefault(prefs);
+  DoorTerminal.set(prefs, 0);
+}
+
+void PrefKeys::BeforeFirstScene(tv::Engine& engine, int buildIndex) {
+  if (buildIndex != engine.scenes().buildIndexOf("startMenu")) WriteDirectOpenDefaults(engine);
 }
 
 std::pair<int, int> PrefKeys::MenuResolution(const tv::Preferences& prefs) {

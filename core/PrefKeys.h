@@ -114,6 +114,13 @@ class PrefKeys {
   static void WriteMenuCreationDefaults(tv::Preferences& prefs);
   // Written when the start menu starts: the player name, and low graphics every time.
   static void WriteMenuStartDefaults(tv::Preferences& prefs);
+  // For a scene opened without the start menu (the launcher's --scene): what the menu would have
+  // written first (first-run defaults, language, name, "DoorTerminal"), so texts and the overlay
+  // read as after a normal start. "lowPowerMode" keeps its stored value.
+  static void WriteDirectOpenDefaults(tv::Engine& engine);
+  // The launcher's hook before its first scene: the direct-open defaults unless that scene is the
+  // start menu, which writes its own.
+  static void BeforeFirstScene(tv::Engine& engine, int buildIndex);
   // The resolution the start menu sets: the stored native size, halved when wider than 1800.
   static std::pair<int, int> MenuResolution(const tv::Preferences& prefs);
 

@@ -35,12 +35,19 @@ void HackButton_Lines::start() {
     input_script = p->gameObject()->getComponent<Input_script>();
   }
   if (tv::GameObject* ui = e.findWithTag("UI")) canvas = ui->getComponent<tv::Canvas>();
-  for (SecurityTerminal* t : e.componentsWithTag<SecurityTerminal>("Collectible")) terminals.emplace_back(t);
+  CollectTerminals();
+}
+
+void HackButton_Lines::CollectTerminals() {
+  terminals.clear();
+  for (SecurityTerminal* t : engine().componentsWithTag<SecurityTerminal>("Collectible")) terminals.emplace_back(t);
 }
 
 void HackButton_Lines::update() {
   if (!lr) return;
   lr->setEnabled(false);
+  // Sections of the campaign stream in and out; their terminals join and leave the ring.
+  if (scenes_.Changed(engine())) CollectTerminals();
   unlocking = false;
   for (SecurityTerminal* t : tv::alive(terminals)) unlocking = unlocking || t->unlocking;
   if (!unlocking) return;
@@ -51,10 +58,16 @@ void HackButton_Lines::update() {
     const tv::Vec2 a = hackButton_rect->anchoredPosition();
     hackButton_x = a.x * scale;
     hackButton_y = a.y * scale;
-    // With the on-screen stick the button hangs from the right edge.
-    if (input_script && input_script->mobileJoystick && cam) hackButton_x += static_cast<float>(cam->pixelWidth());
+    // The button hangs from a screen corner (the right edge here, as with the on-screen stick),
+    // so its anchor's share of the screen is added.
+    if (cam) {
+      hackButton_x += hackButton_rect->anchorMin.x * static_cast<float>(cam->pixelWidth());
+      hackButton_y += hackButton_rect->anchorMin.y * static_cast<float>(cam->pixelHeight());
+    }
   }
-  if (cam) transform()->setPosition(cam->screenToWorldPoint(tv::Vec3(hackButton_x, hackButton_y, 0)));
+  // Just beyond the near clip: on the camera's own plane the ring would be clipped away.
+  if (cam)
+    transform()->setPosition(cam->screenToWorldPoint(tv::Vec3(hackButton_x, hackButton_y, cam->nearClip + 0.05f)));
 
   const bool pressed = hackButton_script && hackButton_script->pressed;
   tv::Random& rnd = engine().random();

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "hacking/LoadedSceneWatch.h"
 
 class Input_script;
 class SecurityTerminal;
@@ -33,4 +34,8 @@ class HackButton_Lines : public tv::Behaviour {
 
   void start() override;
   void update() override;
+
+ private:
+  LoadedSceneWatch scenes_;
+  void CollectTerminals();
 };

@@ -3,30 +3,19 @@
 #include "engine/core/Engine.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Registry.h"
-#include "engine/scene/SceneManager.h"
 #include "hacking/SecurityTerminal.h"
 #include "hacking/hackButton.h"
 
 TOVIKA_COMPONENT(HackLines) {}
 
-std::vector<int> HackLines::loadedHandles() const {
-  std::vector<int> out;
-  for (tv::Scene* s : engine().scenes().loadedScenes()) out.push_back(s->handle);
-  return out;
-}
-
 void HackLines::UpdateObjectArrays() {
   tv::Engine& e = engine();
-  sceneHandles_ = loadedHandles();
   std::vector<tv::Ref<tv::GameObject>> once;
-  for (const char* tag : {"Enemy", "Drone"})
+  // Tapes share the terminals' tag: they are corners of the web, but never count as a hack.
+  for (const char* tag : {"Enemy", "Drone", "Collectible"})
     for (tv::GameObject* go : e.findAllWithTag(tag)) once.emplace_back(go);
   terminals.clear();
-  // Tapes share the tag.
-  for (SecurityTerminal* t : e.componentsWithTag<SecurityTerminal>("Collectible")) {
-    once.emplace_back(t->gameObject());
-    terminals.emplace_back(t);
-  }
+  for (SecurityTerminal* t : e.componentsWithTag<SecurityTerminal>("Collectible")) terminals.emplace_back(t);
   allEnemies.clear();
   for (int k = 0; k < 4; ++k) allEnemies.insert(allEnemies.end(), once.begin(), once.end());
   const int n = static_cast<int>(allEnemies.size());
@@ -42,6 +31,7 @@ void HackLines::start() {
   lr->castShadows = false;
   lr->setWidth(0.007f, 0.007f);
   if (tv::GameObject* hb = engine().findWithTag("hackButton")) hackButton_script = hb->getComponent<hackButton>();
+  scenes_.Changed(engine());
   UpdateObjectArrays();
 }
 
@@ -49,7 +39,7 @@ void HackLines::update() {
   if (!lr) return;
   lr->setEnabled(false);
   if (!hackButton_script || !hackButton_script->pressed) return;
-  if (loadedHandles() != sceneHandles_) UpdateObjectArrays();
+  if (scenes_.Changed(engine())) UpdateObjectArrays();
   bool anyUnlocking = false;
   for (SecurityTerminal* t : tv::alive(terminals)) anyUnlocking = anyUnlocking || t->unlocking;
   if (!anyUnlocking) return;

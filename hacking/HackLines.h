@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "hacking/LoadedSceneWatch.h"
 
 class SecurityTerminal;
 class hackButton;
@@ -19,14 +20,13 @@ class HackLines : public tv::Behaviour {
   tv::Ref<tv::LineRenderer> lr;
   tv::Ref<hackButton> hackButton_script;
 
-  // Collects the robots, drones and terminals of every loaded scene again. Runs by itself
-  // whenever a scene comes or goes, so sections streamed in later join the web.
+  // Collects the robots, drones and every "Collectible" (terminals and tapes) of every loaded scene again. Runs by
+  // itself whenever a scene comes or goes, so sections streamed in later join the web.
   void UpdateObjectArrays();
 
   void start() override;
   void update() override;
 
  private:
-  std::vector<int> sceneHandles_;
-  std::vector<int> loadedHandles() const;
+  LoadedSceneWatch scenes_;
 };

@@ -30,7 +30,7 @@ void Robot_hack_electric_script::start() {
 void Robot_hack_electric_script::update() {
   if (!lr) return;
   tv::Engine& e = engine();
-  tv::Random& rnd = e.random();
+  tv::Random& rnd = crackle_;
   enemySc* bot = parent_enemyScript.get();
   const bool alive = !player_script || player_script->alive;
   const tv::Vec3 here = transform()->position();

@@ -3,6 +3,7 @@
 // avatar's hack device to a robot that needs it.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 
 class enemySc;
 class CubeMover;
@@ -26,4 +27,10 @@ class Robot_hack_electric_script : public tv::Behaviour {
 
   void start() override;
   void update() override;
+
+ private:
+  // The crackle draws from its own source: a decoration must not shift the draws that robots,
+  // terminals and the mini-game make from the engine's.
+  static inline uint64_t arcsMade_ = 0;
+  tv::Random crackle_{0xA4C5u + arcsMade_++};
 };

@@ -1,5 +1,6 @@
 #include "ui/InfoStation_Canvas_script.h"
 
+#include "core/Ambience_B.h"
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
 #include "core/PrefKeys.h"
@@ -52,10 +53,15 @@ void InfoStation_Canvas_script::Exit() {
   if (tv::GameObject* cam = e.findWithTag("MainCamera")) {
     Input_script* input = cam->getComponent<Input_script>();
     if (!engine().scenes().isLoaded("startMenu") && !(input && input->recalling)) e.time().setTimeScale(1);
-    if (terminalHack()) {
-      if (input) input->SetAudioPitch(1);
-      if (tv::GameObject* music = e.findWithTag("BGM"))
-        if (auto* src = music->getComponent<tv::AudioSource>()) src->pitch = 1;
+    if (tv::GameObject* music = e.findWithTag("BGM"))
+      if (auto* src = music->getComponent<tv::AudioSource>()) src->pitch = 1;
+    if (input && !e.scenes().isLoaded("startMenu")) {
+      // Boss sources too: the hack stopped every sound of the level.
+      input->Reset_AudioSpeed();
+      if (input->ambience_script) input->ambience_script->StartAmbience();
+      // After an info station the histories start from now; a hack keeps them, so a rewind can
+      // still show the terminal locked.
+      if (!terminalHack()) input->ResetPastFrames();
     }
   }
   // Over the start menu the camera leaves the file station with the overlay.

@@ -111,7 +111,7 @@ int runLoop(Engine& engine, const LaunchOptions& o) {
   return 0;
 }
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, const BeforeFirstScene& beforeFirstScene) {
   LaunchOptions o = parseArgs(argc, argv);
   if (o.help) {
     std::fputs(usage().c_str(), stdout);
@@ -138,6 +138,7 @@ int run(int argc, char** argv) {
       return 2;
     }
   }
+  if (beforeFirstScene) beforeFirstScene(engine, index);
   engine.scenes().loadScene(index);
   int rc = runLoop(engine, o);
   engine.prefs().flush();

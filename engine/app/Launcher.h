@@ -29,8 +29,12 @@ std::string usage();
 // Each server has its install function in engine/app, beside this launcher.
 void installServices(Engine& engine, const LaunchOptions& options);
 
+// Called once the build list is read, just before the first scene (its build index) loads: the game
+// fills in what its own first scene would have written.
+using BeforeFirstScene = std::function<void(Engine&, int buildIndex)>;
+
 // Builds the engine, loads the first scene and runs frames. Returns the process exit code.
-int run(int argc, char** argv);
+int run(int argc, char** argv, const BeforeFirstScene& beforeFirstScene = {});
 
 // Runs an already configured engine for the options' frames; the fixed 1/60 s clock when headless.
 int runLoop(Engine& engine, const LaunchOptions& options);

@@ -4,6 +4,7 @@
 #include "core/Language_Name.h"
 #include "core/Languages_Canvas_Script.h"
 #include "core/LocalizationJSONParser.h"
+#include "core/PrefKeys.h"
 #include "core/UI_text_localization.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiService.h"
+#include "support/LevelWorld.h"
 #include "ui/joystick_tap_setting.h"
 
 using namespace tv;
@@ -262,4 +264,37 @@ TEST(LanguageScreen, TheShippedPageOffersEveryLanguageAndRelabelsItsScene) {
     pages->languagePageButton->press();
     e.frame(1.0f / 60.0f);
   }
+}
+
+TEST(LanguageScreen, OpenedDirectlyOnAFreshDataFolderItReadsAsAfterANormalStart) {
+  tv::test::LevelWorld w;
+  tv::Preferences& p = w.e().prefs();
+  p.setInt("lowPowerMode", 0);  // kept as stored: only the menu's own start lowers it
+  p.setInt("DoorTerminal", 1);  // left over from a hack
+  ASSERT_TRUE(w.e().scenes().loadBuildList());
+  const int index = w.e().scenes().buildIndexOf("languageScreen");
+  PrefKeys::BeforeFirstScene(w.e(), index);  // what the launcher does before its first scene
+  w.e().scenes().loadScene(index);
+  w.frames(3);
+  EXPECT_EQ(p.getString("language"), "EN");
+  EXPECT_EQ(p.getString("name"), "UNKNOWN");
+  EXPECT_EQ(p.getInt("DoorTerminal"), 0);
+  EXPECT_EQ(p.getInt("deviceResSet"), 1);
+  EXPECT_EQ(p.getInt("lowPowerMode"), 0);
+  int localized = 0;
+  for (UI_text_localization* l : w.e().findObjectsOfType<UI_text_localization>(true)) {
+    if (!l->initialized || l->unlockables) continue;
+    ++localized;
+    EXPECT_EQ(l->textComp->text,
+              LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, l->manualNumberRow, "EN"))
+        << l->gameObject()->name;
+    EXPECT_NE(l->textComp->text, "ERROR") << l->gameObject()->name;
+  }
+  EXPECT_GT(localized, 0);
+
+  // The start menu writes its defaults itself: the hook leaves a fresh folder alone for it.
+  tv::test::LevelWorld fresh;
+  ASSERT_TRUE(fresh.e().scenes().loadBuildList());
+  PrefKeys::BeforeFirstScene(fresh.e(), fresh.e().scenes().buildIndexOf("startMenu"));
+  EXPECT_EQ(fresh.e().prefs().getString("language"), "");
 }

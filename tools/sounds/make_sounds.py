@@ -322,6 +322,13 @@ def turret_hacked():
     return envelope(mix(sweep(700, 180, 1.6, 0.35), lowpass(noise(1.6, 62, 0.15), 1200)), 0.01, 0.8)
 
 
+def lamp_hum():
+    # A fluorescent lamp: mains hum with a faint buzz, looped without a seam.
+    hum = mix(sine(100, 2.0, 0.5), sine(200, 2.0, 0.25), sine(300, 2.0, 0.1))
+    buzz = lowpass(noise(2.0, 41, 0.12), 2500)
+    return loop_seamless(normalize(mix(hum, buzz), 0.5), 0.2)
+
+
 SOUNDS = {
     "typing": typing,
     "swing_creak": swing_creak,
@@ -354,6 +361,7 @@ SOUNDS = {
     "centrifuge_spin": centrifuge_spin,
     "turret_hacking": turret_hacking,
     "turret_hacked": turret_hacked,
+    "lamp_hum": lamp_hum,
 }
 
 

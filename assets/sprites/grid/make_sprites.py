@@ -12,16 +12,16 @@ SIZE = 32
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def save(name, pixel):
+def save(name, pixel, out_dir=HERE, size=SIZE):
     rows = []
-    for y in range(SIZE):
+    for y in range(size):
         row = bytearray([0])
-        for x in range(SIZE):
+        for x in range(size):
             # Sample at the pixel centre, y up; four samples smooth the edges.
             acc = [0.0, 0.0, 0.0, 0.0]
             for sx, sy in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)):
-                px = (x + sx) / SIZE * 2 - 1
-                py = 1 - (y + sy) / SIZE * 2
+                px = (x + sx) / size * 2 - 1
+                py = 1 - (y + sy) / size * 2
                 c = pixel(px, py)
                 for i in range(4):
                     acc[i] += c[i] / 4
@@ -35,9 +35,9 @@ def save(name, pixel):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name + ".png"), "wb") as f:
+    with open(os.path.join(out_dir, name + ".png"), "wb") as f:
         f.write(png)
 
 
@@ -111,6 +111,7 @@ def lock(x, y):
     return NONE
 
 
-for name, fn in (("arrow", arrow), ("chevron", chevron), ("player", face(False)), ("player_smile", face(True)),
-                 ("goal", goal), ("enemy", enemy), ("finger", finger), ("lock", lock)):
-    save(name, fn)
+if __name__ == "__main__":
+    for name, fn in (("arrow", arrow), ("chevron", chevron), ("player", face(False)), ("player_smile", face(True)),
+                     ("goal", goal), ("enemy", enemy), ("finger", finger), ("lock", lock)):
+        save(name, fn)
