@@ -7,12 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "FrameTiming.h"
 #include "effects/GlassCube_parent.h"
 #include "effects/Letter_Line_Parent.h"
 #include "effects/Letters_LineScript.h"
@@ -28,59 +25,11 @@
 #include "support/Offscreen.h"
 
 namespace {
-std::atomic<long long> gAllocations{0};
-}
 
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using benchtiming::kDt;
+using benchtiming::Timing;
 
-namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-
-struct Timing {
-  double seconds = 0, worst = 0;
-  long long allocations = 0;
-  int64_t frames = 0;
-  template <class F>
-  void measure(F&& f) {
-    const long long a0 = gAllocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    seconds += s;
-    worst = std::max(worst, s);
-    allocations += gAllocations.load() - a0;
-    ++frames;
-  }
-  void report(benchmark::State& state, bool allocs = true) const {
-    const double ms = frames ? seconds * 1000 / static_cast<double>(frames) : 0;
-    state.counters["frame_ms"] = ms;
-    state.counters["worst_ms"] = worst * 1000;
-    state.counters["share_of_60Hz_frame_pct"] = 100 * ms / kFrameBudgetMs;
-    if (allocs)
-      state.counters["allocs_per_frame"] =
-          frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-  }
-};
-
-template <class T>
-T* add(tv::GameObject* go, const char* type) {
-  return dynamic_cast<T*>(go->addComponent(type));
-}
+using benchtiming::add;
 
 tv::GameObject* meshObject(tv::Engine& e, const char* name, std::shared_ptr<tv::Material> m,
                            tv::Transform* parent = nullptr) {
@@ -114,15 +63,15 @@ struct Field {
     c->clearFlags = tv::CameraClearFlags::SolidColor;
     tv::GameObject* group = e.createObject("GlassGroup");
     group->tag = "GlassGroup";
-    tv::GameObject* pillar = meshObject(e, "Pillar", tv::Material::load(e.resources(), "materials/fx_glass"),
-                                        &group->transform());
+    tv::GameObject* pillar =
+        meshObject(e, "Pillar", tv::Material::load(e.resources(), "materials/fx_glass"), &group->transform());
     pillar->setActive(false);
     glass = add<GlassCube_parent>(group, "GlassCube_parent");
     glass->orig_cube = pillar;
     glass->floaty_glass_mat = tv::Material::load(e.resources(), "materials/fx_glass");
     tv::GameObject* stars = e.createObject("Stars");
-    tv::GameObject* star = meshObject(e, "Star", tv::Material::load(e.resources(), "materials/fx_star"),
-                                      &stars->transform());
+    tv::GameObject* star =
+        meshObject(e, "Star", tv::Material::load(e.resources(), "materials/fx_star"), &stars->transform());
     star->transform().setLocalScale(tv::Vec3(0.12f));
     star->setActive(false);
     auto* sf = add<StarField>(stars, "StarField");

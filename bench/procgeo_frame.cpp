@@ -9,12 +9,9 @@
 // allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "FrameTiming.h"
 #include "effects/FloorVines.h"
 #include "effects/MeshWeld.h"
 #include "effects/Tree_child.h"
@@ -27,55 +24,11 @@
 #include "engine/scene/SceneManager.h"
 
 namespace {
-std::atomic<long long> gAllocations{0};
-}
 
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using benchtiming::kDt;
+using benchtiming::Timing;
 
-namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-
-struct Timing {
-  double seconds = 0;
-  long long allocations = 0;
-  int64_t frames = 0;
-  // Runs f as one measured frame.
-  template <class F>
-  void measure(F&& f) {
-    const long long a0 = gAllocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    allocations += gAllocations.load() - a0;
-    ++frames;
-  }
-  void report(benchmark::State& state) const {
-    const double ms = frames ? seconds * 1000 / static_cast<double>(frames) : 0;
-    state.counters["frame_ms"] = ms;
-    state.counters["share_of_60Hz_frame_pct"] = 100 * ms / kFrameBudgetMs;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-  }
-};
-
-template <class T>
-T* add(tv::GameObject* go, const char* type) {
-  return dynamic_cast<T*>(go->addComponent(type));
-}
+using benchtiming::add;
 
 // ---------------------------------------------------------------- tree and vines
 

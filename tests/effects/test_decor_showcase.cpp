@@ -9,6 +9,7 @@
 
 #include "effects/Camera_Shake_Method.h"
 #include "effects/CirclingTovikas_folder_script.h"
+#include "effects/FixtureScene.h"
 #include "effects/GlassCube_parent.h"
 #include "effects/Grayscale_glitch.h"
 #include "effects/SkellyBallet.h"
@@ -29,35 +30,8 @@
 #include "support/Paths.h"
 
 namespace {
-struct DecorShowcase {
-  std::unique_ptr<tv::Engine> engine;
-  tv::RenderService* render = nullptr;
-
-  explicit DecorShowcase(bool gl) {
-    tv::EngineOptions o;
-    o.seed = 35;
-    o.headless = !gl;
-    engine = std::make_unique<tv::Engine>(o);
-    engine->addService(std::make_unique<tv::AnimationService>());
-    tv::Physics::install(*engine);
-    tv::Audio::install(*engine);
-    tv::UiService::install(*engine, 960, 540);
-    render = tv::test::addRenderService(*engine, 960, 540, gl);
-    auto text = tv::Resources::readFile(TOVIKA_FIXTURE_DIR "/effects/decor.json");
-    auto desc = nlohmann::json::parse(text.value_or("{}"), nullptr, false);
-    tv::Scene* scene = engine->scenes().createScene("decor");
-    engine->scenes().setActiveScene(scene);
-    engine->scenes().instantiateDescription({{"children", desc.value("objects", nlohmann::json::array())}}, scene,
-                                            nullptr, "decor");
-  }
-  tv::GameObject* find(const char* name) const { return engine->find(name); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(1.0f / 60.0f);
-  }
-  bool save(const std::string& name) {
-    tv::Texture shot;
-    return render->readPixels(shot) && shot.savePng(tv::test::outPath(name));
-  }
+struct DecorShowcase : fxtest::FixtureScene {
+  explicit DecorShowcase(bool gl) : FixtureScene("decor", 35, gl, true) {}
 };
 }  // namespace
 
@@ -142,10 +116,7 @@ TEST(DecorShowcase, Screenshots) {
   ASSERT_TRUE(camera);
   // Software drawing is slow: the camera draws only the frames that are saved.
   auto shoot = [&](const std::string& name) {
-    camera->setEnabled(true);
-    s.frames(1);
-    EXPECT_TRUE(s.save(name));
-    camera->setEnabled(false);
+    EXPECT_TRUE(tv::test::shootFrame(*s.engine, *s.render, *camera, tv::test::outPath(name)));
   };
   camera->setEnabled(false);
   s.frames(60);
