@@ -181,7 +181,7 @@ def scene():
                                                  endColor=[0.7, 0.85, 1, 0]), comp("CP_ParticleSys")])]))
     # An info terminal with its dotted guide and a monitor graph next to the avatar.
     objs.append(mesh("Terminal", "Cube", (2.5, 0.6, -0.6), (1, 1.2, 0.5), material="materials/terminal_body"))
-    dots = [node("Dot%d" % i, comps=[comp("SpriteRenderer", sprite="sprites/menu/dot")], scale=[0.6] * 3)
+    dots = [node("Dot%d" % i, comps=[comp("SpriteRenderer", sprite="sprites/menu/dot")], scale=[2.5] * 3)
             for i in range(10)]
     objs.append(node("DottedGuide", (2.5, 0.3, 2.6), comps=[
         comp("SpriteRenderer", color=[0.45, 1, 0.6, 0])  # its colour is what the dots take
