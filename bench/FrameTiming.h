@@ -59,8 +59,7 @@ struct Timing {
     state.counters["worst_ms"] = worst * 1000;
     state.counters["share_of_60Hz_frame_pct"] = 100 * ms / kFrameBudgetMs;
     if (withAllocations)
-      state.counters["allocs_per_frame"] =
-          frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+      state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
   }
 };
 

@@ -1,7 +1,8 @@
 // What the decorations cost a frame, as shares of the 16.7 ms a 60 Hz display allows:
 //   - the frames that build the glass pillar field (a thousand copies each, camera at x = 0);
-//   - a drawn frame (offscreen GL) of 4000 glass pillars and 1000 stars, with the pillars
-//     marked static (drawn together) and, for comparison, not marked;
+//   - a drawn frame (offscreen GL) of 4000 glass pillars and 1000 stars: the level's opaque
+//     glass, and the clear glass with the pillars marked static (drawn together) and, for
+//     comparison, not marked;
 //   - a frame of thirty shimmering line letters.
 // A replaced operator new counts the allocations made inside the measured frames.
 #include <benchmark/benchmark.h>
@@ -45,7 +46,8 @@ struct Field {
   tv::RenderService* render = nullptr;
   GlassCube_parent* glass = nullptr;
 
-  Field(bool gl, bool markStatic) {
+  // `glassMaterial`: the level's opaque glass, or the clear one whose static pillars batch.
+  Field(bool gl, bool markStatic, const char* glassMaterial = "materials/fx_glass") {
     tv::EngineOptions o;
     o.headless = !gl;
     o.seed = 5;
@@ -68,7 +70,7 @@ struct Field {
     pillar->setActive(false);
     glass = add<GlassCube_parent>(group, "GlassCube_parent");
     glass->orig_cube = pillar;
-    glass->floaty_glass_mat = tv::Material::load(e.resources(), "materials/fx_glass");
+    glass->floaty_glass_mat = tv::Material::load(e.resources(), glassMaterial);
     tv::GameObject* stars = e.createObject("Stars");
     tv::GameObject* star =
         meshObject(e, "Star", tv::Material::load(e.resources(), "materials/fx_star"), &stars->transform());
@@ -100,8 +102,8 @@ void BM_PillarBatchFrames(benchmark::State& state) {
   t.report(state, false);
 }
 
-void drawnFrame(benchmark::State& state, bool markStatic) {
-  Field f(true, markStatic);
+void drawnFrame(benchmark::State& state, bool markStatic, const char* glassMaterial) {
+  Field f(true, markStatic, glassMaterial);
   if (!f.render || !f.render->drawing()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
@@ -116,8 +118,11 @@ void drawnFrame(benchmark::State& state, bool markStatic) {
   t.report(state);
   state.counters["drawCalls"] = f.render->stats().drawCalls;
 }
-void BM_DrawPillarsAndStars(benchmark::State& state) { drawnFrame(state, true); }
-void BM_DrawPillarsAndStarsUnbatched(benchmark::State& state) { drawnFrame(state, false); }
+void BM_DrawPillarsAndStars(benchmark::State& state) { drawnFrame(state, true, "materials/fx_glass"); }
+void BM_DrawClearPillarsAndStars(benchmark::State& state) { drawnFrame(state, true, "materials/fx_glass_clear"); }
+void BM_DrawClearPillarsAndStarsUnbatched(benchmark::State& state) {
+  drawnFrame(state, false, "materials/fx_glass_clear");
+}
 
 // Thirty letters of five nodes, each redrawing every 1 to 10 frames.
 void BM_ShimmeringLetters(benchmark::State& state) {
@@ -145,7 +150,8 @@ void BM_ShimmeringLetters(benchmark::State& state) {
 
 BENCHMARK(BM_PillarBatchFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DrawPillarsAndStars)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawPillarsAndStarsUnbatched)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawClearPillarsAndStars)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawClearPillarsAndStarsUnbatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShimmeringLetters)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -175,7 +175,7 @@ def scene():
              startColor=[0.7, 0.85, 1, 1], endColor=[0.7, 0.85, 1, 1]),
         comp("level_1_wire", scale=0.2)], children=[
         node("P0", (0, 0.3, 0)), node("P1", (0, 1.8, 0)), node("P2", (0, 3.3, 0)),
-        mesh("Tube", "Cylinder", (0, 1.8, 0), (0.9, 1.8, 0.9), material="materials/fx_glass"),
+        mesh("Tube", "Cylinder", (0, 1.8, 0), (0.9, 1.8, 0.9), material="materials/fx_glass_clear"),
         node("Sparks", (0, 3.3, 0), comps=[comp("ParticleSystem", startLifetime=0.5, startSpeed=1.5, startSize=0.08,
                                                  emissionRate=20, startColor=[0.7, 0.85, 1, 1],
                                                  endColor=[0.7, 0.85, 1, 0]), comp("CP_ParticleSys")])]))
@@ -289,8 +289,8 @@ def scene():
     objs.append(node("LookValues", comps=[comp("MeshParent")]))
     # Scatterers.
     objs.append(node("GlassGroup", tag="GlassGroup", comps=[
-        comp("GlassCube_parent", orig_cube={"ref": "GlassGroup/Pillar"}, floaty_glass_mat="materials/fx_glass")],
-        children=[mesh("Pillar", "Cube", (0, -280, 0), material="materials/fx_glass", active=False)]))
+        comp("GlassCube_parent", orig_cube={"ref": "GlassGroup/Pillar"}, floaty_glass_mat="materials/fx_glass_clear")],
+        children=[mesh("Pillar", "Cube", (0, -280, 0), material="materials/fx_glass_clear", active=False)]))
     objs.append(node("Stars", comps=[comp("StarField", star={"ref": "Stars/Star"}, range=60)], children=[
         mesh("Star", "Cube", scale=0.12, material="materials/fx_star", active=False)]))
     objs.append(node("Street", comps=[comp("lampPost_parent", lampPost={"ref": "Street/LampPost"},
