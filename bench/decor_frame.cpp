@@ -66,7 +66,7 @@ struct Field {
     tv::GameObject* group = e.createObject("GlassGroup");
     group->tag = "GlassGroup";
     tv::GameObject* pillar =
-        meshObject(e, "Pillar", tv::Material::load(e.resources(), "materials/fx_glass"), &group->transform());
+        meshObject(e, "Pillar", tv::Material::load(e.resources(), glassMaterial), &group->transform());
     pillar->setActive(false);
     glass = add<GlassCube_parent>(group, "GlassCube_parent");
     glass->orig_cube = pillar;
