@@ -1,14 +1,18 @@
 #pragma once
 // For benchmark programs that count what their measured frames allocate: include this in exactly
 // one source of the program. A replaced operator new counts every allocation; `FrameTiming`
-// times a frame and counts what it allocated (the benchmark's own bookkeeping runs outside).
+// times a frame, keeps its worst, and counts what it allocated (the benchmark's own bookkeeping
+// runs outside).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include "engine/core/GameObject.h"
 
 namespace bench_alloc {
 inline std::atomic<long long> gAllocations{0};
@@ -33,10 +37,11 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace bench_alloc {
 
+constexpr float kDt = 1.0f / 60.0f;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
 struct FrameTiming {
-  double seconds = 0;
+  double seconds = 0, worst = 0;
   long long allocs = 0;
   int64_t frames = 0;
   // Runs f as one measured frame.
@@ -47,17 +52,26 @@ struct FrameTiming {
     gMeasuring = true;
     f();
     gMeasuring = false;
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += s;
+    worst = std::max(worst, s);
     allocs += allocations() - a0;
     ++frames;
   }
   double ms() const { return frames ? seconds * 1000 / static_cast<double>(frames) : 0; }
   double allocsPerFrame() const { return frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0; }
-  void report(benchmark::State& state) const {
+  void report(benchmark::State& state, bool withAllocations = true) const {
     state.counters["frame_ms"] = ms();
+    state.counters["worst_ms"] = worst * 1000;
     state.counters["share_of_60Hz_frame_pct"] = 100 * ms() / kFrameBudgetMs;
-    state.counters["allocs_per_frame"] = allocsPerFrame();
+    if (withAllocations) state.counters["allocs_per_frame"] = allocsPerFrame();
   }
 };
+
+// A component added by its registered name, as a scene adds it (so copies of the object carry it).
+template <class T>
+T* add(tv::GameObject* go, const char* type) {
+  return dynamic_cast<T*>(go->addComponent(type));
+}
 
 }  // namespace bench_alloc

@@ -29,12 +29,8 @@
 namespace {
 
 using Timing = bench_alloc::FrameTiming;
-constexpr float kDt = 1.0f / 60.0f;
-
-template <class T>
-T* add(tv::GameObject* go, const char* type) {
-  return dynamic_cast<T*>(go->addComponent(type));
-}
+using bench_alloc::add;
+using bench_alloc::kDt;
 
 // ---------------------------------------------------------------- tree and vines
 

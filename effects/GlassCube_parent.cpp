@@ -18,17 +18,17 @@ int GlassCube_parent::PillarCount(float cameraX) {
   return static_cast<int>(std::nearbyint((2000.0 - static_cast<double>(cameraX)) * 2.0));
 }
 
-void GlassCube_parent::awake() {
-  camTrans = engine().findWithTag("MainCamera");
+void GlassCube_parent::awake() { camTrans = engine().findWithTag("MainCamera"); }
+
+void GlassCube_parent::start() {
   if (floaty_glass_mat) {
     floaty_glass_mat->color = tv::Color(1, 1, 1, 0.5f);
     floaty_glass_mat->setColor("_EmissionColor", default_material_color);
   }
   tv::Scene* scene = engine().scenes().activeScene();
   memoryLevel = scene && scene->name.find("memory") != std::string::npos;
+  startRoutine(build());
 }
-
-void GlassCube_parent::start() { startRoutine(build()); }
 
 void GlassCube_parent::Enable_Disable_Blocks(bool) {}
 

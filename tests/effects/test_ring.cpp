@@ -73,8 +73,8 @@ TEST(FigureRing, RecordsOneEntryAStepAndRecallsTheChosenPast) {
     tv::Vec3 expect;
   };
   const Case cases[] = {
-      {508, w.ring->pastAngle(508)},  // the newest
-      {0, tv::Vec3(0)},               // before the ring began: yaw 0
+      {508, w.ring->pastAngle(508)},   // the newest
+      {0, tv::Vec3(0)},                // before the ring began: yaw 0
       {9999, w.ring->pastAngle(508)},  // out of range: clamped to the ends
       {-4, tv::Vec3(0)},
   };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "effects/FixtureScene.h"
 #include "effects/FloorVines.h"
 #include "effects/Melt_script.h"
 #include "effects/Mesh_Messup.h"
@@ -21,47 +22,14 @@
 #include "engine/render/gl/GlBackend.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "support/Offscreen.h"
 
 namespace {
-struct Showcase {
-  std::unique_ptr<tv::Engine> engine;
-  tv::RenderService* render = nullptr;
-
-  explicit Showcase(bool gl) {
-    tv::EngineOptions o;
-    o.seed = 21;
-    o.headless = !gl;
-    engine = std::make_unique<tv::Engine>(o);
-    engine->addService(std::make_unique<tv::AnimationService>());
-    tv::Physics::install(*engine);
-    auto svc = std::make_unique<tv::RenderService>(960, 540);
-    if (gl) {
-      if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-      tv::gl::BackendOptions bo;
-      bo.width = 960;
-      bo.height = 540;
-      bo.hidden = true;
-      bo.vsync = false;
-      if (auto b = tv::gl::createBackend(*engine, bo)) svc->setBackend(std::move(b));
-    }
-    render = engine->addService(std::move(svc));
-    auto text = tv::Resources::readFile(TOVIKA_FIXTURE_DIR "/effects/showcase.json");
-    auto desc = nlohmann::json::parse(text.value_or("{}"), nullptr, false);
-    tv::Scene* scene = engine->scenes().createScene("showcase");
-    engine->scenes().instantiateDescription({{"children", desc.value("objects", nlohmann::json::array())}}, scene,
-                                            nullptr, "showcase");
-  }
-  tv::GameObject* find(const char* name) const { return engine->find(name); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(1.0f / 60.0f);
-  }
+struct Showcase : fxtest::FixtureScene {
+  explicit Showcase(bool gl) : FixtureScene("showcase", 21, gl, false) {}
   // The dream's part: start the floor vines, and the bound operations a scene's events would call.
   void startVines() {
     for (FloorVines* v : engine->findObjectsOfType<FloorVines>()) v->StartGrowing();
-  }
-  bool save(const std::string& name) {
-    tv::Texture shot;
-    return render->readPixels(shot) && shot.savePng(std::string(TOVIKA_BIN_DIR) + "/" + name);
   }
 };
 }  // namespace
@@ -91,10 +59,7 @@ TEST(Showcase, Screenshots) {
   tv::Camera* camera = tv::Camera::main(*s.engine);
   ASSERT_TRUE(camera);
   auto shoot = [&](const std::string& name) {
-    camera->setEnabled(true);
-    s.frames(1);
-    EXPECT_TRUE(s.save(name));
-    camera->setEnabled(false);
+    EXPECT_TRUE(tv::test::shootFrame(*s.engine, *s.render, *camera, std::string(TOVIKA_BIN_DIR) + "/" + name));
   };
   camera->setEnabled(false);
   s.frames(1);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlBackend.h"
 
 namespace tv::test {
@@ -21,6 +22,15 @@ tv::RenderService* addRenderService(tv::Engine& engine, int width, int height, b
   if (gl)
     if (auto backend = hiddenGlBackend(engine, width, height)) svc->setBackend(std::move(backend));
   return engine.addService(std::move(svc));
+}
+
+bool shootFrame(tv::Engine& engine, tv::RenderService& render, tv::Camera& camera, const std::string& path) {
+  camera.setEnabled(true);
+  engine.frame(1.0f / 60.0f);
+  tv::Texture shot;
+  const bool ok = render.readPixels(shot) && shot.savePng(path);
+  camera.setEnabled(false);
+  return ok;
 }
 
 }  // namespace tv::test

@@ -65,8 +65,8 @@ def ballet_clip(k):
     leg = [0, 40, -30, 70, 10, 90, -60][k]
     bend = [0, 10, -10, 15, -5, 20, 0][k]
     return {"length": 1, "loop": True, "tracks": [
-        {"path": "ArmL", "rotation": [[0, [0, 0, arm_l]], [1, [0, 0, arm_l]]]},
-        {"path": "ArmR", "rotation": [[0, [0, 0, arm_r]], [1, [0, 0, arm_r]]]},
+        {"path": "Torso/ArmL", "rotation": [[0, [0, 0, arm_l]], [1, [0, 0, arm_l]]]},
+        {"path": "Torso/ArmR", "rotation": [[0, [0, 0, arm_r]], [1, [0, 0, arm_r]]]},
         {"path": "LegR", "rotation": [[0, [leg, 0, 0]], [1, [leg, 0, 0]]]},
         {"path": "Torso", "rotation": [[0, [bend, 0, 0]], [1, [bend, 0, 0]]]},
     ]}
@@ -123,13 +123,13 @@ def letters(word, origin, colour):
                 comp("LineRenderer", useWorldSpace=False, castShadows=False, material="materials/LineMaterial_Glow"),
                 comp("Letters_LineScript")]))
         out.append(node("Letter_" + ch, (origin[0] + li * 1.5, origin[1], origin[2]), comps=[
-            comp("Letter_Line_Parent", startWidth=0.07, endWidth=0.07, randomAmount=0.06, col=colour)], children=kids))
+            comp("Letter_Line_Parent", startWidth=0.11, endWidth=0.11, randomAmount=0.06, col=colour)], children=kids))
     return node("Letters", children=out)
 
 
 def scene():
     objs = []
-    objs.append(node("Main Camera", (0, 10, -19), rot=(24, 0, 0), tag="MainCamera", comps=[
+    objs.append(node("Main Camera", (0, 7.5, -10.5), rot=(27, 0, 0), tag="MainCamera", comps=[
         comp("Camera", fieldOfView=55, nearClip=0.3, farClip=900, clearFlags="SolidColor",
              backgroundColor=[0.03, 0.035, 0.06, 1]),
         comp("Camera_Shake_Method"),
@@ -170,18 +170,18 @@ def scene():
     objs.append(ballet())
     objs.append(letters("NOW", (-2, 4.6, 13), [0.55, 1, 0.85, 1]))
     # Lightning in a glass tube between three fixed points.
-    objs.append(node("Lightning", (9.5, 0, 3), comps=[
+    objs.append(node("Lightning", (4.8, 0, 3.2), comps=[
         comp("LineRenderer", useWorldSpace=True, castShadows=False, material="materials/LineMaterial_Glow",
              startColor=[0.7, 0.85, 1, 1], endColor=[0.7, 0.85, 1, 1]),
         comp("level_1_wire", scale=0.2)], children=[
         node("P0", (0, 0.3, 0)), node("P1", (0, 1.8, 0)), node("P2", (0, 3.3, 0)),
-        mesh("Tube", "Cylinder", (0, 1.8, 0), (0.9, 1.8, 0.9), material="materials/fx_glass"),
+        mesh("Tube", "Cylinder", (0, 1.8, 0), (0.9, 1.8, 0.9), material="materials/fx_glass_clear"),
         node("Sparks", (0, 3.3, 0), comps=[comp("ParticleSystem", startLifetime=0.5, startSpeed=1.5, startSize=0.08,
                                                  emissionRate=20, startColor=[0.7, 0.85, 1, 1],
                                                  endColor=[0.7, 0.85, 1, 0]), comp("CP_ParticleSys")])]))
     # An info terminal with its dotted guide and a monitor graph next to the avatar.
     objs.append(mesh("Terminal", "Cube", (2.5, 0.6, -0.6), (1, 1.2, 0.5), material="materials/terminal_body"))
-    dots = [node("Dot%d" % i, comps=[comp("SpriteRenderer", sprite="sprites/menu/dot")], scale=[0.35] * 3)
+    dots = [node("Dot%d" % i, comps=[comp("SpriteRenderer", sprite="sprites/menu/dot")], scale=[2.5] * 3)
             for i in range(10)]
     objs.append(node("DottedGuide", (2.5, 0.3, 2.6), comps=[
         comp("SpriteRenderer", color=[0.45, 1, 0.6, 0])  # its colour is what the dots take
@@ -207,7 +207,7 @@ def scene():
              comps=[comp("TapeStorage_Spin")]),
         mesh("ReelR", "Cylinder", (0.4, 0.7, -0.3), (0.5, 0.03, 0.5), material=mat(0.8, 0.8, 0.85),
              comps=[comp("TapeStorage_Spin")])]))
-    objs.append(node("DanceTurret", (5, 0, 1), children=[
+    objs.append(node("DanceTurret", (7.5, 0, 0.5), children=[
         mesh("Base", "Cylinder", (0, 0.25, 0), (0.6, 0.25, 0.6), material="materials/robot_dark"),
         mesh("Head", "Cube", (0, 0.7, 0), (0.5, 0.35, 0.9), material="materials/robot_body", comps=[comp("dance_turret")],
              children=[mesh("Barrel", "Cylinder", (0, 0, 0.7), (0.2, 0.5, 0.2), rot=(90, 0, 0),
@@ -251,7 +251,7 @@ def scene():
         children=[mesh("Eye", "Sphere", scale=1.1, material=mat(0.97, 0.97, 0.97), comps=[comp("eyball_script")],
                        children=[mesh("Iris", "Sphere", (0, 0, -0.45), 0.35, material=mat(0.15, 0.45, 0.3))])]))
     # Things that face the camera.
-    objs.append(mesh("Sign", "Quad", (4, 2.6, 4), (1.4, 0.7, 1), material=mat(1, 0.85, 0.2), comps=[comp("faceCamera")]))
+    objs.append(mesh("Sign", "Quad", (-1.5, 3.2, 12), (1.4, 0.7, 1), material=mat(1, 0.85, 0.2), comps=[comp("faceCamera")]))
     objs.append(node("Marker", (-1.5, 2.4, 2), comps=[comp("SpriteRenderer", sprite="sprites/grid/goal"),
                                                       comp("SpriteBillboard")]))
     # Noise-driven joints: a desk lamp arm and a hand of twitching fingers.
@@ -289,8 +289,8 @@ def scene():
     objs.append(node("LookValues", comps=[comp("MeshParent")]))
     # Scatterers.
     objs.append(node("GlassGroup", tag="GlassGroup", comps=[
-        comp("GlassCube_parent", orig_cube={"ref": "GlassGroup/Pillar"}, floaty_glass_mat="materials/fx_glass")],
-        children=[mesh("Pillar", "Cube", (0, -280, 0), material="materials/fx_glass", active=False)]))
+        comp("GlassCube_parent", orig_cube={"ref": "GlassGroup/Pillar"}, floaty_glass_mat="materials/fx_glass_clear")],
+        children=[mesh("Pillar", "Cube", (0, -280, 0), material="materials/fx_glass_clear", active=False)]))
     objs.append(node("Stars", comps=[comp("StarField", star={"ref": "Stars/Star"}, range=60)], children=[
         mesh("Star", "Cube", scale=0.12, material="materials/fx_star", active=False)]))
     objs.append(node("Street", comps=[comp("lampPost_parent", lampPost={"ref": "Street/LampPost"},
@@ -306,7 +306,9 @@ def scene():
              comps=[comp("BoxCollider"), comp("RigidBody", mass=1, useGravity=True, constraints=126)])]))
     objs.append(node("Hands", (-6, 10.5, 4), comps=[comp("HandGenerator", handOrig={"ref": "Hands/HandTpl"}),
                                                    comp("InActiveHands_script")], children=[
-        mesh("HandTpl", "Cube", scale=[0.25, 1.6, 0.25], material=mat(0.95, 0.8, 0.7), active=False)]))
+        node("HandTpl", active=False, children=[
+            mesh("Arm", "Cube", (0, 0.8, 0), (0.22, 1.6, 0.22), material=mat(0.95, 0.8, 0.7)),
+            mesh("Palm", "Cube", (0, 1.75, 0), (0.4, 0.45, 0.15), material=mat(0.95, 0.8, 0.7))])]))
     for i in range(4):
         objs.append(mesh("Bar%d" % i, "Cube", scale=[3, 0.3, 0.3], material=mat(0.4, 0.8, 1), comps=[comp("RandomBars", range=12)]))
     objs.append(node("RagDoll", (0, 40, -4), comps=[comp("RigidBody", mass=1, useGravity=True), comp("RagDollClone")],
