@@ -1,9 +1,10 @@
-// Frames per second of the first level as the game draws it, at 1280x720 offscreen: a fixed run
-// of frames after the level has settled, the whole frame (play and drawing) timed, the GL work
-// finished each frame.
+// Frames per second of the first level as the game draws it, at 1280x720 offscreen, in the full
+// and the cheap quality: a fixed run of frames after the level has settled, the whole frame (play
+// and drawing) timed, the GL work finished each frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderService.h"
@@ -23,6 +24,9 @@ void BM_FirstLevelFrames(benchmark::State& state) {
     return;
   }
   render->setScreenSize(1280, 720);
+  const bool cheap = state.range(0) == 0;
+  state.SetLabel(std::string(cheap ? "cheap" : "full") + " on " + render->graphicsDeviceName());
+  render->quality = cheap ? tv::RenderQuality::Cheap : tv::RenderQuality::Full;
   w.frames(60);
   double seconds = 0;
   int64_t frames = 0;
@@ -42,7 +46,13 @@ void BM_FirstLevelFrames(benchmark::State& state) {
   state.counters["width"] = render->screenWidth();
   state.counters["height"] = render->screenHeight();
 }
-BENCHMARK(BM_FirstLevelFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FirstLevelFrames)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("quality")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 
