@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/PrefKeys.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture.h"
@@ -41,6 +42,27 @@ TEST(RenderQuality, TheApplicationsLevelPicksTheRenderersQuality) {
   app->setQualityLevel(-4);
   EXPECT_EQ(app->qualityLevel(), 0);
   EXPECT_EQ(render->quality, tv::RenderQuality::Cheap);
+}
+
+TEST(RenderQuality, TheStoredGraphicsLevelPicksTheQualityWhenALevelStarts) {
+  const struct {
+    int lowPowerMode;  // -1: never stored
+    int level;
+    tv::RenderQuality quality;
+  } cases[] = {
+      {1, 0, tv::RenderQuality::Cheap},
+      {0, 2, tv::RenderQuality::Full},
+      {-1, 2, tv::RenderQuality::Full},  // headless: no device to ask, the highest level
+  };
+  for (const auto& c : cases) {
+    tv::test::LevelWorld w;
+    if (c.lowPowerMode >= 0) PrefKeys::lowPowerMode.set(w.engine.prefs(), c.lowPowerMode);
+    ASSERT_TRUE(w.open("CombineTest"));
+    w.frames(2);
+    ASSERT_TRUE(w.findHub());
+    EXPECT_EQ(w.engine.service<tv::Application>()->qualityLevel(), c.level) << c.lowPowerMode;
+    EXPECT_EQ(tv::RenderService::of(w.engine)->quality, c.quality) << c.lowPowerMode;
+  }
 }
 
 struct Drawn {
