@@ -71,7 +71,7 @@ class RenderService : public Service, public Screen {
   // application's quality level.
   RenderQuality quality = RenderQuality::Full;
   // The share of the screen's width and height the 3D picture is drawn at in the cheap quality.
-  static constexpr float kCheapSceneScale = 0.75f;
+  static constexpr float kCheapSceneScale = 0.5f;
   // Whether a device name is one of a rasterizer running on the CPU.
   static bool isSoftwareDevice(const std::string& deviceName);
   void setQualityLevel(int level, int levels) override;
