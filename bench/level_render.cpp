@@ -1,9 +1,11 @@
-// Frames per second of the first level as the game draws it, at 1280x720 offscreen: a fixed run
-// of frames after the level has settled, the whole frame (play and drawing) timed, the GL work
-// finished each frame.
+// Frames per second of the first level as the game draws it, at 1280x720 offscreen, in the full
+// and the cheap quality: a fixed run of frames after the level has settled, the whole frame (play
+// and drawing) timed, the GL work finished each frame.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderService.h"
@@ -12,6 +14,13 @@
 namespace {
 
 constexpr int kFrames = 300;
+
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 void BM_FirstLevelFrames(benchmark::State& state) {
   tv::EngineOptions o;
@@ -23,26 +32,40 @@ void BM_FirstLevelFrames(benchmark::State& state) {
     return;
   }
   render->setScreenSize(1280, 720);
+  const bool cheap = state.range(0) == 0;
+  state.SetLabel(std::string(cheap ? "cheap" : "full") + " on " + render->graphicsDeviceName());
+  render->quality = cheap ? tv::RenderQuality::Cheap : tv::RenderQuality::Full;
   w.frames(60);
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   int64_t frames = 0;
   for (auto _ : state) {
+    const double c0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) {
       w.engine.frame(tv::test::kDt);
       render->backend()->finish();
     }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += processCpuSeconds() - c0;
     frames += kFrames;
   }
   const tv::RenderStats s = render->stats();
   state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
   state.counters["frame_ms"] = frames ? seconds * 1000 / static_cast<double>(frames) : 0;
+  // The work a frame takes on every core (the rasterizer's threads too): steadier than the frame
+  // rate on a machine that other programs share.
+  state.counters["cpu_ms_per_frame"] = frames ? cpu * 1000 / static_cast<double>(frames) : 0;
   state.counters["drawCalls"] = s.drawCalls;
   state.counters["width"] = render->screenWidth();
   state.counters["height"] = render->screenHeight();
 }
-BENCHMARK(BM_FirstLevelFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FirstLevelFrames)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("quality")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

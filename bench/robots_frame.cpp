@@ -161,8 +161,8 @@ void BM_RewindScrub100Robots(benchmark::State& state) {
   state.counters["ratio_scrub_to_still"] = tStill.ms() > 0 ? tScrub.ms() / tStill.ms() : 0;
   state.counters["recall_100_robots_us"] = tRecall.ms() * 1000;
   state.counters["scrub_allocs_per_frame"] = tScrub.allocsPerFrame();
-  state.counters["recalling_robots"] =
-      static_cast<double>(std::count_if(robots.begin(), robots.end(), [](enemySc* r) { return r->recalling; }));
+  state.counters["worlds_rewinding"] = (still->hub->recalling ? 1 : 0) + (scrub->hub->recalling ? 1 : 0);
+  state.counters["time_scale"] = scrub->e().time().timeScale();
 }
 BENCHMARK(BM_RewindScrub100Robots)->Unit(benchmark::kMicrosecond);
 

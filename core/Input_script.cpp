@@ -134,7 +134,14 @@ void Input_script::start() {
   e.log().info("graphics level: " + std::to_string(PrefKeys::lowPowerMode.get(e.prefs())));
   autoSlowMo = PrefKeys::slowmo.get(e.prefs()) == 0;
   if (!autoSlowMo && slowmo_timer_img_comp) slowmo_timer_img_comp->setEnabled(false);
-  if (tv::Application* app = e.service<tv::Application>()) app->targetFrameRate = app->isMobile() ? 30 : 60;
+  if (tv::Application* app = e.service<tv::Application>()) {
+    app->targetFrameRate = app->isMobile() ? 30 : 60;
+    // The stored graphics level picks the picture's cost (1: low); never stored, the machine's own
+    // level stands (the low one without a GPU).
+    if (PrefKeys::lowPowerMode.exists(e.prefs()))
+      app->setQualityLevel(
+          PrefKeys::lowPowerMode.get(e.prefs()) == 1 ? 0 : static_cast<int>(app->qualityNames().size()) - 1);
+  }
   e.time().setFixedDeltaTime(0.016666668f);
 
   lowPowerMode = false;

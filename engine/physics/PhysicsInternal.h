@@ -170,7 +170,7 @@ struct PhysicsImpl {
   void sync(bool step, float dt, bool all);
   void syncEntry(PhysicsEntry& e);
   bool poseEntry(PhysicsEntry& e, const Mat4* world = nullptr);  // true when the pose changed
-  void syncBody(PhysicsBodyEntry& b, bool step, float dt);
+  void syncBody(PhysicsBodyEntry& b, bool step, float dt, bool deferMoves = false);
   void refreshAttachments();
   void attach(PhysicsEntry& e, PhysicsBodyEntry* b);
   PhysicsBodyEntry* findBody(const Collider& c) const;

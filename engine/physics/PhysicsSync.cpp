@@ -135,7 +135,7 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
   if (changed && !e.body) notifyChanged(*c);
 }
 
-void PhysicsImpl::syncBody(PhysicsBodyEntry& b, bool step, float dt) {
+void PhysicsImpl::syncBody(PhysicsBodyEntry& b, bool step, float dt, bool deferMoves) {
   RigidBody* rb = b.rb;
   bool dyn = rb->simulated();
   if (dyn != b.dynamic) {
@@ -164,7 +164,9 @@ void PhysicsImpl::syncBody(PhysicsBodyEntry& b, bool step, float dt) {
   Vec3 pos = t.position();
   Quat rot = t.rotation();
   if (b.dynamic && b.dyn) {
-    if (pos != b.lastPos || rot != b.lastRot) {
+    // Queries read the query world only, so a sync made for them (`deferMoves`) leaves moving the
+    // simulated body to the step's own sync.
+    if (!deferMoves && (pos != b.lastPos || rot != b.lastRot)) {
       // Code moved the object: the body goes there, keeping its velocity.
       btTransform f = bodyFrame(b, pos, rot);
       b.dyn->setWorldTransform(f);
@@ -237,7 +239,7 @@ void PhysicsImpl::sync(bool step, float dt, bool all) {
     for (auto& b : bodies) some.insert(some.end(), b->colliders.begin(), b->colliders.end());
     for (PhysicsEntry* e : some) syncEntry(*e);
   }
-  for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i], step, dt);
+  for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i], step, dt, !step && !all);
   syncedFrame = engine.time().frameCount();
   syncedStep = engine.time().stepCount();
 }

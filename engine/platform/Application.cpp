@@ -100,6 +100,18 @@ std::string Application::graphicsDeviceName() const {
 
 void Application::setQualityLevel(int level) {
   quality_ = std::clamp(level, 0, static_cast<int>(qualityNames_.size()) - 1);
+  qualitySet_ = true;
+  if (Screen* s = screen()) s->setQualityLevel(quality_, static_cast<int>(qualityNames_.size()));
+}
+
+int Application::qualityLevel() const {
+  // Until someone sets it, the level is the one the screen picks for this machine.
+  if (!qualitySet_)
+    if (Screen* s = screen()) {
+      const int preferred = s->preferredQualityLevel(static_cast<int>(qualityNames_.size()));
+      if (preferred >= 0) return preferred;
+    }
+  return quality_;
 }
 
 void Application::quit() { engine_.requestQuit(); }

@@ -44,7 +44,9 @@ class Application : public Service {
 
   // -1: as fast as the loop runs. The launcher's loop may honour it.
   int targetFrameRate = -1;
-  int qualityLevel() const { return quality_; }
+  // The picture's quality, 0 the lowest; the renderer follows it. Before it is set: the level the
+  // renderer picked for the device (the lowest on a software rasterizer), else the highest.
+  int qualityLevel() const;
   void setQualityLevel(int level);
   const std::vector<std::string>& qualityNames() const { return qualityNames_; }
 
@@ -67,6 +69,7 @@ class Application : public Service {
   int width_, height_;
   bool fullScreen_ = false;
   int quality_ = 2;
+  bool qualitySet_ = false;
   std::vector<std::string> qualityNames_{"Low", "Medium", "High"};
   std::vector<std::string> opened_;
   std::vector<int> children_;

@@ -43,6 +43,22 @@ void RenderService::setScreenSize(int width, int height) {
 void RenderService::setBackend(std::unique_ptr<RenderBackend> backend) {
   if (backend_) backend_->shutdown();
   backend_ = std::move(backend);
+  if (backend_) quality = isSoftwareDevice(backend_->deviceName()) ? RenderQuality::Cheap : RenderQuality::Full;
+}
+
+bool RenderService::isSoftwareDevice(const std::string& deviceName) {
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (deviceName.find(name) != std::string::npos) return true;
+  return false;
+}
+
+void RenderService::setQualityLevel(int level, int /*levels*/) {
+  quality = level <= 0 ? RenderQuality::Cheap : RenderQuality::Full;
+}
+
+int RenderService::preferredQualityLevel(int levels) const {
+  if (!backend_) return -1;
+  return isSoftwareDevice(backend_->deviceName()) ? 0 : levels - 1;
 }
 
 std::string RenderService::graphicsDeviceName() const { return backend_ ? backend_->deviceName() : "Null Device"; }

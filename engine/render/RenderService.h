@@ -46,6 +46,12 @@ class RenderBackend {
   virtual void shutdown() {}
 };
 
+// How much the picture may cost. Full: soft shadows at the light's resolution, the 3D picture at
+// the screen's resolution, smoothed edges. Cheap, for software rasterizers and the low graphics
+// level: one shadow sample from a smaller map, the 3D picture and its effects drawn smaller and
+// scaled up under a full-resolution UI, no edge smoothing.
+enum class RenderQuality { Full, Cheap };
+
 class RenderService : public Service, public Screen {
  public:
   explicit RenderService(int width = 1280, int height = 720);
@@ -62,8 +68,17 @@ class RenderService : public Service, public Screen {
   // False: frames run (particles and trails too) but nothing is drawn; a test stepping to the
   // moment it saves draws only that moment.
   bool draw = true;
-  // Smooths the edges of the 3D picture (before the UI is drawn over it).
+  // Smooths the edges of the 3D picture (before the UI is drawn over it); the full quality only.
   bool antialiasing = true;
+  // Chosen for the device when a backend is set (cheap on a software rasterizer), then by the
+  // application's quality level.
+  RenderQuality quality = RenderQuality::Full;
+  // The share of the screen's width and height the 3D picture is drawn at in the cheap quality.
+  static constexpr float kCheapSceneScale = 0.5f;
+  // Whether a device name is one of a rasterizer running on the CPU.
+  static bool isSoftwareDevice(const std::string& deviceName);
+  void setQualityLevel(int level, int levels) override;
+  int preferredQualityLevel(int levels) const override;
 
   // The screen in pixels: the window's drawable size, else the size asked for. Setting it
   // resizes the window when there is one.

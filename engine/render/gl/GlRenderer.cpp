@@ -405,6 +405,14 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   drawH_ = std::max(1, h);
   ensureTarget(screen_, drawW_, drawH_, true);
   stats_ = {};
+  cheap_ = service.quality == RenderQuality::Cheap;
+  sceneScale_ = cheap_ ? RenderService::kCheapSceneScale : 1.0f;
+  sceneTarget_ = &screen_;
+  if (sceneScale_ < 1) {
+    ensureTarget(sceneLow_, std::max(1, static_cast<int>(std::lround(static_cast<float>(drawW_) * sceneScale_))),
+                 std::max(1, static_cast<int>(std::lround(static_cast<float>(drawH_) * sceneScale_))), true);
+    sceneTarget_ = &sceneLow_;
+  }
 
   std::vector<Camera*> cams;
   for (Camera* c : service.cameras())
@@ -420,8 +428,8 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     if (!c->targetTexture) {
       if (!anyScreen) {
         // The first screen camera starts from black, whatever it clears.
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-        glViewport(0, 0, drawW_, drawH_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_->fbo);
+        glViewport(0, 0, sceneTarget_->w, sceneTarget_->h);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
@@ -439,7 +447,16 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (anyScreen && service.antialiasing) {
+  if (anyScreen && sceneTarget_ != &screen_) {
+    // The smaller picture, scaled up under the UI.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneLow_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
+    glBlitFramebuffer(0, 0, sceneLow_.w, sceneLow_.h, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Its depth too: world-space UI is depth-tested against the scene.
+    glBlitFramebuffer(0, 0, sceneLow_.w, sceneLow_.h, 0, 0, drawW_, drawH_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+  if (anyScreen && service.antialiasing && !cheap_) {
     if (Program* fxaa = shaders_->get("Hidden/Fxaa")) {
       ensureTarget(fxA_, drawW_, drawH_, false);
       glDisable(GL_SCISSOR_TEST);
@@ -551,12 +568,14 @@ void GlRenderer::setupLights(RenderService& service, Camera& cam) {
 
 void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen) {
   Target rtTarget;
-  Target* tgt = &screen_;
+  Target* tgt = sceneTarget_;
+  Vec4 vp = cam.pixelRect();
   if (!toScreen) {
     if (!ensureRenderTexture(*cam.targetTexture, rtTarget)) return;
     tgt = &rtTarget;
+  } else {
+    vp *= sceneScale_;
   }
-  Vec4 vp = cam.pixelRect();
   int x = static_cast<int>(std::lround(vp.x)), y = static_cast<int>(std::lround(vp.y));
   int w = static_cast<int>(std::lround(vp.z)), h = static_cast<int>(std::lround(vp.w));
   w = std::min(w, tgt->w - x);

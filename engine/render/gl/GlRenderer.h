@@ -116,6 +116,12 @@ class GlRenderer : public RenderBackend {
   uint64_t pass_ = 0;  // bumps per camera pass, for per-pass uniforms
 
   Target screen_;
+  // Where the screen's cameras draw this frame: screen_, or sceneLow_ (smaller) in the cheap
+  // quality, scaled up into screen_ before the UI.
+  Target sceneLow_;
+  Target* sceneTarget_ = &screen_;
+  float sceneScale_ = 1;
+  bool cheap_ = false;
   GLuint emptyVao_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0;
   size_t streamCapacity_ = 0;

@@ -24,9 +24,15 @@
 
 namespace tv::gl {
 
+namespace {
+// The cheap quality's largest shadow map: the level's figures still cast a clear shadow.
+constexpr int kCheapShadowMapSize = 1024;
+}  // namespace
+
 void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   const Light& light = *lights_.shadowLight;
   int size = Light::shadowMapSize(light.shadowResolution);
+  if (cheap_) size = std::min(size, kCheapShadowMapSize);
   if (shadowSize_ != size || !shadowTarget_.fbo) {
     if (shadowTarget_.fbo) glDeleteFramebuffers(1, &shadowTarget_.fbo);
     if (shadowTarget_.depth) glDeleteTextures(1, &shadowTarget_.depth);
@@ -133,8 +139,9 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
   lights_.shadowMatrix = bias * lightVP;
-  lights_.shadowParams = Vec4(math::clamp01(light.shadowStrength), light.shadowBias * 0.002f,
-                              1.0f / static_cast<float>(size), light.shadows == LightShadows::Soft ? 1.0f : 0.0f);
+  lights_.shadowParams =
+      Vec4(math::clamp01(light.shadowStrength), light.shadowBias * 0.002f, 1.0f / static_cast<float>(size),
+           light.shadows == LightShadows::Soft && !cheap_ ? 1.0f : 0.0f);
   lights_.shadows = true;
 }
 

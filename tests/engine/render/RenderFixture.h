@@ -39,6 +39,9 @@ inline World makeWorld(bool gl, int w = 320, int h = 240) {
   world.engine = std::make_unique<tv::Engine>(o);
   world.engine->addService(std::make_unique<tv::AnimationService>());
   world.render = tv::test::addRenderService(*world.engine, w, h, gl);
+  // These worlds check what each feature draws, pixel by pixel: at the full quality, whatever
+  // the device would pick (test_render_quality compares the cheap one).
+  if (world.render) world.render->quality = tv::RenderQuality::Full;
   return world;
 }
 
