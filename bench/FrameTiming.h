@@ -68,6 +68,27 @@ struct FrameTiming {
   }
 };
 
+// Frames of two worlds alternated, so both run on the same machine at the same moment: what the
+// second costs over the first is their difference.
+struct PairedTiming {
+  double without = 0, with = 0;
+  int64_t frames = 0;
+  template <class A, class B>
+  void measure(A&& frameWithout, B&& frameWith) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frameWithout();
+    const auto t1 = std::chrono::steady_clock::now();
+    frameWith();
+    const auto t2 = std::chrono::steady_clock::now();
+    without += std::chrono::duration<double>(t1 - t0).count();
+    with += std::chrono::duration<double>(t2 - t1).count();
+    ++frames;
+  }
+  double withoutMs() const { return frames ? without * 1000 / static_cast<double>(frames) : 0; }
+  double withMs() const { return frames ? with * 1000 / static_cast<double>(frames) : 0; }
+  double differenceMs() const { return withMs() - withoutMs(); }
+};
+
 // A component added by its registered name, as a scene adds it (so copies of the object carry it).
 template <class T>
 T* add(tv::GameObject* go, const char* type) {

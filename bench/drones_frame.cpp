@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTiming.h"
 #include "core/doorScript.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
+using bench_alloc::kFrameBudgetMs;
 using tv::test::kDt;
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
 struct Section {
   std::unique_ptr<tv::test::RobotWorld> w;
@@ -67,23 +68,14 @@ void see(Section& s) {
 
 void BM_ThirtyAlertingDrones(benchmark::State& state) {
   Section empty = buildSection(0), full = buildSection(30);
-  double tEmpty = 0, tFull = 0;
-  int64_t frames = 0;
+  bench_alloc::PairedTiming t;
   for (auto _ : state) {
     see(full);
-    auto t0 = std::chrono::steady_clock::now();
-    empty.w->e().frame(kDt);
-    auto t1 = std::chrono::steady_clock::now();
-    full.w->e().frame(kDt);
-    auto t2 = std::chrono::steady_clock::now();
-    tEmpty += std::chrono::duration<double>(t1 - t0).count();
-    tFull += std::chrono::duration<double>(t2 - t1).count();
-    ++frames;
+    t.measure([&] { empty.w->e().frame(kDt); }, [&] { full.w->e().frame(kDt); });
   }
-  const double droneMs = frames ? (tFull - tEmpty) * 1000 / static_cast<double>(frames) : 0;
-  state.counters["frame_ms"] = frames ? tFull * 1000 / static_cast<double>(frames) : 0;
-  state.counters["drones_ms"] = droneMs;
-  state.counters["drones_share_of_60Hz_frame_pct"] = 100 * droneMs / kFrameBudgetMs;
+  state.counters["frame_ms"] = t.withMs();
+  state.counters["drones_ms"] = t.differenceMs();
+  state.counters["drones_share_of_60Hz_frame_pct"] = 100 * t.differenceMs() / kFrameBudgetMs;
 }
 BENCHMARK(BM_ThirtyAlertingDrones)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/FrameTiming.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -28,9 +29,9 @@
 
 namespace {
 
+using bench_alloc::kFrameBudgetMs;
 using tv::test::kDt;
 using tv::test::RobotWorld;
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr int kCycleFrames = 760;  // a power cycle of 4π s and a little more
 
 std::unique_ptr<RobotWorld> section(const std::function<void(RobotWorld&)>& fill) {
@@ -104,22 +105,11 @@ void measure(benchmark::State& state, void (*fill)(RobotWorld&)) {
     empty.frame(kDt);
     full.frame(kDt);
   }
-  double tEmpty = 0, tFull = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    empty.frame(kDt);
-    const auto t1 = std::chrono::steady_clock::now();
-    full.frame(kDt);
-    const auto t2 = std::chrono::steady_clock::now();
-    tEmpty += std::chrono::duration<double>(t1 - t0).count();
-    tFull += std::chrono::duration<double>(t2 - t1).count();
-    ++frames;
-  }
-  const double hazardMs = frames ? (tFull - tEmpty) * 1000 / static_cast<double>(frames) : 0;
-  state.counters["section_frame_ms"] = frames ? tFull * 1000 / static_cast<double>(frames) : 0;
-  state.counters["hazard_ms"] = hazardMs;
-  state.counters["hazard_share_of_60Hz_frame_pct"] = 100 * hazardMs / kFrameBudgetMs;
+  bench_alloc::PairedTiming t;
+  for (auto _ : state) t.measure([&] { empty.frame(kDt); }, [&] { full.frame(kDt); });
+  state.counters["section_frame_ms"] = t.withMs();
+  state.counters["hazard_ms"] = t.differenceMs();
+  state.counters["hazard_share_of_60Hz_frame_pct"] = 100 * t.differenceMs() / kFrameBudgetMs;
 }
 
 void BM_ThirtyTurrets(benchmark::State& state) { measure(state, turrets); }

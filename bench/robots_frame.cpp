@@ -91,19 +91,9 @@ void BM_CostPerRobot(benchmark::State& state) {
     empty.frame(kDt);
     full.frame(kDt);
   }
-  double tEmpty = 0, tFull = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    empty.frame(kDt);
-    auto t1 = std::chrono::steady_clock::now();
-    full.frame(kDt);
-    auto t2 = std::chrono::steady_clock::now();
-    tEmpty += std::chrono::duration<double>(t1 - t0).count();
-    tFull += std::chrono::duration<double>(t2 - t1).count();
-    ++frames;
-  }
-  const double perRobotUs = frames ? (tFull - tEmpty) * 1e6 / static_cast<double>(frames) / 30 : 0;
+  bench_alloc::PairedTiming t;
+  for (auto _ : state) t.measure([&] { empty.frame(kDt); }, [&] { full.frame(kDt); });
+  const double perRobotUs = t.differenceMs() * 1000 / 30;
   state.counters["us_per_robot"] = perRobotUs;
   state.counters["robot_share_of_60Hz_frame_pct_per_robot"] = 100 * perRobotUs / 1000 / kFrameBudgetMs;
 }
