@@ -9,6 +9,10 @@ Run from anywhere; it rewrites those files and the two build-list entries."""
 import copy
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zones"))
+import make_zone  # noqa: E402  (the zone's gate and doors, laid out as the doors read them)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -58,13 +62,6 @@ def drone(name, at, points, up=False):
             "overrides": [{"path": "", "type": "drone_enemy", "fields": fields}]}
 
 
-def door(name, x, z):
-    # A zone door: two sliding leaves in the opening, the door's own behaviour on the parent.
-    return {"name": name, "position": [x, 0, z], "components": [{"type": "doorScript"}], "children": [
-        cube("LeafA", [0, 1.1, -1.1], [0.3, 2.2, 2.0], "materials/robot_dark", collider=False),
-        cube("LeafB", [0, 1.1, 1.1], [0.3, 2.2, 2.0], "materials/robot_dark", collider=False)]}
-
-
 def split_5():
     x0 = 140
     return {"objects": [
@@ -74,10 +71,17 @@ def split_5():
             wall("WallSouth", [x0 + 15, 0.75, -1.25], [30.5, 1.5, 0.5]),
             wall("WallNorth", [x0 + 15, 0.75, 9.25], [30.5, 1.5, 0.5]),
             wall("Crate", [x0 + 20, 0.75, 6.5], [2, 1.5, 2]),
+            # Ends beside the doors, so the way through the zone is through them.
+            wall("WallWestSouth", [x0, 0.75, 0.25], [0.5, 1.5, 2.5]),
+            wall("WallWestNorth", [x0, 0.75, 7.75], [0.5, 1.5, 2.5]),
+            wall("WallEastSouth", [x0 + 30, 0.75, 0.25], [0.5, 1.5, 2.5]),
+            wall("WallEastNorth", [x0 + 30, 0.75, 7.75], [0.5, 1.5, 2.5]),
         ]},
         {"name": "Scene_5", "components": [{"type": "Scene_activateObj", "fields": {"centerOffset": [x0 + 15, 0, 4]}}],
          "children": [
-             {"name": "Doors", "children": [door("EntryDoor", x0 + 0.5, 4), door("ExitDoor", x0 + 29.5, 4)]},
+             # The section's first gate is its level end: the zone comes first.
+             make_zone.zone("Scene_5", "Zone_5", entry_x=x0 + 0.5, exit_x=x0 + 29.5, z=4, number=5),
+             {"name": "securityTerminal_E", "template": "securityTerminal", "position": [x0 + 16, 0, 8.2]},
              {"name": "Enemies_drones", "children": [
                  robot("RobotGuard", [x0 + 25, 0, 2], [x0 + 25, 0, 7]),
                  robot("RobotPolice", [x0 + 8, 0, 7.5], [x0 + 14, 0, 7.5], rider=True)]},

@@ -50,12 +50,14 @@ def door(name, rot=None):
     return o
 
 
-def zone(section_path):
-    gate_path = f"{section_path}/{ZONE}/Exit/ExitGate"
+def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1):
+    """A zone between an entry passage at entry_x and an exit gate at exit_x (the gate's locks
+    are the terminals that are direct children of the section)."""
+    gate_path = f"{section_path}/{zone_name}/Exit/ExitGate"
     # The lock cylinder sits on the north light; its bar shows the turn from above.
     lock = mesh("Lock", "Cylinder", "materials/robot_dark", pos=(-0.6, 1.95, 2.3), scale=(0.9, 0.15, 0.9), children=[
         mesh("Bar", "Cube", "materials/menu_glow_amber", pos=(0, 1.2, 0), scale=(1.1, 1.5, 0.25))])
-    gate = {"name": "ExitGate", "position": [45.25, 0, 4],
+    gate = {"name": "ExitGate", "position": [exit_x, 0, z],
             "components": [{"type": "LevelEnd_continuous", "fields": {
                 "unlockMat": "materials/menu_glow_green",
                 "greenMats": [{"ref": gate_path + "/LightSouth"}, {"ref": gate_path + "/LightNorth"}],
@@ -66,17 +68,17 @@ def zone(section_path):
                 # Turned round, so its result panel lies inside the zone where the clock is seen.
                 door("ExitDoor", rot=[0, 180, 0]),
                 lock]}
-    entry = {"name": "ZoneEntry", "position": [15.6, 0, 4],
+    entry = {"name": "ZoneEntry", "position": [entry_x, 0, z],
              # No locks: the way into the zone is open from the start.
              "components": [{"type": "LevelEnd_continuous", "fields": {"unlocked": True}}],
              "children": [door("EntryDoor")]}
     # The zone's name, typed on the floor when the player first walks in.
-    label = {"name": "ZoneLabel", "position": [24.5, 0.5, 6],
+    label = {"name": "ZoneLabel", "position": [entry_x + 8.9, 0.5, z + 2],
              "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 2, 4]}},
-                            {"type": "Info_collider", "fields": {"col_text": "ZONE 1", "textSize": 90,
+                            {"type": "Info_collider", "fields": {"col_text": "ZONE %d" % number, "textSize": 90,
                                                                  "InstantiateCanvas": True,
                                                                  "TextOffsetPos": [0, 0, 0]}}]}
-    return {"name": ZONE, "children": [{"name": "Exit", "children": [gate]}, entry, label]}
+    return {"name": zone_name, "children": [{"name": "Exit", "children": [gate]}, entry, label]}
 
 
 def pickups(section_path):
