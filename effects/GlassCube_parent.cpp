@@ -47,11 +47,11 @@ tv::Routine GlassCube_parent::build() {
   cubes_array.reserve(static_cast<size_t>(std::max(n, 0)));
   for (int i = 0; i < n; ++i) {
     tv::GameObject* c = decor::copyOf(engine(), orig_cube.get(), transform());
-    const tv::Vec3 p =
-        memoryLevel ? tv::Vec3(rng.range(ownX - 400, 1000.0f), rng.range(-300.0f, -260.0f), rng.range(-300.0f, 300.0f))
-                    : tv::Vec3(rng.range(ownX - 100, 2000.0f), rng.range(-300.0f, -260.0f), rng.range(-100.0f, 100.0f));
+    const tv::Vec3 p = memoryLevel
+                           ? rng.range(tv::Vec3(ownX - 400, -300.0f, -300.0f), tv::Vec3(1000.0f, -260.0f, 300.0f))
+                           : rng.range(tv::Vec3(ownX - 100, -300.0f, -100.0f), tv::Vec3(2000.0f, -260.0f, 100.0f));
     c->transform().setPosition(p);
-    c->transform().setLocalScale(tv::Vec3(rng.range(1.0f, 10.0f), 500, rng.range(1.0f, 10.0f)));
+    c->transform().setLocalScale(rng.rangeXZ(1.0f, 10.0f, 500, 1.0f, 10.0f));
     c->isStatic = true;
     cubes_array.emplace_back(c);
     if (i % kBatch == 0) co_await tv::wait::endOfFrame();

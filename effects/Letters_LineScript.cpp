@@ -41,7 +41,7 @@ void Letters_LineScript::Randomize() {
   points = {nodePositions_new[0] - own, tv::Vec3(0), nodePositions_new[1] - own, tv::Vec3(0)};
   tv::Random& rng = engine().random();
   for (int i = 0; i < vertexCount; ++i)
-    lr->setPosition(i, points[static_cast<size_t>(i)] + tv::Vec3(rng.range(-r, r), rng.range(-r, r), rng.range(-r, r)));
+    lr->setPosition(i, points[static_cast<size_t>(i)] + rng.range(tv::Vec3(-r, -r, -r), tv::Vec3(r, r, r)));
 }
 
 void Letters_LineScript::update() {

@@ -21,7 +21,8 @@ void Procedural_GrowingLine::start() {
   lr = gameObject()->getComponent<tv::LineRenderer>();
   if (lr) {
     auto mat = std::make_shared<tv::Material>("Sprites/Default");
-    mat->color = tv::Color(rng.range(0.0f, 1.0f), rng.range(0.0f, 1.0f), rng.range(0.0f, 1.0f), 1);
+    const tv::Vec3 c = rng.range(tv::Vec3(0), tv::Vec3(1));
+    mat->color = tv::Color(c.x, c.y, c.z, 1);
     lr->setSharedMaterial(mat);
     lr->useWorldSpace = true;
     lr->positions.assign(vertices.begin(), vertices.end());

@@ -14,6 +14,6 @@ void Pumpkin_replicator::start() {
   tv::Random& rng = engine().random();
   for (int i = 0; i < pumpkinCount; ++i) {
     tv::GameObject* p = decor::copyOf(engine(), pumpkin_orig.get(), transform());
-    p->transform().setPosition(tv::Vec3(rng.range(-100.0f, 100.0f), 0.15f, rng.range(-100.0f, 100.0f)));
+    p->transform().setPosition(rng.rangeXZ(-100.0f, 100.0f, 0.15f, -100.0f, 100.0f));
   }
 }

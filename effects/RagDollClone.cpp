@@ -15,13 +15,13 @@ void RagDollClone::SetRandomPosition() {
   rbd->setVelocity(tv::Vec3(0));
   ApplyRandomForce(5 * forceRange, 0, 5 * forceRange);
   tv::Random& rng = engine().random();
-  transform()->setPosition(tv::Vec3(rng.range(-50.0f, 50.0f), rng.range(30.0f, 60.0f), rng.range(-6.0f, -3.0f)));
+  transform()->setPosition(rng.range(tv::Vec3(-50.0f, 30.0f, -6.0f), tv::Vec3(50.0f, 60.0f, -3.0f)));
 }
 
 void RagDollClone::ApplyRandomForce(float ax, float ay, float az) {
   if (!rbd) return;
   tv::Random& rng = engine().random();
-  rbd->setVelocity(tv::Vec3(rng.range(-ax, ax), rng.range(0.0f, ay), rng.range(-az, az)));
+  rbd->setVelocity(rng.range(tv::Vec3(-ax, 0.0f, -az), tv::Vec3(ax, ay, az)));
 }
 
 void RagDollClone::update() {

@@ -10,10 +10,10 @@ void RandomBars::awake() {
   if (idle.missing(*this, player != nullptr, "RandomBars", "avatar")) return;
   tv::Random& rng = engine().random();
   const float r = range;
-  startPos = tv::Vec3(rng.range(-r, r), rng.range(-r, r), rng.range(-r, r));
+  startPos = rng.range(tv::Vec3(-r, -r, -r), tv::Vec3(r, r, r));
   endPos = tv::Vec3(65, 1.5f, 1.5f);
-  startAngle = tv::Vec3(static_cast<float>(rng.range(0, 360)), static_cast<float>(rng.range(0, 360)),
-                        static_cast<float>(rng.range(0, 360)));
+  const int ax = rng.range(0, 360), ay = rng.range(0, 360), az = rng.range(0, 360);  // drawn in order
+  startAngle = tv::Vec3(static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(az));
   endAngle = tv::Vec3(0);
   lerpVal = (player->transform().position().x + 40) / 61.5f;
   transform()->setPosition(tv::math::lerp(startPos, endPos, lerpVal));

@@ -18,6 +18,6 @@ void StarField::awake() {
   const float r = range;
   for (int i = 0; i < kStars; ++i) {
     tv::GameObject* s = decor::copyOf(engine(), star.get(), transform());
-    s->transform().setPosition(tv::Vec3(rng.range(-r, r), rng.range(-r, r), rng.range(0.0f, r)));
+    s->transform().setPosition(rng.range(tv::Vec3(-r, -r, 0.0f), tv::Vec3(r, r, r)));
   }
 }

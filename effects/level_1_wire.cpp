@@ -23,6 +23,6 @@ void level_1_wire::update() {
   const float s = scale;
   for (int i = 0; i < glass_lightning_count; ++i) {
     const tv::Vec3 p = t->child(rng.range(0, t->childCount()))->position();
-    glass_lightning->setPosition(i, p + tv::Vec3(rng.range(-s, s), rng.range(-s, s), rng.range(-s, s)));
+    glass_lightning->setPosition(i, p + rng.range(tv::Vec3(-s, -s, -s), tv::Vec3(s, s, s)));
   }
 }

@@ -21,6 +21,5 @@ void skillManager_visuals::SetNewPositions() {
   tv::Random& rng = engine().random();
   const float r = randRange;
   lr->setPositionCount(vertCount);
-  for (int i = 0; i < vertCount; ++i)
-    lr->setPosition(i, tv::Vec3(rng.range(-r, r), rng.range(-r, r), rng.range(-r, r)));
+  for (int i = 0; i < vertCount; ++i) lr->setPosition(i, rng.range(tv::Vec3(-r, -r, -r), tv::Vec3(r, r, r)));
 }

@@ -50,7 +50,7 @@ void Robot_hack_electric_script::update() {
     lr->setColors(tv::Color(1, 1, 1, rnd.range(0.0f, 1.0f)), tv::Color(1, 1, 1, rnd.range(0.0f, 1.0f)));
     const bool reach = !bot->hacked && bot->hackLineToPlayer_needed;
     for (int k = 0; k < n; ++k) {
-      tv::Vec3 p = here + tv::Vec3(rnd.range(-spread, spread), rnd.range(-spread, spread), rnd.range(-spread, spread));
+      tv::Vec3 p = here + rnd.range(tv::Vec3(-spread, -spread, -spread), tv::Vec3(spread, spread, spread));
       if (reach && k % 10 == 0) p = device;
       if (reach && k % 10 == 1) p = robot;
       lr->setPosition(k, p);

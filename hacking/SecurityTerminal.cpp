@@ -314,7 +314,7 @@ void SecurityTerminal::drawHackingLine(float dt) {
   for (int k = 0; k < lineCount; ++k) {
     switch (k % 3) {
       case 0:
-        T += tv::Vec3(rnd.range(0.0f, 0.01f), 0, rnd.range(0.0f, 0.01f));
+        T += rnd.rangeXZ(0.0f, 0.01f, 0, 0.0f, 0.01f);
         lr->setPosition(k, T);
         break;
       case 1:
@@ -330,7 +330,7 @@ void SecurityTerminal::drawHackingLine(float dt) {
   // A web over the group's tops, written over the first points.
   auto jittered = [&](SecurityTerminal* t) {
     tv::Vec3 p = flat(t->transform()->position(), lineHeight);
-    return p + tv::Vec3(rnd.range(0.0f, 0.1f), 0, rnd.range(0.0f, 0.1f));
+    return p + rnd.rangeXZ(0.0f, 0.1f, 0, 0.0f, 0.1f);
   };
   int idx = 0;
   auto put = [&](const tv::Vec3& p) {
@@ -366,7 +366,7 @@ void SecurityTerminal::drawIdleLine() {
   const int half = lineCount / 2;
   for (int k = 0; k < lineCount; ++k) {
     if (k < half) {
-      T += tv::Vec3(rnd.range(0.0f, 0.01f), 0, rnd.range(0.0f, 0.01f));
+      T += rnd.rangeXZ(0.0f, 0.01f, 0, 0.0f, 0.01f);
       lr->setPosition(k, T);
     } else {
       lr->setPosition(k, D);

@@ -104,11 +104,10 @@ void WireScript::drawArcs() {
     const tv::Vec3 at = tv::Vec3(toWorld * tv::Vec4(node->localPosition(), 1));
     tv::Vec3 pts[4];
     for (tv::Vec3& q : pts)
-      q = at + tv::Vec3(rnd.range(-staticLineRange, staticLineRange), 0, rnd.range(-staticLineRange, staticLineRange));
+      q = at + rnd.rangeXZ(-staticLineRange, staticLineRange, 0, -staticLineRange, staticLineRange);
     if (playerShocked && p)
-      pts[0] = p->transform().position() + tv::Vec3(rnd.range(-staticLineRange, staticLineRange),
-                                                    rnd.range(-staticLineRange, staticLineRange),
-                                                    rnd.range(-staticLineRange, staticLineRange));
+      pts[0] = p->transform().position() + rnd.range(tv::Vec3(-staticLineRange, -staticLineRange, -staticLineRange),
+                                                     tv::Vec3(staticLineRange, staticLineRange, staticLineRange));
     if (arcs)
       for (int j = 0; j < 4; ++j) arcs->setPosition(4 * k + j, pts[j]);
     tv::BoxCollider* box = nodeColliders_[static_cast<size_t>(k)].get();
@@ -132,6 +131,6 @@ void WireScript::drawGlassLightning() {
   light_count += engine().time().deltaTime();
   if (light_count <= light_thresh) return;
   for (int i = 0; i < glass_lightning_count; ++i)
-    g->setPosition(i, tv::Vec3(rnd.range(-0.5f, 0.5f), rnd.range(-1.4f, 1.4f), rnd.range(-0.5f, 0.5f)));
+    g->setPosition(i, rnd.range(tv::Vec3(-0.5f, -1.4f, -0.5f), tv::Vec3(0.5f, 1.4f, 0.5f)));
   light_count = 0;
 }

@@ -13,7 +13,7 @@ void memory_object_Float::start() {
   startPos = t.position();
   startAngle = t.eulerAngles();
   tv::Random& rng = e.random();
-  randomPos = startPos + tv::Vec3(rng.range(-range, 0.0f), rng.range(0.0f, range), rng.range(-range, range));
+  randomPos = startPos + rng.range(tv::Vec3(-range, 0.0f, -range), tv::Vec3(0.0f, range, range));
   randomAngle = rng.onUnitSphere() * 360.0f;
   utility_obj = e.findWithTag("Utility");
   if (tv::GameObject* trig = e.findWithTag("BossTrigger"))

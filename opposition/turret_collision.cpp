@@ -211,9 +211,8 @@ void turret_collision::HackLineUpdate() {
   }
   if (hacked) {
     for (int i = 0; i < hackLines_comp_vertCount; ++i)
-      l->setPosition(i, here + tv::Vec3(rnd.range(-hackLinesDistance, hackLinesDistance),
-                                        rnd.range(-hackLinesDistance, hackLinesDistance),
-                                        rnd.range(-hackLinesDistance, hackLinesDistance)));
+      l->setPosition(i, here + rnd.range(tv::Vec3(-hackLinesDistance, -hackLinesDistance, -hackLinesDistance),
+                                         tv::Vec3(hackLinesDistance, hackLinesDistance, hackLinesDistance)));
   } else if (hackable) {
     tv::GameObject* p = player.get();
     tv::GameObject* device = hackDeviceModel.get();

@@ -12,6 +12,19 @@ float Random::value() {
 
 float Random::range(float a, float b) { return a + (b - a) * value(); }
 
+Vec3 Random::range(const Vec3& lo, const Vec3& hi) {
+  const float x = range(lo.x, hi.x);
+  const float y = range(lo.y, hi.y);
+  const float z = range(lo.z, hi.z);
+  return Vec3(x, y, z);
+}
+
+Vec3 Random::rangeXZ(float xlo, float xhi, float y, float zlo, float zhi) {
+  const float x = range(xlo, xhi);
+  const float z = range(zlo, zhi);
+  return Vec3(x, y, z);
+}
+
 int Random::range(int a, int b) {
   if (b <= a) return a;
   std::uniform_int_distribution<int> d(a, b - 1);

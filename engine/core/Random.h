@@ -14,6 +14,11 @@ class Random {
   float value();                  // 0..1, both ends included
   float range(float a, float b);  // a..b, both ends included
   int range(int a, int b);        // a..b-1; a when b <= a
+  // Each component in its own range, drawn x, then y, then z: three draws written as arguments
+  // of one call would come in an order the compiler picks.
+  Vec3 range(const Vec3& lo, const Vec3& hi);
+  // x in xlo..xhi, then z in zlo..zhi, at height y.
+  Vec3 rangeXZ(float xlo, float xhi, float y, float zlo, float zhi);
   Vec3 insideUnitSphere();
   Vec3 onUnitSphere();
   Vec2 insideUnitCircle();

@@ -152,8 +152,11 @@ TEST(Scatterers, AStillRagDollIsKickedUpward) {
   body->useGravity = false;
   auto* rag = doll->addComponent<RagDollClone>();
   w.frames(1);
+  // Placed in its box, then one physics step at the start speed (at most 5 x forceRange) moved it.
   const tv::Vec3 p = doll->transform().position();
-  EXPECT_TRUE(p.y >= 30 && p.y <= 60 && p.z >= -6 && p.z <= -3 && std::fabs(p.x) <= 50);
+  const float step = 5 * rag->forceRange / 60 + 1e-3f;
+  EXPECT_TRUE(p.y >= 30 && p.y <= 60 && p.z >= -6 - step && p.z <= -3 + step && std::fabs(p.x) <= 50 + step)
+      << p.x << " " << p.y << " " << p.z;
   for (int i = 0; i < 20; ++i) {
     body->setVelocity(tv::Vec3(0));
     rag->update();
