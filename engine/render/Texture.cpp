@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -140,6 +141,50 @@ bool isPngOrJpeg(const std::string& b) {
 }
 }  // namespace
 
+// What a PNG's chunks say, checked before the image library sees them: every chunk fits in the
+// reply (a length of 700 MB in a 300-byte reply made it allocate that much), and the pixel data
+// inflates to no more than its header's size allows (a few kilobytes can inflate to gigabytes).
+bool pngIsSane(const std::string& b, int w, int h, std::string& why) {
+  auto be32 = [&](size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+  };
+  std::string idat;
+  size_t at = 8;
+  while (at + 8 <= b.size()) {
+    uint32_t len = be32(at);
+    if (at + 12 > b.size() || len > b.size() - at - 12) {
+      why = "a chunk runs past the end of the reply";
+      return false;
+    }
+    if (b.compare(at + 4, 4, "IDAT") == 0) idat.append(b, at + 8, len);
+    if (b.compare(at + 4, 4, "IEND") == 0) break;
+    at += 12 + size_t(len);
+  }
+  // Rows of up to 16-bit RGBA with their filter bytes; interlacing adds less than a row per pass.
+  const uint64_t allowed = uint64_t(h) * (uint64_t(w) * 8 + 1) + 7 * (uint64_t(w) * 8 + 1) + 64;
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(idat.data());
+  z.avail_in = static_cast<uInt>(idat.size());
+  unsigned char scratch[16384];
+  uint64_t total = 0;
+  int rc = Z_OK;
+  while (rc == Z_OK && total <= allowed) {
+    z.next_out = scratch;
+    z.avail_out = sizeof scratch;
+    rc = inflate(&z, Z_NO_FLUSH);
+    total += sizeof scratch - z.avail_out;
+    if (rc == Z_BUF_ERROR && z.avail_in == 0) break;  // a cut stream: the decoder says so itself
+  }
+  inflateEnd(&z);
+  if (total > allowed) {
+    why = "its pixel data inflates past the size its header gives";
+    return false;
+  }
+  return true;
+}
+
 void setWebImageLimit(int width, int height) {
   webMaxWidth = std::max(1, width);
   webMaxHeight = std::max(1, height);
@@ -162,6 +207,10 @@ std::shared_ptr<Texture> decodeWebTexture(const std::string& bytes, const std::s
   if (w > webMaxWidth || h > webMaxHeight) {
     logger().warn("web: the picture from " + address + " is " + std::to_string(w) + "x" + std::to_string(h) +
                   ", larger than the limit of " + std::to_string(webMaxWidth) + "x" + std::to_string(webMaxHeight));
+    return placeholderTexture();
+  }
+  if (std::string why; bytes[0] != '\xFF' && !pngIsSane(bytes, w, h, why)) {
+    logger().warn("web: the picture from " + address + " is not a sound PNG: " + why);
     return placeholderTexture();
   }
   auto t = std::make_shared<Texture>();

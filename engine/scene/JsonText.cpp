@@ -39,4 +39,10 @@ nlohmann::json parseJsonText(const std::string& text, std::string* why, int maxD
   return j;
 }
 
+std::string jsonString(const nlohmann::json& obj, const char* key, const std::string& fallback) {
+  if (!obj.is_object()) return fallback;
+  auto it = obj.find(key);
+  return it != obj.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 }  // namespace tv

@@ -13,4 +13,8 @@ inline constexpr int kMaxJsonDepth = 512;
 // The parsed value, or a discarded one (is_discarded()) with the reason in `why`.
 nlohmann::json parseJsonText(const std::string& text, std::string* why = nullptr, int maxDepth = kMaxJsonDepth);
 
+// obj[key] when it is a string, else the fallback (nlohmann's value() throws on another type,
+// and a scene that says "name": [1] must not end the game).
+std::string jsonString(const nlohmann::json& obj, const char* key, const std::string& fallback = "");
+
 }  // namespace tv

@@ -1,6 +1,7 @@
 #include "engine/scene/Registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -15,9 +16,12 @@ void BindContext::report(const std::string& what) const {
     logger().warn(line);
 }
 
-void BindContext::forget(const void* target) {
-  for (auto& d : deferred)
-    if (d.target == target) d.fn = nullptr;
+void BindContext::forget(const void* begin, const void* end) {
+  auto lo = reinterpret_cast<std::uintptr_t>(begin), hi = reinterpret_cast<std::uintptr_t>(end);
+  for (auto& d : deferred) {
+    auto at = reinterpret_cast<std::uintptr_t>(d.target);
+    if (d.target && at >= lo && at < hi) d.fn = nullptr;
+  }
 }
 
 namespace {

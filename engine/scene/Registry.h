@@ -48,8 +48,8 @@ struct BindContext {
     const void* target;
   };
   std::vector<Deferred> deferred;
-  // Drops the pending steps that would fill `target`.
-  void forget(const void* target);
+  // Drops the pending steps that would fill anything in [begin, end).
+  void forget(const void* begin, const void* end);
   // Names of the templates being expanded, outermost first (a template that names itself stops).
   std::vector<std::string> templateChain;
   int depth = 0;  // of the object being built
@@ -170,7 +170,6 @@ struct FieldCodec<Ref<T>> {
     BindContext* c = &ctx;
     GameObject* root = ctx.root;
     std::string where = ctx.objectPath;
-    ctx.forget(target);
     ctx.deferred.emplace_back(
         [copy, target, c, root, where] {
           bool found = false;
@@ -197,8 +196,13 @@ struct FieldCodec<Ref<T>> {
   static void remap(Ref<T>& r, const CloneContext& cc) {
     if (T* p = r.get()) r = Ref<T>(cc.remap(p));
   }
-  static void forget(Ref<T>& r, BindContext& ctx) { ctx.forget(&r); }
+  static void forget(Ref<T>& r, BindContext& ctx) { ctx.forget(&r, &r + 1); }
 };
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
 
 template <class T>
 struct FieldCodec<std::vector<T>> {

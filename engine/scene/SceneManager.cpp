@@ -31,8 +31,8 @@ bool SceneManager::loadBuildList(const std::string& relPath) {
     if (e.is_string()) {
       b.name = e.get<std::string>();
     } else if (e.is_object()) {
-      b.name = e.value("name", std::string());
-      b.file = e.value("file", std::string());
+      b.name = jsonString(e, "name");
+      b.file = jsonString(e, "file");
     }
     build_.push_back(b);
   }
@@ -371,7 +371,7 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
     if (!go) return nullptr;
     ctx.root = go;
   } else {
-    std::string name = d.value("name", std::string("GameObject"));
+    std::string name = jsonString(d, "name", "GameObject");
     go = parent ? engine_.createObject(name, parent) : engine_.createObject(name, scene);
     if (templateRoot) ctx.root = go;  // "./" references inside a template start here
   }
@@ -389,7 +389,7 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
   if (d.contains("components") && d["components"].is_array()) {
     for (auto& cd : d["components"]) {
       ctx.objectPath = path;
-      std::string type = cd.is_object() ? cd.value("type", std::string()) : std::string();
+      std::string type = jsonString(cd, "type");
       const TypeInfo* info = ComponentRegistry::global().find(type);
       if (!info) {
         ctx.report("unknown component type \"" + type + "\"");
@@ -412,14 +412,14 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
   if (d.contains("overrides") && d["overrides"].is_array()) {
     for (auto& o : d["overrides"]) {
       if (!o.is_object()) continue;
-      std::string sub = o.value("path", std::string());
+      std::string sub = jsonString(o, "path");
       Transform* t = sub.empty() ? &go->transform() : go->transform().find(sub);
       ctx.objectPath = path + (sub.empty() ? "" : "/" + sub);
       if (!t) {
         ctx.report("override names no child \"" + sub + "\"");
         continue;
       }
-      std::string type = o.value("type", std::string());
+      std::string type = jsonString(o, "type");
       Component* c = t->gameObject()->getComponent(type);
       const TypeInfo* info = ComponentRegistry::global().find(type);
       if (!c || !info) {

@@ -67,8 +67,19 @@ World& world() {
   return w;
 }
 
+// The global log (pictures, sounds, lookups without an engine) keeps quiet too.
+[[maybe_unused]] const bool kQuiet = [] {
+  logger().setEcho(false);
+  return true;
+}();
+
+// A log that keeps its lines and prints nothing (a printed line per input would be the cost).
+struct QuietLog : Log {
+  QuietLog() { setEcho(false); }
+};
+
 void input(const uint8_t* d, size_t n) {
-  Log log;
+  QuietLog log;
   InputScript script;
   script.loadText(asText(d, n), log, "fuzz");
 }
@@ -102,7 +113,7 @@ void localizationWords(const uint8_t* d, size_t n) {
 
 void settings(const uint8_t* d, size_t n) {
   static const std::string base = Resources::readFile(TOVIKA_SOURCE_DIR "/assets/settings.json").value_or("{}");
-  Log log;
+  QuietLog log;
   Settings s;
   s.loadText(base, asText(d, n), log);
   s.url("scoreServer", "/php/?info=yes");
@@ -167,7 +178,7 @@ void webAudio(const uint8_t* d, size_t n) { decodeWebAudioClip(asText(d, n), "ht
 // A host base from the player's settings, joined with a path and made ready for the wire: what
 // comes out is empty or an address whose path cannot land in the query, with nothing unencoded.
 void webAddress(const uint8_t* d, size_t n) {
-  Log log;
+  QuietLog log;
   Settings s;
   nlohmann::json j = {{"hosts", {{"h", asText(d, n)}}}};
   s.loadText(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "", log);

@@ -93,3 +93,15 @@ TEST(BadScenes, DeepNestingIsRefusedBeforeItCanOverflowTheStack) {
   e->scenes().instantiateDescription(d, s, nullptr, "deep");
   EXPECT_TRUE(e->log().contains("objects nested deeper than 128 levels"));
 }
+
+TEST(BadScenes, NamesAndTypesOfTheWrongKindAreSkippedNotThrown) {
+  auto e = badEngine();
+  Json d = Json::parse(R"({"children": [
+      {"name": [1], "components": [{"type": 5}], "overrides": [{"path": {}, "type": []}]},
+      {"name": "Next"}]})");
+  Scene* s = e->scenes().createScene("typed");
+  e->scenes().instantiateDescription(d, s, nullptr, "typed");
+  EXPECT_TRUE(e->find("GameObject"));
+  EXPECT_TRUE(e->find("Next"));
+  EXPECT_TRUE(e->log().contains("unknown component type \"\""));
+}

@@ -5,6 +5,7 @@
 #include <sndfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -342,6 +343,20 @@ std::string pngHeader(uint32_t w, uint32_t h) {
   b += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
   return b;
 }
+
+std::string compressed(const std::string& raw) {
+  uLongf n = compressBound(raw.size());
+  std::string out(n, '\0');
+  compress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+  out.resize(n);
+  return out;
+}
+
+std::string idatChunk(const std::string& data) {
+  std::string c;
+  for (int shift = 24; shift >= 0; shift -= 8) c += static_cast<char>((data.size() >> shift) & 0xff);
+  return c + "IDAT" + data + std::string(4, '\0');
+}
 }  // namespace
 
 TEST(Web, PictureRepliesOtherThanSmallPngOrJpegGiveThePlaceholder) {
@@ -362,6 +377,10 @@ TEST(Web, PictureRepliesOtherThanSmallPngOrJpegGiveThePlaceholder) {
       {"empty png", pngHeader(0, 0), "has no readable size"},
       {"jpeg junk", "\xff\xd8\xff\xe0 not really", "has no readable size"},
       {"nothing", "", "is not a PNG or JPEG picture"},
+      // A 32x32 header, then pixel data claimed 700 MB long in a reply of a few bytes.
+      {"long chunk", pngHeader(32, 32) + std::string("\x2a\x00\x00\x00IDATx", 9), "a chunk runs past the end"},
+      {"inflate bomb", pngHeader(32, 32) + idatChunk(compressed(std::string(10u << 20, '\0'))),
+       "inflates past the size its header gives"},
   };
   for (const Case& c : cases) {
     Log& log = logger();
