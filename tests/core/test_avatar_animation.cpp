@@ -158,7 +158,7 @@ TEST(AvatarAnimation, BodyPivotStatesAndSpeeds) {
 TEST(AvatarAnimation, SecondCharacterWalksOrRunsOnlyWhileMoving) {
   AvatarWorld w;
   w.build();
-  std::ifstream in(std::string(TOVIKA_FIXTURE_DIR) + "/core/girl_model.json");
+  std::ifstream in(std::string(TOVIKA_ASSET_DIR) + "/templates/girlModel.json");
   const nlohmann::json desc = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(desc.is_discarded());
   std::vector<tv::GameObject*> made;

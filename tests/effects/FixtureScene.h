@@ -1,5 +1,5 @@
 #pragma once
-// A showcase fixture (tests/fixtures/effects/<name>.json) loaded into its own engine with the
+// A showcase scene (assets/scenes/<name>.json, also in the build list) loaded into its own engine with the
 // servers the decorations use, headless or drawing offscreen at 960 x 540.
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -34,7 +34,7 @@ struct FixtureScene {
       tv::UiService::install(*engine, 960, 540);
     }
     render = tv::test::addRenderService(*engine, 960, 540, gl);
-    auto text = tv::Resources::readFile(std::string(TOVIKA_FIXTURE_DIR "/effects/") + name + ".json");
+    auto text = tv::Resources::readFile(std::string(TOVIKA_ASSET_DIR "/scenes/") + name + ".json");
     auto desc = nlohmann::json::parse(text.value_or("{}"), nullptr, false);
     tv::Scene* scene = engine->scenes().createScene(name);
     engine->scenes().setActiveScene(scene);

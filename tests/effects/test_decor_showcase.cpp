@@ -31,7 +31,7 @@
 
 namespace {
 struct DecorShowcase : fxtest::FixtureScene {
-  explicit DecorShowcase(bool gl) : FixtureScene("decor", 35, gl, true) {}
+  explicit DecorShowcase(bool gl) : FixtureScene("DecorShowcase", 35, gl, true) {}
 };
 }  // namespace
 

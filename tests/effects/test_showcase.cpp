@@ -26,7 +26,7 @@
 
 namespace {
 struct Showcase : fxtest::FixtureScene {
-  explicit Showcase(bool gl) : FixtureScene("showcase", 21, gl, false) {}
+  explicit Showcase(bool gl) : FixtureScene("ProcGeoShowcase", 21, gl, false) {}
   // The dream's part: start the floor vines, and the bound operations a scene's events would call.
   void startVines() {
     for (FloorVines* v : engine->findObjectsOfType<FloorVines>()) v->StartGrowing();

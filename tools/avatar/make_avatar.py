@@ -322,13 +322,13 @@ def death_hand():
 
 
 def write_girl_fixture():
-    """The second character's small model, for the tests of its driver."""
+    """The second character's small model (template girlModel), worn by the avatar in the memory level."""
     skin = "materials/avatar_limb"
     girl = obj("Girl", comps=[comp("Animator", controller=girl_controller()),
                               comp("girl_animation_only", animationName="walking")],
                children=[obj("Body", (0, 0.3, 0), scale=(0.25, 0.3, 0.25), comps=prim("Capsule", "materials/avatar_face")),
                          limb("LegL", (0, 0.12, 0.06), 0.12, 0.07, skin), limb("LegR", (0, 0.12, -0.06), 0.12, 0.07, skin)])
-    path = os.path.join(ROOT, "tests", "fixtures", "core", "girl_model.json")
+    path = os.path.join(ROOT, "assets", "templates", "girlModel.json")
     with open(path, "w") as f:
         json.dump(girl, f, indent=1)
         f.write("\n")

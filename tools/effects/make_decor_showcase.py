@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes tests/fixtures/effects/decor.json: one of each decoration (the figure ring, swings with
+"""Writes assets/scenes/DecorShowcase.json: one of each decoration (the figure ring, swings with
 their creak, the ballet figure, spinners, ropes, line letters, lightning, dotted guides, the glass
 pillar field far below, stars, the scatterers) around an avatar, under a camera that carries the
 shake, the drifting grey ramp, the breathing fisheye and the brightness pass."""
@@ -329,7 +329,7 @@ def scene():
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.normpath(os.path.join(here, "..", "..", "tests", "fixtures", "effects", "decor.json"))
+    out = os.path.normpath(os.path.join(here, "..", "..", "assets", "scenes", "DecorShowcase.json"))
     with open(out, "w") as f:
         json.dump(scene(), f, indent=1)
         f.write("\n")

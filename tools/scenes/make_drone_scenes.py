@@ -143,11 +143,19 @@ def memory_chase():
     level = json.load(open(os.path.join(ASSETS, "scenes", "Level_1.json")))
     keep = {"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "CheckpointSys", "AudioFolder", "BGM", "HUD",
             "DecoyHolder"}
-    objs = [copy.deepcopy(o) for o in level["objects"] if o["name"] in keep]
+    # The HUD of the campaign: level 1's holds pieces that point at its own tutorial corner.
+    campaign = json.load(open(os.path.join(ASSETS, "scenes", "CombineTest.json")))
+    hud = next(o for o in campaign["objects"] if o["name"] == "HUD")
+    objs = [copy.deepcopy(hud if o["name"] == "HUD" else o) for o in level["objects"] if o["name"] in keep]
     start = [75, 0.3, -4]
     for o in objs:
         if o["name"] == "Player":
             o["position"] = start
+            # In the memory the avatar is the second character: the girl model in place of its own.
+            for c in o["children"]:
+                if c["name"] == "Model":
+                    c["active"] = False
+            o["children"].append({"name": "Girl", "template": "girlModel", "position": [0, -0.3, 0], "scale": [1.6, 1.6, 1.6]})
         if o["name"] == "CheckpointSys":
             o["children"] = [{"name": "Spawn0", "position": start}]
         if o["name"] == "Main Camera":
