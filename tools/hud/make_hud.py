@@ -326,6 +326,9 @@ def settings_scene():
         ]),
         button("HushtimeSwitch", None, (0, -150), [], size=(300, 44), extra=[comp("Hushtime_script")], children=[
             text("Text", "HUSHTIME MODE: OFF", (0, 0), (300, 40), 20)]),
+        # Reports auto-hack, which stays on: a click shows it on again.
+        button("AutoHackButton", None, (-270, 255), [], size=(160, 40), extra=[comp("AutoHackButton")], children=[
+            text("Text", "AUTOHACK: TRUE", (0, 0), (160, 40), 16)]),
         slider("ZoomSlider", (0, -165), (420, 30), 6, 14, 8, parent=S,
                extra=[comp("CamControlSlider"), comp("GenericSliderScript")],
                children=[text("Value", "", (0, 30), (200, 30), 22),
