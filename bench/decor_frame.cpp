@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "bench/FrameTiming.h"
@@ -102,7 +103,7 @@ void BM_PillarBatchFrames(benchmark::State& state) {
   t.report(state, false);
 }
 
-void drawnFrame(benchmark::State& state, bool markStatic, const char* glassMaterial) {
+void drawnFrame(benchmark::State& state, bool markStatic, const char* glassMaterial, const char* shot) {
   Field f(true, markStatic, glassMaterial);
   if (!f.render || !f.render->drawing()) {
     state.SkipWithError("no OpenGL 3.3 context");
@@ -117,11 +118,16 @@ void drawnFrame(benchmark::State& state, bool markStatic, const char* glassMater
     });
   t.report(state);
   state.counters["drawCalls"] = f.render->stats().drawCalls;
+  // TOVIKA_BENCH_SHOT=<folder>: a picture of the measured frame, to look at what it drew.
+  if (const char* dir = std::getenv("TOVIKA_BENCH_SHOT"))
+    f.render->saveScreenshot(std::string(dir) + "/" + shot + ".png");
 }
-void BM_DrawPillarsAndStars(benchmark::State& state) { drawnFrame(state, true, "materials/fx_glass"); }
-void BM_DrawClearPillarsAndStars(benchmark::State& state) { drawnFrame(state, true, "materials/fx_glass_clear"); }
+void BM_DrawPillarsAndStars(benchmark::State& state) { drawnFrame(state, true, "materials/fx_glass", "decor_pillars"); }
+void BM_DrawClearPillarsAndStars(benchmark::State& state) {
+  drawnFrame(state, true, "materials/fx_glass_clear", "decor_clear_pillars");
+}
 void BM_DrawClearPillarsAndStarsUnbatched(benchmark::State& state) {
-  drawnFrame(state, false, "materials/fx_glass_clear");
+  drawnFrame(state, false, "materials/fx_glass_clear", "decor_clear_unbatched");
 }
 
 // Thirty letters of five nodes, each redrawing every 1 to 10 frames.

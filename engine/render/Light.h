@@ -41,6 +41,9 @@ class SceneLighting : public Component {
   Color fogColor{0.5f, 0.5f, 0.55f, 1};
   float fogStart = 30;
   float fogEnd = 120;
+
+  void onEnable() override;
+  void onDisable() override;
 };
 
 // A reflection probe placed by position; the GL backend draws no reflections, so it is a

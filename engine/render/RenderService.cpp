@@ -131,6 +131,11 @@ void RenderService::add(Light* l) {
   if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
 }
 void RenderService::remove(Light* l) { std::erase(lights_, l); }
+void RenderService::add(SceneLighting* l) {
+  if (std::find(sceneLightings_.begin(), sceneLightings_.end(), l) == sceneLightings_.end())
+    sceneLightings_.push_back(l);
+}
+void RenderService::remove(SceneLighting* l) { std::erase(sceneLightings_, l); }
 
 void RenderService::add(Renderer* r) {
   if (r->registeredWith == this) return;
@@ -164,6 +169,8 @@ void RenderService::adoptExisting(Engine& engine) {
         add(cam);
       else if (auto* l = dynamic_cast<Light*>(c.get()))
         add(l);
+      else if (auto* sl = dynamic_cast<SceneLighting*>(c.get()))
+        add(sl);
     }
   });
 }

@@ -14,6 +14,7 @@ namespace tv {
 class Engine;
 class Camera;
 class Light;
+class SceneLighting;
 class Renderer;
 class Texture;
 class RenderTexture;
@@ -108,9 +109,13 @@ class RenderService : public Service, public Screen {
   void remove(Light* l);
   void add(Renderer* r);
   void remove(Renderer* r);
+  void add(SceneLighting* l);
+  void remove(SceneLighting* l);
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<Renderer*>& renderers() const { return renderers_; }
+  // Enabled ambient and fog settings, in the order they were enabled (the first one counts).
+  const std::vector<SceneLighting*>& sceneLightings() const { return sceneLightings_; }
   // Picks up components enabled before this service was added (runs once by itself).
   void adoptExisting(Engine& engine);
 
@@ -126,6 +131,7 @@ class RenderService : public Service, public Screen {
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<Renderer*> renderers_;
+  std::vector<SceneLighting*> sceneLightings_;
 };
 
 }  // namespace tv

@@ -108,4 +108,12 @@ void Light::onDisable() {
   if (RenderService* s = RenderService::of(engine())) s->remove(this);
 }
 
+void SceneLighting::onEnable() {
+  if (RenderService* s = RenderService::of(engine())) s->add(this);
+}
+
+void SceneLighting::onDisable() {
+  if (RenderService* s = RenderService::of(engine())) s->remove(this);
+}
+
 }  // namespace tv

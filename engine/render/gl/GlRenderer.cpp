@@ -414,15 +414,19 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     sceneTarget_ = &sceneLow_;
   }
 
-  std::vector<Camera*> cams;
+  std::vector<Camera*>& cams = camsScratch_;
+  cams.clear();
   for (Camera* c : service.cameras())
     if (c->isActiveAndEnabled()) cams.push_back(c);
   // Cameras drawing into textures go first, so the screen's cameras see this frame's pictures.
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+  // A stable insertion sort: a few cameras, and no buffer to allocate each frame.
+  auto before = [](Camera* a, Camera* b) {
     bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
+  };
+  for (size_t i = 1; i < cams.size(); ++i)
+    for (size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j) std::swap(cams[j], cams[j - 1]);
   bool anyScreen = false;
   for (Camera* c : cams) {
     if (!c->targetTexture) {
@@ -552,14 +556,9 @@ void GlRenderer::setupLights(RenderService& service, Camera& cam) {
         l->type == LightType::Spot ? std::cos(math::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad) : -2.0f;
     L.pointSpot[i] = Vec4(math::normalizeSafe(l->transform()->forward()), cosHalf);
   }
-  SceneLighting* env = nullptr;
-  for (SceneLighting* s : engine_.findObjectsOfType<SceneLighting>())
-    if (s->enabled()) {
-      env = s;
-      break;
-    }
-  SceneLighting defaults;
-  const SceneLighting& e = env ? *env : defaults;
+  static const SceneLighting defaults;
+  const std::vector<SceneLighting*>& envs = service.sceneLightings();
+  const SceneLighting& e = envs.empty() ? defaults : *envs.front();
   L.ambientSky = v4(e.ambientSky) * e.ambientIntensity;
   L.ambientGround = v4(e.ambientGround) * e.ambientIntensity;
   L.fog = Vec4(e.fogStart, std::max(e.fogEnd, e.fogStart + 0.01f), e.fog ? 1.0f : 0.0f, 0);

@@ -24,9 +24,14 @@ class Light;
 class ImageEffect;
 class RenderTexture;
 class Renderer;
+struct GlyphQuad;
+class SceneLighting;
 }  // namespace tv
 
 namespace tv::gl {
+
+struct MeshItem;
+struct BlendedItem;
 
 // One vertex of everything the backend streams (lines, particles, sprites, text, UI) and of
 // uploaded meshes: position, normal, texture coordinate, colour.
@@ -164,6 +169,16 @@ class GlRenderer : public RenderBackend {
 
   std::shared_ptr<Material> lineMat_, spriteMat_, particleMat_, textMat_;
   std::vector<Vertex> scratch_;
+  // Per-frame lists kept between frames, so a frame allocates nothing once they have grown.
+  std::vector<Camera*> camsScratch_;
+  std::vector<MeshItem> opaqueScratch_;
+  std::vector<BlendedItem> blendedScratch_;
+  std::vector<Mat4> instScratch_;
+  std::vector<Vec3> ptsScratch_;
+  std::vector<float> widthsScratch_;
+  std::vector<Color> colorsScratch_;
+  std::vector<GlyphQuad> glyphsScratch_;
+  std::shared_ptr<Material> defaultMat_;
   int warnedBadMesh_ = 0;
   int glErrors_ = 0;
 

@@ -80,7 +80,19 @@ struct MeshItem {
   Mesh* mesh;
   int sub;
   bool receive;
+  float depth;  // near first within a batch, so the depth test spares hidden pixels
   Mat4 model;
+};
+
+// A blended thing of the scene pass, drawn far to near.
+struct BlendedItem {
+  float depth;
+  int order;
+  Renderer* r;
+  Material* mat;
+  Mesh* mesh;
+  int sub;
+  size_t instance;
 };
 
 inline Material* slotMaterial(Renderer& r, int sub, Material* fallback) {

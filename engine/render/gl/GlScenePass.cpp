@@ -27,19 +27,14 @@ namespace tv::gl {
 void GlRenderer::drawScene(RenderService& service, Camera& cam) {
   Plane planes[6];
   frustumPlanes(viewProj_, planes);
-  Material* defaultMat = Material::defaultMaterial(engine_.resources()).get();
+  if (!defaultMat_) defaultMat_ = Material::defaultMaterial(engine_.resources());
+  Material* defaultMat = defaultMat_.get();
 
-  std::vector<MeshItem> opaque;
-  struct Blended {
-    float depth;
-    int order;
-    Renderer* r;
-    Material* mat;
-    Mesh* mesh;
-    int sub;
-    size_t instance;
-  };
-  std::vector<Blended> blended;
+  // The lists keep their storage from frame to frame.
+  std::vector<MeshItem>& opaque = opaqueScratch_;
+  std::vector<BlendedItem>& blended = blendedScratch_;
+  opaque.clear();
+  blended.clear();
   auto depthOf = [&](const Vec3& p) {
     // Ortho cameras sort by depth along the view; perspective ones by distance.
     return camOrtho_ ? glm::dot(p - camPos_, camForward_) : math::distance(p, camPos_);
@@ -66,7 +61,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
         if (isBlended)
           blended.push_back({depthOf(b.center), r->sortingOrder, r, m, mesh, sub, 0});
         else
-          opaque.push_back({p, m, mesh, sub, r->receiveShadows, model});
+          opaque.push_back({p, m, mesh, sub, r->receiveShadows, depthOf(b.center), model});
       }
       continue;
     }
@@ -97,15 +92,17 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.sub != b.sub) return a.sub < b.sub;
-    return a.receive < b.receive;
+    if (a.receive != b.receive) return a.receive < b.receive;
+    return a.depth < b.depth;
   });
   // Blended things, far to near; neighbours with the same look are streamed in one call.
-  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+  std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.order < b.order;
   });
   // Blended meshes take their instance slots in drawing order, so that neighbours can share a call.
-  std::vector<Mat4> inst;
+  std::vector<Mat4>& inst = instScratch_;
+  inst.clear();
   inst.reserve(opaque.size() + blended.size());
   for (auto& o : opaque) inst.push_back(o.model);
   for (auto& bl : blended)
@@ -164,9 +161,9 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     }
     scratch_.clear();
   };
-  std::vector<Vec3> pts;
-  std::vector<float> widths;
-  std::vector<Color> colors;
+  std::vector<Vec3>& pts = ptsScratch_;
+  std::vector<float>& widths = widthsScratch_;
+  std::vector<Color>& colors = colorsScratch_;
   for (size_t k = 0; k < blended.size(); ++k) {
     auto& bl = blended[k];
     if (bl.mesh) {
@@ -175,7 +172,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
       size_t run = 1;
       if (bl.r->gameObject()->isStatic)
         while (k + run < blended.size()) {
-          const Blended& nx = blended[k + run];
+          const BlendedItem& nx = blended[k + run];
           if (!nx.mesh || nx.mesh != bl.mesh || nx.mat != bl.mat || nx.sub != bl.sub || !nx.r->gameObject()->isStatic ||
               nx.r->receiveShadows != bl.r->receiveShadows)
             break;
@@ -193,7 +190,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
       tex = sr->sprite ? sr->sprite->texture.get() : nullptr;
     }
     std::shared_ptr<Texture> atlas;
-    std::vector<GlyphQuad> glyphs;
+    std::vector<GlyphQuad>& glyphs = glyphsScratch_;
     if (kd == RendererKind::Text) {
       if (!static_cast<TextMesh*>(bl.r)->localQuads(glyphs, &atlas)) continue;
       tex = atlas.get();

@@ -47,7 +47,7 @@ GLuint compile(GLenum stage, const std::string& src, std::string& log) {
 }
 }  // namespace
 
-GLint Program::loc(const std::string& n) const {
+GLint Program::loc(std::string_view n) const {
   auto it = builtins.find(n);
   return it == builtins.end() ? -1 : it->second;
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct UniformInfo {
   int unit = -1;            // samplers: their texture unit
 };
 
+// Looks names up without making a string of a literal (a lookup per draw call).
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Program {
   std::string name;
   GLuint id = 0;
@@ -38,10 +45,10 @@ struct Program {
   bool ztest = true;
   GLenum cull = GL_BACK;  // 0: none
   int queue = -1;
-  std::vector<UniformInfo> uniforms;                // active uniforms except the engine's own (u_*)
-  std::unordered_map<std::string, GLint> builtins;  // u_* locations
-  uint64_t frameStamp = 0;                          // per-pass uniforms were set for this pass
-  GLint loc(const std::string& n) const;
+  std::vector<UniformInfo> uniforms;  // active uniforms except the engine's own (u_*)
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> builtins;  // u_* locations
+  uint64_t frameStamp = 0;  // per-pass uniforms were set for this pass
+  GLint loc(std::string_view n) const;
 };
 
 class ShaderLibrary {

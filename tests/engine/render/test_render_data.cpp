@@ -4,10 +4,12 @@
 
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/scene/Resources.h"
 
@@ -329,6 +331,31 @@ TEST(Textures, PixelsAndDecoding) {
   EXPECT_EQ(tv::Texture::load(w.engine->resources(), "textures/none"), nullptr);
   EXPECT_TRUE(w.engine->log().contains("textures/broken\" could not be decoded"));
   EXPECT_TRUE(w.engine->log().contains("textures/none\" not found"));
+}
+
+// The ambient and fog the renderer uses: the first enabled settings object; switching it off or
+// its object off hands over to the next, and one made before the service is found too.
+TEST(SceneLightingRegistry, TheFirstEnabledSettingsCount) {
+  tv::EngineOptions o;
+  o.headless = true;
+  tv::Engine e(o);
+  tv::GameObject* early = e.createObject("Early");
+  auto* a = early->addComponent<tv::SceneLighting>();
+  tv::RenderService* rs = tv::test::addRenderService(e, 64, 64, false);
+  ASSERT_NE(rs, nullptr);
+  e.frame(1.0f / 60);
+  tv::GameObject* later = e.createObject("Later");
+  auto* b = later->addComponent<tv::SceneLighting>();
+  ASSERT_EQ(rs->sceneLightings().size(), 2u);
+  EXPECT_EQ(rs->sceneLightings().front(), a);
+  a->setEnabled(false);
+  EXPECT_EQ(rs->sceneLightings().front(), b);
+  later->setActive(false);
+  EXPECT_TRUE(rs->sceneLightings().empty());
+  a->setEnabled(true);
+  EXPECT_EQ(rs->sceneLightings().front(), a);
+  e.destroyImmediate(early);
+  EXPECT_TRUE(rs->sceneLightings().empty());
 }
 
 }  // namespace
