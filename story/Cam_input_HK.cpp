@@ -68,6 +68,6 @@ void Cam_input_HK::fixedUpdate() {
   if (!player) return;
   tv::Transform* t = transform();
   const float step = engine().time().fixedDeltaTime();
-  t->setPosition(tv::math::lerp(t->position(), player->transform().position() + camPosOffset * distance + customOffset,
-                                2 * step));
+  t->setPosition(
+      tv::math::lerp(t->position(), player->transform().position() + camPosOffset * distance + customOffset, 2 * step));
 }

@@ -11,7 +11,8 @@ TOVIKA_COMPONENT(Clapper_group_script) {}
 
 void Clapper_group_script::start() {
   tv::Engine& e = engine();
-  for (tv::Animator* a : gameObject()->getComponentsInChildren<tv::Animator>(true)) a->speed = e.random().range(0.8f, 1.3f);
+  for (tv::Animator* a : gameObject()->getComponentsInChildren<tv::Animator>(true))
+    a->speed = e.random().range(0.8f, 1.3f);
   children.clear();
   for (int i = 0; i < transform()->childCount(); ++i) children.push_back(transform()->child(i)->gameObject());
   for (tv::GameObject* c : tv::alive(children)) c->setActive(false);

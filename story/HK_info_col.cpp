@@ -54,8 +54,7 @@ void HK_info_col::TriggerEventPlayerCLose() {
     if (go != gameObject()) go->setActive(false);
 }
 
-tv::Routine HK_info_col::ShowText(std::string text, int fontSize, tv::Vec3 colPos, tv::Vec3 angle_,
-                                  tv::Vec3 offset) {
+tv::Routine HK_info_col::ShowText(std::string text, int fontSize, tv::Vec3 colPos, tv::Vec3 angle_, tv::Vec3 offset) {
   tv::Engine& e = engine();
   if (overviewCanvas) {
     tv::Transform& ct = overviewCanvas->transform();

@@ -16,7 +16,7 @@ class HK_info_col : public tv::Behaviour {
  public:
   std::string col_text;
   int textSize = 20;
-  tv::Vec3 angle{90, 0, 0};  // lying flat, facing up
+  tv::Vec3 angle{90, 0, 0};         // lying flat, facing up
   tv::Vec3 TextOffsetPos{0, 0, 0};  // only y: the label's height
   bool InstantiateCanvas = true;
   std::vector<tv::Ref<tv::GameObject>> disableObjs;

@@ -2,4 +2,6 @@
 
 #include "engine/scene/Registry.h"
 
-TOVIKA_COMPONENT(policeMan_animation_script) { r.field("walk_multiplier", &policeMan_animation_script::walk_multiplier); }
+TOVIKA_COMPONENT(policeMan_animation_script) {
+  r.field("walk_multiplier", &policeMan_animation_script::walk_multiplier);
+}

@@ -164,9 +164,9 @@ class Input : public Service {
   uint64_t applied_ = 0;
 
   std::vector<Touch> touches_;
-  int mouseTouchId_ = -1;   // the finger the left mouse button plays, -1 none
+  int mouseTouchId_ = -1;                     // the finger the left mouse button plays, -1 none
   std::array<int, 2> rightTouchIds_{-1, -1};  // the two fingers the right button plays
-  int primaryFinger_ = -1;  // the finger playing mouse button 0, -1 none
+  int primaryFinger_ = -1;                    // the finger playing mouse button 0, -1 none
   Vec2 mousePos_{0}, mouseDelta_{0}, scroll_{0};
   std::array<bool, kMouseButtons> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   std::unordered_set<std::string> keysHeld_, keysDown_, keysUp_;
