@@ -45,8 +45,10 @@ void Cam_input_HK::update() {
   const float wheel = in ? in->getAxis("Mouse ScrollWheel") : 0;
   if (wheel > 0) distance += 500 * dt;
   if (wheel < 0) distance -= 500 * dt;
-  distance = tv::math::clamp(distance, kNear, kFar);
 }
+
+// Last in the frame, so whatever else zoomed this frame (the airport's own closing in) is held too.
+void Cam_input_HK::lateUpdate() { distance = tv::math::clamp(distance, kNear, kFar); }
 
 void Cam_input_HK::MultitouchZoom() {
   tv::Engine& e = engine();

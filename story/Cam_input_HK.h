@@ -30,5 +30,6 @@ class Cam_input_HK : public tv::Behaviour {
 
   void awake() override;
   void update() override;
+  void lateUpdate() override;
   void fixedUpdate() override;
 };

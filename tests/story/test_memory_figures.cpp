@@ -112,7 +112,8 @@ TEST(MemoryOfficer, TimeNearATargetCountsAcrossVisitsAndAnEmptyFolderStands) {
   w.walkableFloor(tv::Vec3(10, 0, 0), 40);
   w.make("Player", "Player", tv::Vec3(0, 0, 30));
   tv::GameObject* folder = w.make("Targets");
-  for (float x : {0.0f, 20.0f}) w.e().createObject("T", &folder->transform())->transform().setPosition(tv::Vec3(x, 0, 0));
+  for (float x : {0.0f, 20.0f})
+    w.e().createObject("T", &folder->transform())->transform().setPosition(tv::Vec3(x, 0, 0));
   tv::GameObject* o = w.make("Officer", "Untagged", tv::Vec3(3, 0, 0));
   auto* agent = o->addComponent<tv::NavMeshAgent>();
   // Standing still (its walk carries it nowhere) so the test places it.
@@ -169,7 +170,8 @@ TEST(MemoryWanderer, TakesAtMostTenPointsAndStandsWithNone) {
     if (n == 0) continue;
     const tv::Vec3 dest = w.fig->agent->destination();
     bool known = false;
-    for (const tv::Vec3& p : w.fig->targets) known = known || glm::distance(glm::vec2(p.x, p.z), glm::vec2(dest.x, dest.z)) < 0.3f;
+    for (const tv::Vec3& p : w.fig->targets)
+      known = known || glm::distance(glm::vec2(p.x, p.z), glm::vec2(dest.x, dest.z)) < 0.3f;
     EXPECT_TRUE(known) << "heads for one of its own points";
   }
 }
