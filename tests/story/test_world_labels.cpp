@@ -118,7 +118,8 @@ struct Paper : AvatarWorld {
   Paper() : AvatarWorld("split_0") {
     canvas = make("PaperCanvas");
     canvas->setActive(false);
-    for (const char* n : {"Image", "Text"}) e().createObject(n, &canvas->transform())->addComponent<tv::RectTransform>();
+    for (const char* n : {"Image", "Text"})
+      e().createObject(n, &canvas->transform())->addComponent<tv::RectTransform>();
     img = canvas->transform().child(0);
     tv::GameObject* n = make("Note");
     n->addComponent<tv::BoxCollider>();

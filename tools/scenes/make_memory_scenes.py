@@ -411,7 +411,7 @@ def side_scene():
         comp("LineRenderer", useWorldSpace=True, startWidth=0.12, endWidth=0.12, castShadows=False,
              material="materials/play_marker"),
         comp("girl_playerScript", dest_sprite_obj={"ref": "DestinationDot"})],
-        "children": [{"name": "Model", "position": [0, 0, 0], "scale": [1.6, 1.6, 1.6], "template": "girlModel",
+        "children": [{"name": "Model", "position": [0, 0, 0], "scale": [3, 3, 3], "template": "girlModel",
                       "overrides": [{"path": "", "type": "Animator",
                                      "fields": {"controller": "animators/memory_girl"}}]}]}
     # Off until the walk starts: the obstacle holds her place, the agent waits.
