@@ -107,6 +107,22 @@ TEST(MemoryCitizen, DressesTheSlotsItHasAndAPlainShirtWithoutTextures) {
   }
 }
 
+TEST(MemoryCitizen, APickOffTheFloorGoesToItsNearestPoint) {
+  AvatarWorld w("memory_street");
+  w.walkableFloor(tv::Vec3(0), 20);  // far smaller than the 300 it roams
+  w.make("Player", "Player", tv::Vec3(0, 0, 50));
+  Citizen c = citizen(w, tv::Vec3(0), 3, true);
+  auto* agent = c.man->gameObject()->addComponent<tv::NavMeshAgent>();
+  w.frames(2);  // the floor baked
+  for (int i = 0; i < 5; ++i) {
+    c.man->PickRandomDestination();
+    const tv::Vec3 d = agent->destination();
+    EXPECT_LE(std::abs(d.x), 10.01f);
+    EXPECT_LE(std::abs(d.z), 10.01f);
+    EXPECT_TRUE(agent->hasPath()) << "a destination it can walk to";
+  }
+}
+
 TEST(MemoryOfficer, TimeNearATargetCountsAcrossVisitsAndAnEmptyFolderStands) {
   AvatarWorld w("memory_street");
   w.walkableFloor(tv::Vec3(10, 0, 0), 40);

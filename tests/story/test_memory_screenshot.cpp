@@ -97,9 +97,9 @@ TEST(MemoryScreenshot, TheAirportClosesIn) {
   Shots s;
   if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
   ASSERT_TRUE(s.level.open("airportTerminal"));
-  s.level.frames(20);
+  s.level.frames(240);
   s.level.e().findObjectOfType<airportTerminalScene>()->zoom = true;
-  s.level.frames(90);
+  s.level.frames(60);
   s.shot("airport.png");
 }
 

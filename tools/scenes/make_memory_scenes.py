@@ -472,10 +472,21 @@ def airport():
     for i in range(4):
         hall.append(drone.cube("GateDesk%d" % i, [-45 + 30 * i, 0.6, 45], [6, 1.2, 2], "materials/memory_house",
                                tag="Wall", layer=13))
+    # Floor stripes toward the gates, departure boards, and a plane waiting beyond the glass.
+    for i in range(5):
+        hall.append(prim("Stripe%d" % i, "Cube", "materials/menu_glow_amber", (-40 + 20 * i, 0.02, 15), (0.6, 0.02, 50),
+                         shadows=False))
+    for i in range(3):
+        hall.append(prim("Board%d" % i, "Cube", "materials/menu_glow_cyan", (-30 + 30 * i, 9, 19), (8, 2.5, 0.3),
+                         shadows=False))
+    plane = prim("Fuselage", "Capsule", "materials/memory_figure", (0, 5, 80), (6, 22, 6), rot=(0, 90, 90))
+    plane["children"] = []
+    hall += [plane, prim("Wing", "Cube", "materials/memory_figure", (0, 4, 80), (10, 0.6, 48)),
+             prim("Tail", "Cube", "materials/memory_figure", (-20, 10, 80), (5, 9, 0.6))]
     for o in hall:
         o["static"] = True
     objs += hall
-    objs.append({"name": "Walker", "position": [-50, 0, -35], "components": [
+    objs.append({"name": "Walker", "position": [-25, 0, -24], "components": [
         comp("NavMeshAgent", speed=5, acceleration=10, radius=0.4, height=1.8)],
         "children": [{"name": "Model", "template": "girlModel", "scale": [2.2, 2.2, 2.2],
                       "overrides": [{"path": "", "type": "Animator", "fields": {"controller": "animators/memory_girl"}}]}]})
