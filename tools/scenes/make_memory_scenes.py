@@ -231,12 +231,22 @@ def citizen_template():
 
 
 def officer_template():
+    # The rider's model and walk, without the pieces that look for a robot under them.
+    model = json.load(open(os.path.join(ASSETS, "templates", "policeRider.json")))
+    robot_only = {"popoMan_animation_only", "police_neck_script"}
+
+    def strip(o):
+        o["components"] = [c for c in o.get("components", []) if c["type"] not in robot_only]
+        for c in o.get("children", []):
+            strip(c)
+    strip(model)
+    model.update({"name": "Model", "position": [0, 0, 0], "scale": [2.2, 2.2, 2.2]})
+    model["components"].append(comp("policeMan_animation_script", walk_multiplier=0.2))
     dump("templates/memoryOfficer.json", {
         "name": "Officer",
         "components": [comp("NavMeshAgent", speed=5, acceleration=10, angularSpeed=300, radius=0.45, height=2.2),
                        comp("policeMan_script")],
-        "children": [{"name": "Model", "template": "policeRider", "position": [0, -0.55, 0], "scale": [2.2, 2.2, 2.2],
-                      "components": [comp("policeMan_animation_script", walk_multiplier=0.2)]}]})
+        "children": [model]})
 
 
 def figure_template():
