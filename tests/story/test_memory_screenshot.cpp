@@ -64,8 +64,8 @@ TEST(MemoryScreenshot, DissolveCardsAndTheCrowd) {
   if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
   ASSERT_TRUE(s.level.open("memory_street"));
   s.level.frames(30);
-  s.place(tv::Vec3(-5, 0.3f, 7));
-  s.level.frames(80);
+  s.place(tv::Vec3(-4.8f, 0.3f, 7));
+  s.level.frames(45);
   gallery_tovika* g = s.level.e().findObjectOfType<gallery_tovika>();
   ASSERT_TRUE(g && g->playerActivated);
   s.shot("memory_street_dissolve.png");
