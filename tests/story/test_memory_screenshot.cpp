@@ -123,4 +123,14 @@ TEST(MemoryScreenshot, TheNoteOpensAndTheDeviceFlies) {
   note->onCollisionEnter(c);
   s.level.frames(6);
   s.shot("split_0_note.png");
+  s.level.frames(10);
+  s.level.click("Memory_NoteCanvas/PaperImage");  // closes it
+  s.level.frames(12);
+  // The hint typed by the rig where the avatar stands, and the level end's own label.
+  s.place(tv::Vec3(0.5f, 0.3f, 5.5f));
+  s.level.frames(40);
+  s.shot("split_0_hint.png");
+  s.place(tv::Vec3(1.5f, 0.3f, -2.5f));
+  s.level.frames(40);
+  s.shot("split_0_level_end.png");
 }

@@ -6,8 +6,9 @@ labels, with what they need:
   a clapping crowd, a hinged door and a gate of boxes; avatar, rig and HUD from the campaign;
 - SideScene (build 53): the girl walk down a street along -z under the rail camera;
 - airportTerminal: the tap-and-pinch walk through a terminal hall;
-- split_0: the lined note, the device, a hint and the level-end label (appended after the jail:
-  make_drone_scenes.py keeps objects it does not know, so run either one in any order);
+- split_0: the lined note, the device, a hint and the level-end label (placed before the jail,
+  which make_drone_scenes.py writes last and which keeps objects it does not know: either tool
+  may run first and the file comes out the same);
 - templates memoryWanderer, memoryCitizen, memoryOfficer, memoryFigure; animators
   memory_wanderer, memory_citizen, memory_girl, memory_clap; materials; shirt and paper images.
 New scenes are appended to the build list; run tools/menu/make_start_menu_scene.py afterwards
@@ -523,7 +524,10 @@ MINE = ("Memory_Note", "Memory_NoteCanvas", "Memory_Device", "Memory_DeviceCanva
 def into_split_0():
     path = os.path.join(ASSETS, "scenes", "split_0.json")
     scene = json.load(open(path))
-    objs = [o for o in scene["objects"] if o["name"] not in MINE]
+    rest = [o for o in scene["objects"] if o["name"] not in MINE]
+    # Before the jail, where make_drone_scenes.py leaves them too: either run order gives one file.
+    cut = next((i for i, o in enumerate(rest) if o["name"].startswith(("Jail_", "Scene_Jail"))), len(rest))
+    objs = []
     objs.append({"name": "Memory_Note", "position": [-1.5, 0, 13], "components": [
         comp("BoxCollider", size=[1, 1, 1], center=[0, 0.5, 0]),
         comp("LinedPaperScript", PaperCanvas={"ref": "Memory_NoteCanvas"})],
@@ -555,14 +559,15 @@ def into_split_0():
         "children": [{"name": "Text", "components": [
             comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, 140], sizeDelta=[700, 80]),
             comp("Text", text="", fontSize=40, alignment=4, color=[1, 1, 1, 0], raycastTarget=False)]}]})
+    # The rig types the hint at the avatar's height - 0.55 + the offset: 0.35 lifts it onto the floor.
     objs.append({"name": "Memory_Hint", "position": [0.5, 0, 5.5], "components": [
         comp("BoxCollider", isTrigger=True, size=[2, 2, 4]),
-        comp("Info_collider", col_text="TAP THE FLOOR TO WALK", textSize=30, TextOffsetPos=[0, 0.1, 0])]})
-    objs.append({"name": "Memory_LevelEnd", "position": [13.5, 0, 4.5], "components": [
-        comp("BoxCollider", isTrigger=True, size=[2, 2, 5]),
-        comp("Info_collider", col_text="THE WAY OUT", textSize=34, levelEndText=True, InstantiateCanvas=True,
-             TextOffsetPos=[0, 0.1, 0], angle=[90, 90, 0])]})
-    scene["objects"] = objs
+        comp("Info_collider", col_text="TAP THE FLOOR TO WALK", textSize=30, TextOffsetPos=[0, 0.35, 0])]})
+    objs.append({"name": "Memory_LevelEnd", "position": [1.5, 0, -2.5], "components": [
+        comp("BoxCollider", isTrigger=True, size=[2, 2, 4]),
+        comp("Info_collider", col_text="THE WAY OUT IS EAST", textSize=34, levelEndText=True, InstantiateCanvas=True,
+             TextOffsetPos=[0, 0.02, 0])]})
+    scene["objects"] = rest[:cut] + objs + rest[cut:]
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
 
