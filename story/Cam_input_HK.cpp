@@ -13,7 +13,7 @@ TOVIKA_COMPONENT(Cam_input_HK) {
   r.field("layerMaks", &Cam_input_HK::layerMaks);
 }
 
-void Cam_input_HK::awake() {
+void Cam_input_HK::start() {
   if (playerNavMesh) player = playerNavMesh->gameObject();
   const tv::Vec3 p = transform()->position();
   distance = glm::length(p);

@@ -28,7 +28,7 @@ class Cam_input_HK : public tv::Behaviour {
 
   void MultitouchZoom();
 
-  void awake() override;
+  void start() override;
   void update() override;
   void lateUpdate() override;
   void fixedUpdate() override;

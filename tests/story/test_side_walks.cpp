@@ -174,6 +174,10 @@ TEST(Airport, APressSteersFromItsFourthFrameAndAPinchZoomsFromItsSeventh) {
   w.frames(1);
   EXPECT_FLOAT_EQ(w.cam->distance, 100) << "its distance from the origin";
   EXPECT_EQ(w.cam->camPosOffset, tv::Vec3(0, 0.8f, -0.6f));
+  w.frames(60);
+  // The camera closes on the walker's spot plus its direction times its distance (from x = 0 to
+  // the walker's x of about -20, a thirtieth of the way each step).
+  EXPECT_LT(w.cam->transform()->position().x, -10) << "the camera follows the walker";
   const tv::Vec3 toTarget = w.agent->destination();
   EXPECT_NEAR(toTarget.x, 20, 0.5f);
   w.press(10);
