@@ -6,13 +6,13 @@
 #include "core/CameraControl.h"
 #include "core/CubeMover.h"
 #include "core/PrefKeys.h"
-#include "core/TypedText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Registry.h"
 #include "engine/text/TextServices.h"
 #include "engine/ui/Graphic.h"
+#include "story/WorldLabel.h"
 
 TOVIKA_COMPONENT(Info_collider) {
   r.field("col_text", &Info_collider::col_text);
@@ -58,6 +58,11 @@ void Info_collider::onTriggerEnter(tv::Collider& other) {
   const tv::Vec3 here = transform()->position();
   const tv::Vec3 p = here + tv::Vec3(shift, 0, 0);
   if (tv::GameObject* a = e.findWithTag("AudioFolder")) audioScript = a->getComponent<AudioScript>();
+  if (!audioScript) e.log().warn("Info_collider " + gameObject()->name + ": no AudioFolder; the label types silently");
+  if (!canvas)
+    e.log().warn("Info_collider " + gameObject()->name + ": no overviewCanvas template; the label shows nothing");
+  else if (!overviewCanvas_text)
+    e.log().warn("Info_collider " + gameObject()->name + ": the overviewCanvas template has no text at child 0");
   if (InstantiateCanvas) {
     startRoutine(ShowText(col_text, textSize, p, angle, TextOffsetPos));
   } else if (CameraControl* rig = cam_control.get()) {
@@ -75,8 +80,8 @@ tv::Routine Info_collider::ShowText(std::string text_col, int fontSize, tv::Vec3
                                     tv::Vec3 offset) {
   tv::Engine& e = engine();
   tv::Text* text = overviewCanvas_text.get();
-  if (!overviewCanvas || !text) {
-    e.log().warn("Info_collider " + gameObject()->name + ": no caption canvas to type on");
+  if (!overviewCanvas || !text) {  // said when the zone fired
+    textShowed = true;
     co_return;
   }
   tv::Transform& ct = overviewCanvas->transform();
@@ -84,31 +89,22 @@ tv::Routine Info_collider::ShowText(std::string text_col, int fontSize, tv::Vec3
   ct.setEulerAngles(angle_);
   overviewCanvas_text_alpha = 5;
   text->fontSize = fontSize;
-  text->text.clear();
-  co_await tv::wait::seconds(e.time().deltaTime());
-  tv::Routine typing = typed::TypeText([text_col] { return text_col; },
-                                       [this](const std::string& s) {
-                                         if (!overviewCanvas_text) return false;
-                                         overviewCanvas_text->text = s;
-                                         if (audioScript) audioScript->PlayTyping();
-                                         return true;
-                                       },
-                                       typed::Pace::Scaled(2 * e.time().fixedDeltaTime()));
+  tv::Routine typing = worldlabel::Type(
+      e, overviewCanvas_text, std::move(text_col),
+      [this] {
+        if (audioScript) audioScript->PlayTyping();
+      },
+      [this] { textShowed = true; });
   co_await std::move(typing);
-  textShowed = true;
 }
 
 tv::Routine Info_collider::Fade_Destroy() {
   tv::Engine& e = engine();
-  for (;;) {
-    const float a = std::clamp(overviewCanvas_text_alpha, 0.0f, 0.8f);
-    if (overviewCanvas_text) overviewCanvas_text->color = tv::Color(1, 1, 1, a);
-    overviewCanvas_text_alpha -= e.time().deltaTime();
-    if (a <= 0 && textShowed) {
-      if (overviewCanvas) e.destroy(overviewCanvas.get());
-      e.destroy(gameObject());
-      co_return;
-    }
-    co_await tv::wait::nextFrame();
-  }
+  tv::Routine fade = worldlabel::Fade(
+      e, overviewCanvas_text, overviewCanvas_text_alpha, [this] { return textShowed; },
+      [this, &e] {
+        if (overviewCanvas) e.destroy(overviewCanvas.get());
+        e.destroy(gameObject());
+      });
+  co_await std::move(fade);
 }

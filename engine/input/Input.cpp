@@ -264,6 +264,8 @@ void Input::beginFrame(Engine& engine) {
 void Input::newFrame() {
   std::erase_if(touches_, [&](const Touch& t) { return isEnded(t.phase); });
   if (mouseTouchId_ >= 0 && !touchById(mouseTouchId_)) mouseTouchId_ = -1;
+  for (int& id : rightTouchIds_)
+    if (id >= 0 && !touchById(id)) id = -1;
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0);
@@ -322,13 +324,16 @@ void Input::apply(const InputEvent& e, std::vector<InputEvent>& carry) {
       Vec2 d = e.pos - mousePos_;
       mouseDelta_ += d;
       mousePos_ = e.pos;
-      if (!e.fromTouch && mouseTouchId_ >= 0 && simulateMouseWithTouches) {
+      if (!e.fromTouch && simulateMouseWithTouches) {
         InputEvent t;
         t.kind = InputEvent::Kind::Touch;
-        t.index = mouseTouchId_;
         t.phase = TouchPhase::Moved;
         t.pos = e.pos;
-        applyTouch(t, carry);
+        for (int id : {mouseTouchId_, rightTouchIds_[0], rightTouchIds_[1]}) {
+          if (id < 0) continue;
+          t.index = id;
+          applyTouch(t, carry);
+        }
       }
       break;
     }
@@ -404,7 +409,12 @@ void Input::applyMouseButton(int b, bool down, bool fromTouch, std::vector<Input
   if (down == mouseHeld_[i]) return;
   mouseHeld_[i] = down;
   (down ? mouseDown_ : mouseUp_)[i] = true;
-  if (b != 0 || fromTouch || !simulateMouseWithTouches) return;
+  if (fromTouch || !simulateMouseWithTouches) return;
+  if (b == 1) {
+    rightButtonTouches(down, carry);
+    return;
+  }
+  if (b != 0) return;
   // The left button stands in for a finger.
   InputEvent t;
   t.kind = InputEvent::Kind::Touch;
@@ -420,6 +430,28 @@ void Input::applyMouseButton(int b, bool down, bool fromTouch, std::vector<Input
   }
   t.fromTouch = true;  // marks it as the mouse's own finger
   applyTouch(t, carry);
+}
+
+// The right button held stands in for two fingers at the pointer, so a desktop player can give
+// what asks for a two-finger touch (they move together: no pinch).
+void Input::rightButtonTouches(bool down, std::vector<InputEvent>& carry) {
+  InputEvent t;
+  t.kind = InputEvent::Kind::Touch;
+  t.pos = mousePos_;
+  t.fromTouch = true;  // the mouse's own fingers: they play no mouse button
+  for (int& id : rightTouchIds_) {
+    if (down) {
+      if (id >= 0) continue;
+      id = freeFingerId();
+      t.index = id;
+      t.phase = TouchPhase::Began;
+    } else {
+      if (id < 0) continue;
+      t.index = id;
+      t.phase = TouchPhase::Ended;
+    }
+    applyTouch(t, carry);
+  }
 }
 
 void Input::applyTouch(const InputEvent& e, std::vector<InputEvent>& carry) {

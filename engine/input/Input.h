@@ -95,7 +95,8 @@ class Input : public Service {
   // Names of the connected pads (scripted pads included), in connection order.
   std::vector<std::string> getJoystickNames() const;
 
-  // The left mouse button acts as one touch, and the first finger acts as mouse button 0.
+  // The left mouse button acts as one touch, the right one held as two, and the first finger acts
+  // as mouse button 0.
   // Off: mouse and touches stay apart (a click sets no touch). Set from settings "input".
   bool simulateMouseWithTouches = true;
   // The server pumps SDL's event queue itself. When another server pumps it, it hands each
@@ -142,6 +143,7 @@ class Input : public Service {
   void apply(const InputEvent& e, std::vector<InputEvent>& carry);
   void applyTouch(const InputEvent& e, std::vector<InputEvent>& carry);
   void applyMouseButton(int b, bool down, bool fromTouch, std::vector<InputEvent>& carry);
+  void rightButtonTouches(bool down, std::vector<InputEvent>& carry);
   void updateAxes(float dt);
   void pumpSdl(Engine& engine, std::vector<InputEvent>& out);
   void translateSdl(const void* ev, std::vector<InputEvent>& out);
@@ -162,8 +164,9 @@ class Input : public Service {
   uint64_t applied_ = 0;
 
   std::vector<Touch> touches_;
-  int mouseTouchId_ = -1;   // the finger the left mouse button plays, -1 none
-  int primaryFinger_ = -1;  // the finger playing mouse button 0, -1 none
+  int mouseTouchId_ = -1;                     // the finger the left mouse button plays, -1 none
+  std::array<int, 2> rightTouchIds_{-1, -1};  // the two fingers the right button plays
+  int primaryFinger_ = -1;                    // the finger playing mouse button 0, -1 none
   Vec2 mousePos_{0}, mouseDelta_{0}, scroll_{0};
   std::array<bool, kMouseButtons> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   std::unordered_set<std::string> keysHeld_, keysDown_, keysUp_;

@@ -139,7 +139,10 @@ def boss():
                      hand("L"), hand("R")]}
 
 
-def memory_chase():
+def level_core(start, cam_pos=None):
+    """Level 1's avatar, camera, sun and hub with the campaign's HUD, for a memory level: the avatar
+    at `start` wearing the second character's model, its checkpoint there, and a perspective chase
+    camera over a black background (at `cam_pos`, default up and behind the start)."""
     level = json.load(open(os.path.join(ASSETS, "scenes", "Level_1.json")))
     keep = {"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "CheckpointSys", "AudioFolder", "BGM", "HUD",
             "DecoyHolder"}
@@ -147,26 +150,30 @@ def memory_chase():
     campaign = json.load(open(os.path.join(ASSETS, "scenes", "CombineTest.json")))
     hud = next(o for o in campaign["objects"] if o["name"] == "HUD")
     objs = [copy.deepcopy(hud if o["name"] == "HUD" else o) for o in level["objects"] if o["name"] in keep]
-    start = [75, 0.3, -4]
     for o in objs:
         if o["name"] == "Player":
-            o["position"] = start
+            o["position"] = list(start)
             # In the memory the avatar is the second character: the girl model in place of its own.
             for c in o["children"]:
                 if c["name"] == "Model":
                     c["active"] = False
             o["children"].append({"name": "Girl", "template": "girlModel", "position": [0, -0.3, 0], "scale": [1.6, 1.6, 1.6]})
         if o["name"] == "CheckpointSys":
-            o["children"] = [{"name": "Spawn0", "position": start}]
+            o["children"] = [{"name": "Spawn0", "position": list(start)}]
         if o["name"] == "Main Camera":
             # A perspective chase camera behind the avatar, over a black background.
-            o["position"] = [75, 12.3, -21]
+            o["position"] = cam_pos or [start[0], start[1] + 12, start[2] - 17]
             o["rotation"] = [35, 0, 0]
             for c in o["components"]:
                 if c["type"] == "Camera":
                     c["fields"].update({"orthographic": False, "fieldOfView": 50, "backgroundColor": [0, 0, 0, 1]})
                 if c["type"] == "CameraControl":
                     c["fields"].update({"cameraOffset": [0, 12, -17], "camRotationAngle": [35, 0, 0]})
+    return objs
+
+
+def memory_chase():
+    objs = level_core([75, 0.3, -4], [75, 12.3, -21])
     furniture = []
     kinds = [("Chair", CHAIR), ("Table", TABLE), ("Shelf", SHELF)]
     for i in range(14):

@@ -151,6 +151,28 @@ TEST(Input, MouseAndFirstFingerStandInForEachOtherUnlessSwitchedOff) {
   }
 }
 
+TEST(Input, TheRightButtonHeldIsTwoFingersThatMoveTogetherAndPlayNoButton) {
+  World w;
+  auto& s = w.input->script();
+  s.mouseMove(1, 300, 200);
+  s.mouseButton(2, 1, true);
+  s.mouseMove(3, 320, 210);
+  s.mouseButton(4, 0, true);  // the left one joins: a third finger
+  s.mouseButton(5, 1, false);
+  w.runTo(2);
+  ASSERT_EQ(w.input->touchCount(), 2);
+  EXPECT_FALSE(w.input->getMouseButton(0)) << "the right button's fingers play no left button";
+  EXPECT_NE(w.input->touch(0).fingerId, w.input->touch(1).fingerId);
+  w.runTo(3);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(w.input->touch(i).position, Vec2(320, 210));
+  EXPECT_EQ(glm::length(w.input->touch(0).position - w.input->touch(1).position), 0) << "no pinch";
+  w.runTo(4);
+  EXPECT_EQ(w.input->touchCount(), 3);
+  w.runTo(6);
+  ASSERT_EQ(w.input->touchCount(), 1) << "the right button's two end, the left one's stays";
+  EXPECT_TRUE(w.input->touch(0).fromMouse);
+}
+
 TEST(Input, KeyAxesSmoothWhileRawAxesSnap) {
   World w;
   auto& s = w.input->script();
