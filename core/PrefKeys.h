@@ -101,6 +101,11 @@ class PrefKeys {
   // A custom level is stored under its own name.
   static StringKey customLevel(const std::string& levelName);
 
+  // True for a key the game itself writes: a fixed key above, or a name that starts like a
+  // composed key ("zone_", "top5_", "tape_"..., or digits then "_"). A custom level stored under
+  // such a name would overwrite a setting or a record, so the level list refuses it.
+  static bool IsSystemKey(const std::string& name);
+
   // The three skill keys by the names the upgrade buttons send; null for any other name.
   static const FloatKey* skillLevel(const std::string& skillName);
 

@@ -1,0 +1,24 @@
+#pragma once
+// One entry of the custom-level list: its caption, a button that opens the level in the editor
+// and one that deletes it.
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace tv {
+class Text;
+}
+class Level_Editor_Selection;
+
+class Level_Editor_Indiv_LevelButton : public tv::Behaviour {
+ public:
+  tv::Ref<Level_Editor_Selection> parent_script;
+  tv::Ref<tv::Text> levelName_textComp;
+  std::string levelName;
+
+  void awake() override;
+  void Enter_Level();
+  // Drops every listing of the name and empties its text (a name the game uses itself is only
+  // unlisted: its key is not ours to write).
+  void DeleteLevel();
+};
