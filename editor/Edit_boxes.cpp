@@ -21,6 +21,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiService.h"
 
 TOVIKA_COMPONENT(Edit_boxes) {
   r.field("BlockSize", &Edit_boxes::BlockSize);
@@ -218,6 +219,8 @@ void Edit_boxes::HightLightBlock() {
   tv::Physics* physics = e.service<tv::Physics>();
   const tv::Input* in = e.service<tv::Input>();
   if (!physics || !in || !cam) return;
+  // A tap on the panel's buttons is theirs, not the cell's under them.
+  if (tv::UiService* ui = e.service<tv::UiService>(); ui && ui->isPointerOverUi(in->mousePosition())) return;
   tv::RaycastHit hit;
   if (!physics->raycast(cam->screenPointToRay(in->mousePosition()), 1000, tv::Physics::kDefaultRaycastLayers, hit))
     return;

@@ -8,10 +8,13 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 TOVIKA_COMPONENT(Level_Editor_Indiv_LevelButton) {
   r.field("levelName_textComp", &Level_Editor_Indiv_LevelButton::levelName_textComp);
   r.field("levelName", &Level_Editor_Indiv_LevelButton::levelName);
+  r.field("enterButton", &Level_Editor_Indiv_LevelButton::enterButton);
+  r.field("deleteButton", &Level_Editor_Indiv_LevelButton::deleteButton);
   r.method("Enter_Level", &Level_Editor_Indiv_LevelButton::Enter_Level);
   r.method("DeleteLevel", &Level_Editor_Indiv_LevelButton::DeleteLevel);
 }
@@ -20,6 +23,8 @@ void Level_Editor_Indiv_LevelButton::awake() {
   for (tv::Transform* t = transform()->parent(); t && !parent_script; t = t->parent())
     parent_script = t->gameObject()->getComponent<Level_Editor_Selection>();
   if (levelName_textComp) levelName_textComp->text = levelName;
+  if (enterButton) enterButton->onClick.addListener([this] { Enter_Level(); }, this);
+  if (deleteButton) deleteButton->onClick.addListener([this] { DeleteLevel(); }, this);
 }
 
 void Level_Editor_Indiv_LevelButton::Enter_Level() {

@@ -6,8 +6,9 @@
 #include "engine/core/Component.h"
 
 namespace tv {
+class Button;
 class Text;
-}
+}  // namespace tv
 class Level_Editor_Selection;
 
 class Level_Editor_Indiv_LevelButton : public tv::Behaviour {
@@ -15,6 +16,8 @@ class Level_Editor_Indiv_LevelButton : public tv::Behaviour {
   tv::Ref<Level_Editor_Selection> parent_script;
   tv::Ref<tv::Text> levelName_textComp;
   std::string levelName;
+  // The entry's two buttons, wired here so every copy of the entry calls its own copy.
+  tv::Ref<tv::Button> enterButton, deleteButton;
 
   void awake() override;
   void Enter_Level();

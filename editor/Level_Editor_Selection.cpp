@@ -46,6 +46,7 @@ void Level_Editor_Selection::Init_Indiv_LevelButtons() {
     for (int i = 0; i < n; ++i) {
       if (entry) entry->levelName = levelNames[static_cast<size_t>(i)];
       tv::GameObject* clone = e.clone(levelButton_original.get(), scrollArea ? scrollArea->transform() : nullptr);
+      clone->name = levelButton_original->name + std::to_string(i);
       if (auto* rt = clone->getComponent<tv::RectTransform>()) rt->setAnchoredPosition(tv::Vec2(0, RowY(i, n)));
       clone->setActive(true);
       indiv_level_buttons.emplace_back(clone);
