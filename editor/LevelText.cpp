@@ -9,9 +9,12 @@ namespace {
 // Pieces of s between any of the given characters, empty pieces included.
 template <class Fn>
 void splitAny(std::string_view s, std::string_view seps, Fn&& fn) {
+  // A table, not a search of `seps` per character: the reader walks every byte of the text.
+  bool isSep[256] = {};
+  for (char c : seps) isSep[static_cast<unsigned char>(c)] = true;
   size_t start = 0;
   for (size_t i = 0; i <= s.size(); ++i) {
-    if (i == s.size() || seps.find(s[i]) != std::string_view::npos) {
+    if (i == s.size() || isSep[static_cast<unsigned char>(s[i])]) {
       fn(s.substr(start, i - start));
       start = i + 1;
     }
@@ -75,16 +78,30 @@ void parseNumbers(std::string_view section, std::vector<float>& list, LevelText:
 
 }  // namespace
 
-std::string LevelText::Coordinate(float v) {
+namespace {
+// Appends without a temporary string: a full level is a few hundred numbers.
+void appendCoordinate(std::string& out, float v) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-  return std::string(buf, res.ptr);
+  out.append(buf, res.ptr);
+}
+void appendNumber(std::string& out, float v) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+  out.append(buf, res.ptr);
+}
+}  // namespace
+
+std::string LevelText::Coordinate(float v) {
+  std::string s;
+  appendCoordinate(s, v);
+  return s;
 }
 
 std::string LevelText::Number(float v) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-  return std::string(buf, res.ptr);
+  std::string s;
+  appendNumber(s, v);
+  return s;
 }
 
 bool LevelText::ReadFloat(const std::string& s, float& out) { return readFloat(s, out); }
@@ -97,18 +114,18 @@ std::string LevelText::Write(const LevelLayout& level) {
   for (const auto* list : {&level.obstacles, &level.terminals, &level.robots, &level.drones, &level.turrets}) {
     for (const tv::Vec3& p : *list) {
       out += '(';
-      out += Coordinate(p.x);
+      appendCoordinate(out, p.x);
       out += ", ";
-      out += Coordinate(p.y);
+      appendCoordinate(out, p.y);
       out += ", ";
-      out += Coordinate(p.z);
+      appendCoordinate(out, p.z);
       out += ")\n";
     }
     out += kSeparator;
     out += '\n';
   }
   for (float a : level.angles) {
-    out += Number(a);
+    appendNumber(out, a);
     out += '\n';
   }
   return out;
