@@ -23,11 +23,21 @@ LevelLayout fullLevel() {
   for (int i = 0; i < LevelLayout::kCellCount; ++i) {
     const Vec3 p = LevelLayout::CellPosition(i);
     switch (i % 8) {
-      case 0: l.robots.push_back(p); break;
-      case 1: l.drones.push_back(p); break;
-      case 2: l.turrets.push_back(p), l.angles.push_back(static_cast<float>(i) * 7.31f); break;
-      case 3: l.terminals.push_back(p); break;
-      default: l.obstacles.push_back(p); break;
+      case 0:
+        l.robots.push_back(p);
+        break;
+      case 1:
+        l.drones.push_back(p);
+        break;
+      case 2:
+        l.turrets.push_back(p), l.angles.push_back(static_cast<float>(i) * 7.31f);
+        break;
+      case 3:
+        l.terminals.push_back(p);
+        break;
+      default:
+        l.obstacles.push_back(p);
+        break;
     }
   }
   return l;

@@ -40,8 +40,9 @@ EditGestures::Result EditGestures::Step(const Frame& f) {
       // The wheel is a pinch of its own; a middle drag pans as two fingers would, and never edits.
       if (f.wheel != 0) r.orthoDelta = kZoomPerSpeed * tv::math::clamp(f.wheel * kWheelToSpeed, -kMaxSpeed, kMaxSpeed);
       if (f.panHeld) {
-        if (panning_) r.cameraMove = tv::Vec3(-kPanPerFraction * (f.pointer.y - panFrom_.y), 0,
-                                              kPanPerFraction * (f.pointer.x - panFrom_.x));
+        if (panning_)
+          r.cameraMove =
+              tv::Vec3(-kPanPerFraction * (f.pointer.y - panFrom_.y), 0, kPanPerFraction * (f.pointer.x - panFrom_.x));
         panFrom_ = f.pointer;
         panning_ = true;
         r.edit = false;

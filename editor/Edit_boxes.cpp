@@ -244,7 +244,8 @@ tv::GameObject* Edit_boxes::cellAt(const tv::Vec3& p) const {
 
 void Edit_boxes::setCell(tv::GameObject* cell, bool occupied) {
   if (!cell) return;
-  if (auto* mr = cell->getComponent<tv::MeshRenderer>()) mr->setSharedMaterial(occupied ? selectedColour : normalColour);
+  if (auto* mr = cell->getComponent<tv::MeshRenderer>())
+    mr->setSharedMaterial(occupied ? selectedColour : normalColour);
 }
 
 void Edit_boxes::setLabelsAt(const tv::Vec3& p, const char* text) {

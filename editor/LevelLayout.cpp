@@ -14,12 +14,18 @@ LevelLayout::Kind LevelLayout::KindOf(const std::string& mode) {
 
 const char* LevelLayout::Letter(Kind k) {
   switch (k) {
-    case Kind::Obstacle: return "O";
-    case Kind::Terminal: return "T";
-    case Kind::Robot: return "R";
-    case Kind::Drone: return "D";
-    case Kind::Turret: return "t";
-    case Kind::None: break;
+    case Kind::Obstacle:
+      return "O";
+    case Kind::Terminal:
+      return "T";
+    case Kind::Robot:
+      return "R";
+    case Kind::Drone:
+      return "D";
+    case Kind::Turret:
+      return "t";
+    case Kind::None:
+      break;
   }
   return "-";
 }
@@ -27,7 +33,8 @@ const char* LevelLayout::Letter(Kind k) {
 tv::Vec3 LevelLayout::CellPosition(int index) {
   const float half = kBlockSize / 2.0f;
   const int column = index / kBlocksPerRow, row = index % kBlocksPerRow;
-  return tv::Vec3(-half + kBoxSize * static_cast<float>(column), kCellHeight, -half + kBoxSize * static_cast<float>(row));
+  return tv::Vec3(-half + kBoxSize * static_cast<float>(column), kCellHeight,
+                  -half + kBoxSize * static_cast<float>(row));
 }
 
 int LevelLayout::CellIndex(const tv::Vec3& p) {
@@ -43,11 +50,16 @@ float LevelLayout::SnapAngle(float degrees) { return 90.0f * std::nearbyint(degr
 
 std::vector<tv::Vec3>& LevelLayout::List(Kind k) {
   switch (k) {
-    case Kind::Terminal: return terminals;
-    case Kind::Robot: return robots;
-    case Kind::Drone: return drones;
-    case Kind::Turret: return turrets;
-    default: return obstacles;
+    case Kind::Terminal:
+      return terminals;
+    case Kind::Robot:
+      return robots;
+    case Kind::Drone:
+      return drones;
+    case Kind::Turret:
+      return turrets;
+    default:
+      return obstacles;
   }
 }
 

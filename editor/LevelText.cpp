@@ -137,13 +137,12 @@ LevelText::Report LevelText::Parse(const std::string& text, LevelLayout& level) 
   splitAny(text, std::string_view(&kSeparator, 1), [&](std::string_view p) { pieces.push_back(p); });
   r.sections = static_cast<int>(pieces.size());
   if (pieces.size() <= 1) return r;  // no separator at all: a level never saved
-  std::vector<tv::Vec3>* lists[5] = {&level.obstacles, &level.terminals, &level.robots, &level.drones,
-                                     &level.turrets};
+  std::vector<tv::Vec3>* lists[5] = {&level.obstacles, &level.terminals, &level.robots, &level.drones, &level.turrets};
   for (size_t i = 0; i < pieces.size() && i < 5; ++i) parsePositions(pieces[i], *lists[i], r);
   if (pieces.size() > 5) parseNumbers(pieces[5], level.angles, r);
-  r.fittedAngles = static_cast<int>(level.angles.size() > level.turrets.size()
-                                        ? level.angles.size() - level.turrets.size()
-                                        : level.turrets.size() - level.angles.size());
+  r.fittedAngles =
+      static_cast<int>(level.angles.size() > level.turrets.size() ? level.angles.size() - level.turrets.size()
+                                                                  : level.turrets.size() - level.angles.size());
   level.FitAngles();
   return r;
 }

@@ -16,11 +16,11 @@ class LevelText {
   static constexpr char kSeparator = '!';
 
   struct Report {
-    int sections = 0;         // pieces the text split into at "!" (at most one: an empty level)
-    int droppedEntries = 0;   // position lines that were not three numbers
-    int droppedNumbers = 0;   // facing lines that were not a number
-    int overCap = 0;          // entries beyond the cell count
-    int fittedAngles = 0;     // facings added (as 0) or cut to match the turrets
+    int sections = 0;        // pieces the text split into at "!" (at most one: an empty level)
+    int droppedEntries = 0;  // position lines that were not three numbers
+    int droppedNumbers = 0;  // facing lines that were not a number
+    int overCap = 0;         // entries beyond the cell count
+    int fittedAngles = 0;    // facings added (as 0) or cut to match the turrets
     bool Clean() const { return droppedEntries == 0 && droppedNumbers == 0 && overCap == 0 && fittedAngles == 0; }
     // "dropped 2 entries, 1 numbers; fitted 1 facings" style summary; empty when clean.
     std::string Summary() const;

@@ -63,8 +63,8 @@ TEST(LevelLayout, ErasingATurretTakesItsOwnFacing) {
 }
 
 TEST(LevelLayout, FacingsSnapToQuarterTurnsHalvesToEven) {
-  const std::pair<float, float> cases[] = {{44, 0},    {45, 0},    {46, 90},   {135, 180}, {37, 0},
-                                           {-100, -90}, {225, 180}, {89.9f, 90}, {-45, 0},  {315, 360}};
+  const std::pair<float, float> cases[] = {{44, 0},     {45, 0},    {46, 90},    {135, 180}, {37, 0},
+                                           {-100, -90}, {225, 180}, {89.9f, 90}, {-45, 0},   {315, 360}};
   for (auto [in, out] : cases) EXPECT_EQ(LevelLayout::SnapAngle(in), out) << in;
   EXPECT_EQ(Edit_boxes::RoundFloat(0.25f, 1), 0.2f);
   EXPECT_EQ(Edit_boxes::RoundFloat(-12.0f, 1), -12.0f);
@@ -99,10 +99,10 @@ TEST(EditPresses, ObstaclesPaintOtherModesActOnThePress) {
     bool turretDrag;
   };
   const Case cases[] = {
-      {Kind::Obstacle, true, true, true, 1, false},  {Kind::Obstacle, true, false, true, 1, false},
-      {Kind::Robot, true, true, true, 1, false},     {Kind::Robot, true, false, true, 0, false},
-      {Kind::Turret, true, true, true, 1, true},     {Kind::Turret, true, false, true, 0, false},
-      {Kind::Robot, false, false, true, 1, false},   {Kind::Terminal, true, false, false, 0, false},
+      {Kind::Obstacle, true, true, true, 1, false},   {Kind::Obstacle, true, false, true, 1, false},
+      {Kind::Robot, true, true, true, 1, false},      {Kind::Robot, true, false, true, 0, false},
+      {Kind::Turret, true, true, true, 1, true},      {Kind::Turret, true, false, true, 0, false},
+      {Kind::Robot, false, false, true, 1, false},    {Kind::Terminal, true, false, false, 0, false},
       {Kind::Obstacle, false, false, true, 2, false},
   };
   for (const Case& c : cases) {

@@ -15,12 +15,29 @@ TEST(LevelNames, ParseDropsThePieceAfterTheLastColon) {
 
 TEST(LevelNames, RefusesNamesThatCannotHoldALevel) {
   const std::vector<std::string> listed = {"level0", "castle"};
-  const char* refused[] = {"", "a:b", "tab\there", "new\nline", "castle", "language", "levelNames",
-                           "currentEditorLevel", "zone_3_time", "top5_2", "3_escaped", "12_noRewind",
-                           "personalRecord_4", "tape_1", "station_2_answered", "fileFolder_7",
+  const char* refused[] = {"",
+                           "a:b",
+                           "tab\there",
+                           "new\nline",
+                           "castle",
+                           "language",
+                           "levelNames",
+                           "currentEditorLevel",
+                           "zone_3_time",
+                           "top5_2",
+                           "3_escaped",
+                           "12_noRewind",
+                           "personalRecord_4",
+                           "tape_1",
+                           "station_2_answered",
+                           "fileFolder_7",
                            "123456789012345678901234567890123"};
   for (const char* n : refused) EXPECT_FALSE(LevelNames::Refusal(n, listed).empty()) << n;
-  const char* accepted[] = {"level1", "my level", "zone", "3rd try", "12345678901234567890123456789012",
+  const char* accepted[] = {"level1",
+                            "my level",
+                            "zone",
+                            "3rd try",
+                            "12345678901234567890123456789012",
                             "\xc3\xa9t\xc3\xa9 \xc3\xa0 la plage"};
   for (const char* n : accepted) EXPECT_TRUE(LevelNames::Refusal(n, listed).empty()) << n;
   EXPECT_EQ(LevelNames::Trim("  level 2 \t"), "level 2");
