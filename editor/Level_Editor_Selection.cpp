@@ -73,7 +73,9 @@ void Level_Editor_Selection::Set_NewLevelName() {
     e.log().warn("Level_Editor_Selection: \"" + name + "\" is not added: " + why);
     return;
   }
-  PrefKeys::levelNames.set(e.prefs(), PrefKeys::levelNames.get(e.prefs()) + name + ":");
+  // From the names as listed: a damaged value without its final ":" would otherwise glue the
+  // new name onto its last piece.
+  PrefKeys::levelNames.set(e.prefs(), LevelNames::Join(levelNames) + name + ":");
   ParseLevelNames();
   ReInit_Indiv_LevelButtons();
   suggestName();

@@ -58,6 +58,11 @@ TEST(EditorList, RefusedNamesStoreNothing) {
   EXPECT_EQ(w.stored(), "level0:castle:");
   w.frames(1);
   EXPECT_EQ(w.list->indiv_level_buttons.size(), 2u);
+  // A value that lost its final ":" never glues the new name onto its last piece.
+  PrefKeys::levelNames.set(w.engine.prefs(), "a:b");
+  w.list->newLevel_inputField->setText("c");
+  w.list->Set_NewLevelName();
+  EXPECT_EQ(w.stored(), "a:c:");
 }
 
 TEST(EditorList, DeletingANameListedTwiceDropsBothAndEmptiesTheText) {
