@@ -257,8 +257,8 @@ def editor(level):
 def materials():
     mats = {"editor_cell_free": {"shader": "Unlit/Color", "color": [0.16, 0.19, 0.24, 1]},
             "editor_cell_used": {"shader": "Unlit/Color", "color": [0.95, 0.55, 0.15, 1]},
-            "editor_line": {"shader": "Unlit/Color", "color": [1, 1, 1, 1]},
-            "editor_drag": {"shader": "Unlit/Color", "color": [1, 0.25, 0.2, 1]}}
+            "editor_line": {"shader": "Lines/OnTop", "color": [1, 1, 1, 1]},
+            "editor_drag": {"shader": "Lines/OnTop", "color": [1, 0.25, 0.2, 1]}}
     for name, m in mats.items():
         with open(os.path.join(ASSETS, "materials", name + ".json"), "w") as f:
             json.dump(m, f)
