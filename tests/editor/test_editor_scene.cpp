@@ -11,6 +11,7 @@
 #include "editor/LevelText.h"
 #include "editor/Level_Editor_Selection.h"
 #include "engine/input/Input.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -183,6 +184,19 @@ void editorRound(Driver& d) {
   EXPECT_EQ(label(2, 10), "t");
   EXPECT_EQ(label(0, 0), "-");
   d.shot("editor_reopened");
+
+  // Erasing one end of the drone pair takes both ends and their line.
+  d.frames(8);
+  d.click("EditorCanvas/EditPanel/Erase");
+  EXPECT_FALSE(g->draw);
+  d.tap(-8, -8);
+  EXPECT_TRUE(g->level.drones.empty());
+  EXPECT_EQ(label(-8, -8), "-");
+  EXPECT_EQ(label(8, -8), "-");
+  int lines = 0;
+  for (const auto& line : g->cube_LineRenderers) lines += line && line->enabled();
+  EXPECT_EQ(lines, 1);  // the turret's facing alone
+  EXPECT_EQ(g->level.robots.size(), 2u);
 }
 
 TEST(EditorScene, BuildPlayEditAgainSaveAndReopen) {
