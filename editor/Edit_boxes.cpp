@@ -262,9 +262,19 @@ void Edit_boxes::hideAllLines() {
     if (l) l->setEnabled(false);
 }
 
+bool Edit_boxes::cellPosition(tv::GameObject* cell, tv::Vec3& p) const {
+  // The grid's own float for the cell, never one read back from its transform.
+  for (size_t i = 0; i < cubes_list.size(); ++i) {
+    if (cubes_list[i].get() != cell) continue;
+    p = LevelLayout::CellPosition(static_cast<int>(i));
+    return true;
+  }
+  return false;
+}
+
 void Edit_boxes::SavePositions(tv::GameObject* cell) {
-  if (!cell) return;
-  const tv::Vec3 p = cell->transform().localPosition();
+  tv::Vec3 p;
+  if (!cell || !cellPosition(cell, p)) return;
   const Kind mode = LevelLayout::KindOf(Mode());
   if (!level.Place(mode, p)) {
     // An occupied cell keeps what it holds (and its colour).
@@ -282,8 +292,8 @@ void Edit_boxes::SavePositions(tv::GameObject* cell) {
 }
 
 void Edit_boxes::RemovePositions(tv::GameObject* cell) {
-  if (!cell) return;
-  const tv::Vec3 p = cell->transform().localPosition();
+  tv::Vec3 p;
+  if (!cell || !cellPosition(cell, p)) return;
   hideAllLines();
   const LevelLayout::Erased out = level.Erase(p);
   if (out.turretIndex >= 0) turretIndexDelete = out.turretIndex;
@@ -335,8 +345,8 @@ void Edit_boxes::Update_TurretCube_Lines() {
 void Edit_boxes::UpdateLabels() {
   droneCubes.clear();
   turretCubes.clear();
-  for (const auto& c : cubes_list)
-    if (c) setCell(c.get(), level.Occupied(c->transform().localPosition()));
+  for (size_t i = 0; i < cubes_list.size(); ++i)
+    setCell(cubes_list[i].get(), level.Occupied(LevelLayout::CellPosition(static_cast<int>(i))));
   for (const tv::Vec3& d : level.drones) droneCubes.emplace_back(cellAt(d));
   for (const tv::Vec3& t : level.turrets) turretCubes.emplace_back(cellAt(t));
   for (const auto& l : labels_list) {

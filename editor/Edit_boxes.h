@@ -100,6 +100,7 @@ class Edit_boxes : public tv::Behaviour {
  private:
   void buildGrid();
   tv::GameObject* cellAt(const tv::Vec3& p) const;
+  bool cellPosition(tv::GameObject* cell, tv::Vec3& p) const;
   void setCell(tv::GameObject* cell, bool occupied);
   void setLabelsAt(const tv::Vec3& p, const char* text);
   void hideAllLines();
