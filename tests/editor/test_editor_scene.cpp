@@ -100,6 +100,8 @@ void editorRound(Driver& d) {
   ASSERT_TRUE(g);
   EXPECT_EQ(g->cubes_list.size(), 169u);
   EXPECT_TRUE(g->level.Empty());
+  for (const auto& l : g->labels_list) EXPECT_EQ(l->getComponent<tv::Text>()->text, "-");
+  for (const auto& line : g->cube_LineRenderers) EXPECT_FALSE(line->enabled());
   d.frames(8);  // past the six frames that never edit
   // Obstacles paint every cell the held pointer passes; a robot drag places one robot only.
   d.drag({cellPx(-4, -6), cellPx(-4, -5), cellPx(-4, -4), cellPx(-4, -3), cellPx(-4, -2)});
