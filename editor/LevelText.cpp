@@ -81,6 +81,26 @@ void parseNumbers(std::string_view section, std::vector<float>& list, LevelText:
 namespace {
 // Appends without a temporary string: a full level is a few hundred numbers.
 void appendCoordinate(std::string& out, float v) {
+  // Tenths as an integer: a float times 10 is exact in a double, so rounding it (halves to even)
+  // is the correctly rounded one-decimal text, as the general formatter would give it, at a
+  // fraction of its cost. Huge or odd values take the general path.
+  const double tenths = std::nearbyint(static_cast<double>(v) * 10.0);
+  if (std::fabs(tenths) < 1e15) {
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    long long t = static_cast<long long>(std::fabs(tenths));
+    *--p = static_cast<char>('0' + t % 10);
+    *--p = '.';
+    t /= 10;
+    do {
+      *--p = static_cast<char>('0' + t % 10);
+      t /= 10;
+    } while (t > 0);
+    if (std::signbit(tenths)) *--p = '-';
+    out.append(p, end);
+    return;
+  }
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
   out.append(buf, res.ptr);

@@ -1,6 +1,10 @@
 // The custom-level text: its exact bytes, round trips, and what the reader keeps of damaged text.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 #include "editor/LevelText.h"
 
 namespace {
@@ -122,6 +126,30 @@ TEST(LevelText, ListsStopAtTheCellCount) {
   EXPECT_EQ(l.angles.size(), LevelLayout::kMaxEntries);
   EXPECT_EQ(r.overCap, 3 * (200 - 169));
   EXPECT_FALSE(r.Summary().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The quick one-decimal writer against the standard one, on ties, signs, sizes and random floats.
+TEST(LevelText, CoordinatesMatchTheStandardFormatter) {
+  auto standard = [](float v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+    return std::string(buf, r.ptr);
+  };
+  std::vector<float> values = {0.0f, -0.0f, 0.25f, 0.35f, -0.04f, -0.05f, 0.05f,  0.15f,      2.5f,       -12.0f,
+                               0.8f, 1e14f, 1e15f, 1e20f, -3e38f, 1e-30f, 99.95f, 123456.75f, 16777215.0f};
+  uint32_t x = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    x = x * 1664525u + 1013904223u;
+    float f;
+    std::memcpy(&f, &x, sizeof f);
+    if (std::isfinite(f)) values.push_back(f);
+    values.push_back(static_cast<float>(static_cast<int32_t>(x) % 2000000) / 100.0f);
+  }
+  for (float v : values) ASSERT_EQ(LevelText::Coordinate(v), standard(v)) << v;
 }
 
 }  // namespace
