@@ -34,6 +34,9 @@ class PrefKeys {
   using FloatKey = Key<float>;
   using StringKey = Key<std::string>;
 
+  // A fixed key added here joins the list in IsSystemKey (PrefKeys.cpp), so no custom level
+  // can be stored over it; a test reads this file and checks.
+
   // Progress and scene hand-over.
   static inline const IntKey combinedLoadPoint{"combinedLoadPoint", 0};  // checkpoint 0..29
   static inline const IntKey loadPoint_high{"loadPoint_high", 0};

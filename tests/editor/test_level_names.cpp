@@ -1,6 +1,10 @@
 // The custom-level name list and the names it refuses.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+
 #include "core/PrefKeys.h"
 #include "editor/LevelNames.h"
 
@@ -52,6 +56,23 @@ TEST(LevelNames, SuggestionSkipsTakenNumbers) {
   EXPECT_EQ(LevelNames::Suggested({"level0"}), "level1");
   EXPECT_EQ(LevelNames::Suggested({"level1", "x"}), "level2");
   EXPECT_EQ(LevelNames::Suggested({"level2", "level3", "x"}), "level4");
+}
+
+}  // namespace
+
+namespace {
+
+// Every fixed key written in PrefKeys.h is one the level list refuses, so a key added there
+// without joining IsSystemKey's list is caught here.
+TEST(LevelNames, EveryFixedKeyOfTheGameIsRefused) {
+  std::ifstream in(TOVIKA_SOURCE_DIR "/core/PrefKeys.h");
+  ASSERT_TRUE(in);
+  const std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::regex key(R"(static inline const \w+Key \w+\{"([^"]+)") ");
+      int count = 0;
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), key); it != std::sregex_iterator(); ++it, ++count)
+    EXPECT_TRUE(PrefKeys::IsSystemKey((*it)[1].str())) << (*it)[1].str();
+  EXPECT_GT(count, 30);
 }
 
 }  // namespace
