@@ -68,8 +68,8 @@ TEST(LevelNames, EveryFixedKeyOfTheGameIsRefused) {
   std::ifstream in(TOVIKA_SOURCE_DIR "/core/PrefKeys.h");
   ASSERT_TRUE(in);
   const std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::regex key(R"(static inline const \w+Key \w+\{"([^"]+)") ");
-      int count = 0;
+  const std::regex key(R"re(static inline const \w+Key \w+\{"([^"]+)")re");
+  int count = 0;
   for (auto it = std::sregex_iterator(header.begin(), header.end(), key); it != std::sregex_iterator(); ++it, ++count)
     EXPECT_TRUE(PrefKeys::IsSystemKey((*it)[1].str())) << (*it)[1].str();
   EXPECT_GT(count, 30);
