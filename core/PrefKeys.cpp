@@ -74,6 +74,57 @@ PrefKeys::IntKey PrefKeys::plusCoin(int c) { return {"plusCoin_" + num(c), 0}; }
 PrefKeys::IntKey PrefKeys::stationAnswered(int s) { return {"station_" + num(s) + "_answered", 0}; }
 PrefKeys::StringKey PrefKeys::customLevel(const std::string& levelName) { return {levelName, ""}; }
 
+bool PrefKeys::IsSystemKey(const std::string& k) {
+  static const std::string* const fixed[] = {
+      &combinedLoadPoint.key,
+      &loadPoint_high.key,
+      &SelectedLevel.key,
+      &Game_Completed.key,
+      &easyModeZero_hardModeOne.key,
+      &hardMode.key,
+      &DoorTerminal.key,
+      &surveyStationNum.key,
+      &comingFromDoodles.key,
+      &playStartIfZero.key,
+      &gems.key,
+      &hackLevel.key,
+      &rewindLevel.key,
+      &reflexLevel.key,
+      &surveyPoints.key,
+      &language.key,
+      &joystick.key,
+      &slowmo.key,
+      &hushtime.key,
+      &BGM_volume.key,
+      &VolumeReverse.key,
+      &lowPowerMode.key,
+      &AutoEnabled.key,
+      &orthoSize.key,
+      &name.key,
+      &deviceResSet.key,
+      &deviceWidth.key,
+      &deviceHeight.key,
+      &HighPhysics.key,
+      &patrolSpeed.key,
+      &chaseSpeed.key,
+      &hackSpeed.key,
+      &InfiniteCount.key,
+      &levelNames.key,
+      &currentEditorLevel.key,
+  };
+  for (const std::string* f : fixed)
+    if (k == *f) return true;
+  // The fixed parts of the composed keys above.
+  static const char* const prefixes[] = {"zone_",     "personalRecord_", "escaped_level", "undetected", "top5_",
+                                         "less_than", "tape_",           "fileFolder_",   "plusCoin_",  "station_"};
+  for (const char* p : prefixes)
+    if (k.starts_with(p)) return true;
+  // The zone flags: the zone number, then "_escaped", "_undetected"...
+  size_t digits = 0;
+  while (digits < k.size() && k[digits] >= '0' && k[digits] <= '9') ++digits;
+  return digits > 0 && digits < k.size() && k[digits] == '_';
+}
+
 const PrefKeys::FloatKey* PrefKeys::skillLevel(const std::string& skillName) {
   if (skillName == hackLevel.key) return &hackLevel;
   if (skillName == rewindLevel.key) return &rewindLevel;

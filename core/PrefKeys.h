@@ -34,6 +34,9 @@ class PrefKeys {
   using FloatKey = Key<float>;
   using StringKey = Key<std::string>;
 
+  // A fixed key added here joins the list in IsSystemKey (PrefKeys.cpp), so no custom level
+  // can be stored over it; a test reads this file and checks.
+
   // Progress and scene hand-over.
   static inline const IntKey combinedLoadPoint{"combinedLoadPoint", 0};  // checkpoint 0..29
   static inline const IntKey loadPoint_high{"loadPoint_high", 0};
@@ -100,6 +103,11 @@ class PrefKeys {
   static IntKey stationAnswered(int s);  // "station_" + s + "_answered"
   // A custom level is stored under its own name.
   static StringKey customLevel(const std::string& levelName);
+
+  // True for a key the game itself writes: a fixed key above, or a name that starts like a
+  // composed key ("zone_", "top5_", "tape_"..., or digits then "_"). A custom level stored under
+  // such a name would overwrite a setting or a record, so the level list refuses it.
+  static bool IsSystemKey(const std::string& name);
 
   // The three skill keys by the names the upgrade buttons send; null for any other name.
   static const FloatKey* skillLevel(const std::string& skillName);

@@ -1,12 +1,15 @@
 #include "fuzz/FuzzTargets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "core/LocalizationJSONParser.h"
 #include "core/LocalizationManager.h"
+#include "editor/LevelText.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -111,6 +114,14 @@ void localizationWords(const uint8_t* d, size_t n) {
   LocalizationManager::Return_WordRowNumber("Level");
 }
 
+void levelText(const uint8_t* d, size_t n) {
+  const std::string fault = levelTextFault(asText(d, n));
+  if (!fault.empty()) {
+    std::fprintf(stderr, "level_text: %s\n", fault.c_str());
+    std::abort();
+  }
+}
+
 void settings(const uint8_t* d, size_t n) {
   static const std::string base = Resources::readFile(TOVIKA_SOURCE_DIR "/assets/settings.json").value_or("{}");
   QuietLog log;
@@ -209,8 +220,27 @@ const std::vector<Target>& targets() {
        {"assets/sprites/loading/spinner.png", "assets/sprites/menu/wifi_off.png", "tests/fuzz/seeds/web_texture"}},
       {"web_audio", webAudio, {"assets/sounds/ui_click.wav", "assets/sounds/typing.wav"}},
       {"web_address", webAddress, {"tests/fuzz/seeds/web_address"}},
+      {"level_text", levelText, {"tests/fuzz/seeds/level_text"}},
   };
   return all;
+}
+
+std::string levelTextFault(const std::string& text) {
+  LevelLayout level;
+  LevelText::Parse(text, level);
+  for (const auto* list : {&level.obstacles, &level.terminals, &level.robots, &level.drones, &level.turrets}) {
+    if (list->size() > LevelLayout::kMaxEntries) return "a list holds more entries than the grid has cells";
+    for (const Vec3& p : *list)
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return "a position is not finite";
+  }
+  if (level.angles.size() != level.turrets.size()) return "the facings do not match the turrets";
+  for (float a : level.angles)
+    if (!std::isfinite(a)) return "a facing is not finite";
+  const std::string once = LevelText::Write(level);
+  LevelLayout again;
+  if (!LevelText::Parse(once, again).Clean()) return "the written text does not read back cleanly";
+  if (LevelText::Write(again) != once) return "writing what was read changes the bytes";
+  return {};
 }
 
 const Target* find(const std::string& name) {

@@ -1,0 +1,24 @@
+#include "editor/EditPlayButton_script.h"
+
+#include "engine/scene/Registry.h"
+#include "engine/ui/RectTransform.h"
+
+TOVIKA_COMPONENT(EditPlayButton_script) {
+  r.field("playing", &EditPlayButton_script::playing);
+  r.method("Press_Button", &EditPlayButton_script::Press_Button);
+}
+
+void EditPlayButton_script::awake() { thisRect = getComponent<tv::RectTransform>(); }
+
+void EditPlayButton_script::Press_Button() {
+  playing = !playing;
+  tv::RectTransform* rt = thisRect.get();
+  if (!rt) return;
+  if (playing) {
+    rt->anchorMin = rt->anchorMax = tv::Vec2(1, 1);
+    rt->setAnchoredPosition(tv::Vec2(-450, -124.12f));
+  } else {
+    rt->anchorMin = rt->anchorMax = tv::Vec2(0.5f, 0);
+    rt->setAnchoredPosition(tv::Vec2(0, 110));
+  }
+}
