@@ -258,7 +258,8 @@ void Boss_Starter_Trigger::bossMood(float dt) {
   const float intensity = 0.8f + 0.2f * std::sin(t * 0.7894737f * 4);
   if (tv::Light* l = mainLight.get()) l->intensity = intensity;
   if (tv::GameObject* r = renderCamObj.get()) {
-    if (const tv::GameObject* p = player.get()) r->transform().setPosition(p->transform().position() + tv::Vec3(0, 2, 0));
+    if (const tv::GameObject* p = player.get())
+      r->transform().setPosition(p->transform().position() + tv::Vec3(0, 2, 0));
     if (const tv::GameObject* b = bossObj.get()) r->transform().lookAt(b->transform().position());
   }
   renderMatExposure = std::clamp(renderMatExposure + dt / 120, 0.0f, 3.0f);

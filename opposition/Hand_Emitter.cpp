@@ -15,7 +15,8 @@ TOVIKA_COMPONENT(Hand_Emitter) {
 
 void Hand_Emitter::start() {
   childrenScripts.clear();
-  for (shortHand_script* s : gameObject()->getComponentsInChildren<shortHand_script>(true)) childrenScripts.push_back(s);
+  for (shortHand_script* s : gameObject()->getComponentsInChildren<shortHand_script>(true))
+    childrenScripts.push_back(s);
   parent_script = gameObject()->getComponentInParent<WheelyBoss_script>();
   // Fired hands fly on their own, not with the turning emitter.
   tv::Transform* p = transform()->parent();

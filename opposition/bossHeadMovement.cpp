@@ -18,5 +18,6 @@ void bossHeadMovement::update() {
   e.log().info("hi");
   timer = 0;
   timerLimit = e.random().range(0.0f, 1.0f);
-  if (tv::GameObject* j = joint7.get()) j->transform().setLocalPosition(e.random().range(0.0f, 1.0f) < 0.5f ? start_ : end_);
+  if (tv::GameObject* j = joint7.get())
+    j->transform().setLocalPosition(e.random().range(0.0f, 1.0f) < 0.5f ? start_ : end_);
 }
