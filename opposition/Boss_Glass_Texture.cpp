@@ -28,7 +28,8 @@ void Boss_Glass_Texture::update() {
   if (!mat) return;
   tv::Engine& e = engine();
   const float t = static_cast<float>(e.time().time());
-  mat->setColor("_EmissionColor", tv::math::lerp(tv::Color(0, 0, 0, 0), tv::Color(1, 0, 0, 1), 0.25f + 0.125f * std::sin(t)));
+  mat->setColor("_EmissionColor",
+                tv::math::lerp(tv::Color(0, 0, 0, 0), tv::Color(1, 0, 0, 1), 0.25f + 0.125f * std::sin(t)));
   offsetX += e.time().deltaTime() / 20;
   mat->mainTextureOffset = tv::Vec2(offsetX, 0.13f);
 }

@@ -84,9 +84,8 @@ void Boss_Level_HackedChecker::update() {
 void Boss_Level_HackedChecker::lateUpdate() {
   tv::AudioSource* loop = hackLoop.get();
   if (!loop) return;
-  const bool any = std::any_of(monolith_scripts.begin(), monolith_scripts.end(), [](const tv::Ref<HackableMonolith>& m) {
-    return m && m->unlocking;
-  });
+  const bool any = std::any_of(monolith_scripts.begin(), monolith_scripts.end(),
+                               [](const tv::Ref<HackableMonolith>& m) { return m && m->unlocking; });
   if (!any)
     loop->pause();
   else if (!loop->isPlaying() || loop->isPaused()) {
@@ -126,18 +125,19 @@ tv::Routine Boss_Level_HackedChecker::winSequence() {
 
   for (float i = 0; i <= 1; i += 0.0025f) {
     if (tv::BloomEffect* bl = bloomScript.get()) bl->intensity = tv::math::lerp(0.0f, 5.0f, i);
-    if (tv::GameObject* w = whiteSphere.get()) w->transform().setLocalScale(tv::math::lerp(tv::Vec3(0), tv::Vec3(40), i));
+    if (tv::GameObject* w = whiteSphere.get())
+      w->transform().setLocalScale(tv::math::lerp(tv::Vec3(0), tv::Vec3(40), i));
     co_await tv::wait::fixedStep();
   }
-  if (tv::GameObject* w = whiteSphere.get(); w && bossObj)
-    w->transform().setParent(bossObj->transform().parent());
+  if (tv::GameObject* w = whiteSphere.get(); w && bossObj) w->transform().setParent(bossObj->transform().parent());
   if (tv::LineRenderer* l = thisLR.get()) l->startColor = l->endColor = tv::Color::clear();
   co_await tv::wait::seconds(1);
   for (HackableMonolith* m : tv::live(monolith_scripts)) m->KillLines();
 
   for (float i = 0; i <= 1; i += 0.002f) {
     if (tv::BloomEffect* bl = bloomScript.get()) bl->intensity = tv::math::lerp(5.0f, 0.2f, i);
-    if (tv::GameObject* w = whiteSphere.get()) w->transform().setLocalScale(tv::math::lerp(tv::Vec3(40), tv::Vec3(0), i));
+    if (tv::GameObject* w = whiteSphere.get())
+      w->transform().setLocalScale(tv::math::lerp(tv::Vec3(40), tv::Vec3(0), i));
     if (tv::GameObject* b = bossObj.get()) b->transform().setLocalScale(tv::math::lerp(tv::Vec3(1), tv::Vec3(0), i));
     co_await tv::wait::fixedStep();
   }

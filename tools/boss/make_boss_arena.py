@@ -4,7 +4,7 @@ ring-wall mesh, moves checkpoint 28 of CombineTest to the arena's door and point
 entry at the scene.
 
 The arena is a circle of radius 40 round (1665, 0, -101): the avatar comes in from the west past
-checkpoint 28 (x 1615) and the entrance box (x 1628), the boss waits under the floor at the
+checkpoint 28 (x 1615) through the ring's gap (its fence shuts behind) to the entrance box (x 1635), the boss waits under the floor at the
 centre, six pillars hang 70 units above, and after the win the ring wall turns its gap to the
 east, where the end path leads out past x 1715. Run from anywhere."""
 import json
@@ -93,8 +93,9 @@ def arm(side):
 
 def laser(side):
     s = 1 if side == "R" else -1
+    # The beam is 0.1 wide by its own rule; the multiplier makes it read from the boss camera's distance.
     return obj("Laser" + side, [comp("LineRenderer", positions=[[0, 0, 0], [0, 0, 0]], startWidth=0.1, endWidth=0.1,
-                                     useWorldSpace=True, material="materials/boss_beam", castShadows=False,
+                                     widthMultiplier=4, useWorldSpace=True, material="materials/boss_beam", castShadows=False,
                                      startColor=[1, 1, 1, 0.3], endColor=[1, 1, 1, 0.3]),
                                 comp("Boss_Laser", readyCircleLR=ref(BOSS + "/Laser%s/ReadyCircle" % side))],
                position=[s * 1.6, -0.6, 2.8], children=[
@@ -261,13 +262,13 @@ def arena():
     fence_colliders = []
     fence = []
     # The entrance fence: shut by the set piece so that the avatar cannot leave the fight.
-    for k in range(5):
-        z = -4 + 2 * k
+    for k in range(9):
+        z = -8 + 2 * k
         fence.append(obj("Bar%d" % k, [comp("BoxCollider", size=[0.6, 4, 2.1], enabled=False)],
                          position=[CX - R - 0.8, 2, CZ + z], layer=13, tag="Wall",
                          children=[mesh("Bar", "Cube", "materials/boss_glow", scale=(0.5, 4, 0.3), enabled=False)]))
         fence_colliders.append(ref(ROOT + "/Fence/Bar%d" % k))
-    wall = obj("Fence", [comp("Boss_Level_Wall", mr_group=[ref(ROOT + "/Fence/Bar%d/Bar" % k) for k in range(5)],
+    wall = obj("Fence", [comp("Boss_Level_Wall", mr_group=[ref(ROOT + "/Fence/Bar%d/Bar" % k) for k in range(9)],
                               colliders=fence_colliders)], children=fence)
     pattern = []
     for i in range(6):
@@ -311,7 +312,7 @@ def set_piece():
             line("Cross", [(-4, 0, 0), (4, 0, 0), (0, 0, 0), (0, 0, 4), (0, 0, -4)], "materials/boss_beam", 0.25,
                  (1, 1, 1, 0.5)),
             line("Ring", circle(4, 32), "materials/boss_beam", 0.2, (1, 1, 1, 0.5), loop=True)]),
-        obj("DropPoint", [], position=[CX - 28, 0, CZ], children=[
+        obj("DropPoint", [], position=[CX - 27, 0, CZ], children=[
             obj("FallingTovika", [], position=[0, 30, 0], children=[
                 mesh("Body", "Capsule", "materials/play_ghost", pos=(0, 0.5, 0), scale=(0.5, 0.5, 0.5)),
                 mesh("Head", "Sphere", "materials/play_ghost", pos=(0, 1.15, 0), scale=(0.45, 0.45, 0.45))]),
@@ -339,8 +340,8 @@ def set_piece():
                                  fallingExplosionPS=ref(ROOT + "/DropPoint/Burst"),
                                  bossEmergeSound=ref(trig + "/Emerge"), ghostDropSound=ref(trig + "/Drop"),
                                  circleLines=ref(ROOT + "/CircleLines"))],
-            position=[CX - R + 3, 2, CZ], children=[
-                mesh("Gate", "Cube", "materials/boss_lock", scale=(0.3, 4, 10), shadows=False),
+            position=[CX - 30, 2, CZ], children=[
+                mesh("Gate", "Cube", "materials/boss_lock", scale=(0.3, 0.2, 10), pos=(0, -1.9, 0), shadows=False),
                 sound("FightMusic", "boss_music", loop=True, volume=0.7),
                 sound("Emerge", "boss_emerge"), sound("Drop", "boss_ghost_drop")]),
         obj("Referee", [comp("Boss_Level_HackedChecker",
