@@ -73,7 +73,7 @@ void HackableMonolith::ResetPastFrames() {
   Input_script* in = camInput.get();
   pastFrames = in ? in->pastFrames : Input_script::kUnsizedPastFrames;
   pastPercentages.reset(pastFrames, 0);
-  pastUnlocked.reset(pastFrames, false);
+  pastUnlocked.reset(pastFrames, 0);
   // The restart refills every history; the pillar stays once in the list.
   if (in && std::none_of(in->monolith_scripts.begin(), in->monolith_scripts.end(),
                          [this](const tv::Ref<HackableMonolith>& m) { return m.get() == this; }))
@@ -200,7 +200,7 @@ std::string HackableMonolith::GetRandomLetter() {
 void HackableMonolith::fixedUpdate() {
   if (recalling) return;
   pastPercentages.record(percentage);
-  pastUnlocked.record(unlocked);
+  pastUnlocked.record(unlocked ? 1 : 0);
 }
 
 void HackableMonolith::InitiateRecall(int frameNum) {
@@ -208,5 +208,5 @@ void HackableMonolith::InitiateRecall(int frameNum) {
   recalling = true;
   if (pastPercentages.empty()) return;
   percentage = pastPercentages[frameNum];
-  unlocked = pastUnlocked[frameNum];
+  unlocked = pastUnlocked[frameNum] != 0;
 }

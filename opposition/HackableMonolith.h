@@ -56,7 +56,7 @@ class HackableMonolith : public tv::Behaviour, public RewindParticipant {
   int pastFrames = 0;
   bool recalling = false;  // held in its past while a rewind runs
   RewindHistory<float> pastPercentages;
-  RewindHistory<bool> pastUnlocked;
+  RewindHistory<uint8_t> pastUnlocked;  // a flag per step (a bool history would hand out bit proxies)
   bool hackCompletePlayed = false;
   tv::Ref<tv::AudioSource> hackComplete;
 

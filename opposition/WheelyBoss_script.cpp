@@ -89,7 +89,7 @@ void WheelyBoss_script::ResetPastFrames() {
   pastLaserDistance.reset(pastFrames, 0);
   for (int i = 0; i < kSources; ++i) {
     pastAsource[i].reset(pastFrames, 0);
-    pastPlayingArrayArray[i].reset(pastFrames, false);
+    pastPlayingArrayArray[i].reset(pastFrames, 0);
   }
 }
 
@@ -273,7 +273,7 @@ void WheelyBoss_script::fixedUpdate() {
   for (int i = 0; i < kSources; ++i) {
     tv::AudioSource* s = asources[i].get();
     pastAsource[i].record(s ? s->time() : 0);
-    pastPlayingArrayArray[i].record(s && s->isPlaying());
+    pastPlayingArrayArray[i].record(s && s->isPlaying() ? 1 : 0);
   }
 }
 

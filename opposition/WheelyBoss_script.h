@@ -60,8 +60,8 @@ class WheelyBoss_script : public tv::Behaviour, public RewindParticipant {
   std::vector<tv::Ref<tv::LineRenderer>> punching_LR_group;
   tv::Ref<tv::AudioSource> bossDrive, bossFlyAndLand, bossHands, bossLazerScan, bossRedLazerBuild, bossRedLazerExit;
   std::array<tv::Ref<tv::AudioSource>, kSources> asources;
-  std::array<RewindHistory<float>, kSources> pastAsource;           // playback position, seconds
-  std::array<RewindHistory<bool>, kSources> pastPlayingArrayArray;  // playing flag
+  std::array<RewindHistory<float>, kSources> pastAsource;              // playback position, seconds
+  std::array<RewindHistory<uint8_t>, kSources> pastPlayingArrayArray;  // playing flag, 0 or 1
   tv::Vec3 initPosition{0};
   tv::Vec3 landingPosition{0};
   float currentSpinSpeed = 0;
