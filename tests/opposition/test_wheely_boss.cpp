@@ -14,8 +14,8 @@
 #include "opposition/Boss_HandMovements.h"
 #include "opposition/Boss_Laser.h"
 #include "opposition/Boss_smallWheelSpin.h"
-#include "opposition/Wheely_boss_hand_collider.h"
 #include "opposition/WheelyBoss_script.h"
+#include "opposition/Wheely_boss_hand_collider.h"
 #include "support/AvatarWorld.h"
 
 using namespace tv::test;
@@ -91,7 +91,8 @@ TEST(WheelyBoss, CycleTimesAndTheJumpEndsNearHome) {
     b.w.frames(1);
     if (b.boss->currentState != runs.back().first) {
       if (runs.back().first == BossState::Jumping)
-        farthestJumpEnd = std::max(farthestJumpEnd, tv::math::distance(b.boss->transform()->position(), b.boss->initPosition));
+        farthestJumpEnd =
+            std::max(farthestJumpEnd, tv::math::distance(b.boss->transform()->position(), b.boss->initPosition));
       runs.push_back({b.boss->currentState, 0});
     }
     ++runs.back().second;
@@ -101,8 +102,8 @@ TEST(WheelyBoss, CycleTimesAndTheJumpEndsNearHome) {
   struct {
     BossState state;
     float seconds, slack;
-  } want[] = {{BossState::Idle, 4.21f, 0.05f},     {BossState::Laser, 12.63f, 0.05f},
-              {BossState::Idle, 2.105f, 0.05f},    {BossState::Punching, 12.63f, 0.05f},
+  } want[] = {{BossState::Idle, 4.21f, 0.05f},      {BossState::Laser, 12.63f, 0.05f},
+              {BossState::Idle, 2.105f, 0.05f},     {BossState::Punching, 12.63f, 0.05f},
               {BossState::Jumping, 11.316f, -1.0f}, {BossState::Idle, 2.105f, 0.05f}};
   for (size_t k = 0; k < 6; ++k) {
     EXPECT_EQ(runs[k].first, want[k].state) << k;
