@@ -52,6 +52,24 @@ void Boss_Glass_Texture::slideColumn(int x) {
   }
 }
 
+tv::Routine Boss_Glass_Texture::Slide(std::shared_ptr<tv::Texture> image) {
+  dl_texture = std::move(image);
+  if (tv::Image* ui = renderCamImg.get()) ui->sprite = tv::Sprite::whole(matTexture);  // pivot at the centre
+  sliding_ = true;
+  for (int x = kImage; x < kSize; ++x) {
+    slideColumn(x);
+    if (x % 2 == 0) {
+      publish();
+      co_await tv::wait::fixedStep();
+    }
+  }
+  sliding_ = false;
+  ++imagesShown_;
+  engine().log().info("image finally loaded!");
+  publish();
+  if (tv::MeshRenderer* m = mr.get(); m && m->materials.size() > 1) m->materials.resize(1);
+}
+
 tv::Routine Boss_Glass_Texture::fetchLoop() {
   tv::Engine& e = engine();
   const tv::Settings* settings = tv::Settings::install(e);
@@ -82,25 +100,7 @@ tv::Routine Boss_Glass_Texture::fetchLoop() {
       continue;
     }
     e.log().info("texture loading no problem");
-    dl_texture = img;
-    if (tv::Image* ui = renderCamImg.get()) {
-      auto sprite = tv::Sprite::whole(matTexture);
-      sprite->pivot = tv::Vec2(0.5f, 0.5f);
-      ui->sprite = sprite;
-    }
-    sliding_ = true;
-    for (int x = kImage; x < kSize; ++x) {
-      slideColumn(x);
-      if (x % 2 == 0) {
-        publish();
-        co_await tv::wait::fixedStep();
-      }
-    }
-    sliding_ = false;
-    ++imagesShown_;
-    e.log().info("image finally loaded!");
-    publish();
-    if (tv::MeshRenderer* m = mr.get(); m && mat && m->materials.size() > 1) m->materials.resize(1);
+    co_await Slide(img);
     co_await tv::wait::seconds(1);
   }
 }

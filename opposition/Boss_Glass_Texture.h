@@ -33,6 +33,9 @@ class Boss_Glass_Texture : public tv::Behaviour {
   int imagesShown() const { return imagesShown_; }
   bool sliding() const { return sliding_; }
 
+  // Slides an image's lower-left 256 x 256 in from the right, two columns a physics step.
+  tv::Routine Slide(std::shared_ptr<tv::Texture> image);
+
   void start() override;
   void update() override;
 
