@@ -16,7 +16,7 @@
 #include "opposition/Boss_Glass_Texture.h"
 #include "opposition/Boss_Starter_Trigger.h"
 #include "opposition/WheelyBoss_script.h"
-#include "support/LevelWorld.h"
+#include "support/BossArena.h"
 
 namespace {
 
@@ -26,13 +26,7 @@ constexpr int kFrames = 600;
 
 std::unique_ptr<tv::test::LevelWorld> arena() {
   auto w = std::make_unique<tv::test::LevelWorld>();
-  PrefKeys::combinedLoadPoint.set(w->e().prefs(), 28);
-  w->open("CombineTest");
-  w->frames(10);
-  if (!w->e().scenes().isLoaded("split_28")) {
-    w->e().scenes().loadScene("split_28", tv::LoadMode::Additive);
-    w->frames(5);
-  }
+  tv::test::openBossArena(*w);
   return w;
 }
 

@@ -19,7 +19,7 @@
 #include "opposition/Boss_Starter_Trigger.h"
 #include "opposition/HackableMonolith.h"
 #include "opposition/WheelyBoss_script.h"
-#include "support/LevelWorld.h"
+#include "support/BossArena.h"
 
 using BossState = WheelyBoss_script::BossState;
 
@@ -37,13 +37,7 @@ struct Arena {
   CameraControl* rig = nullptr;
 
   Arena() {
-    PrefKeys::combinedLoadPoint.set(e.prefs(), 28);
-    EXPECT_TRUE(level.open("CombineTest"));
-    level.frames(10);
-    if (!e.scenes().isLoaded("split_28")) {
-      e.scenes().loadScene("split_28", tv::LoadMode::Additive);
-      level.frames(5);
-    }
+    EXPECT_TRUE(tv::test::openBossArena(level));
     trigger = e.findObjectOfType<Boss_Starter_Trigger>(true);
     boss = e.findObjectOfType<WheelyBoss_script>(true);
     referee = e.findObjectOfType<Boss_Level_HackedChecker>(true);

@@ -23,7 +23,7 @@
 #include "opposition/Boss_Starter_Trigger.h"
 #include "opposition/HackableMonolith.h"
 #include "opposition/WheelyBoss_script.h"
-#include "support/LevelWorld.h"
+#include "support/BossArena.h"
 #include "support/Paths.h"
 
 using BossState = WheelyBoss_script::BossState;
@@ -40,14 +40,7 @@ TEST(BossArenaScreenshot, SetPieceFightAndWin) {
   if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
   render->setScreenSize(960, 540);
   PrefKeys::language.set(e.prefs(), "EN");
-  PrefKeys::combinedLoadPoint.set(e.prefs(), 28);
-  ASSERT_TRUE(e.scenes().loadBuildList());
-  e.scenes().loadScene("CombineTest");
-  level.frames(10);
-  if (!e.scenes().isLoaded("split_28")) {
-    e.scenes().loadScene("split_28", tv::LoadMode::Additive);
-    level.frames(5);
-  }
+  ASSERT_TRUE(tv::test::openBossArena(level));
   auto* trigger = e.findObjectOfType<Boss_Starter_Trigger>(true);
   auto* boss = e.findObjectOfType<WheelyBoss_script>(true);
   auto* referee = e.findObjectOfType<Boss_Level_HackedChecker>(true);
