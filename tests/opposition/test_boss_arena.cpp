@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/CameraControl.h"
 #include "core/Input_script.h"
@@ -17,7 +20,9 @@
 #include "hacking/hackButton.h"
 #include "opposition/Boss_Level_HackedChecker.h"
 #include "opposition/Boss_Starter_Trigger.h"
+#include "opposition/Boss_smallWheelSpin.h"
 #include "opposition/HackableMonolith.h"
+#include "opposition/RandomText_boss.h"
 #include "opposition/WheelyBoss_script.h"
 #include "support/BossArena.h"
 
@@ -78,11 +83,12 @@ TEST(BossArena, SetPieceRunsOnceAndHoldsControlUntilTheHandBack) {
   EXPECT_FALSE(a.boss->gameObject()->activeSelf()) << "asleep below the floor";
   EXPECT_FALSE(a.boss->enabled());
   for (HackableMonolith* m : a.pillars()) EXPECT_FALSE(m->enabled());
-  a.place(tv::Vec3(1633.5f, 0, -101));
-  a.level.frames(2);
-  a.touch();
+  // The avatar walks into the entrance box.
+  a.place(tv::Vec3(1631, 0, -101));
+  a.hub->raycastPoint = tv::Vec3(1640, 0, -101);
+  for (int i = 0; i < 180 && !a.trigger->collided; ++i) a.level.frames(1);
+  ASSERT_TRUE(a.trigger->collided);
   a.level.frames(60);
-  EXPECT_TRUE(a.trigger->collided);
   EXPECT_FALSE(a.avatar->enabled());
   EXPECT_FALSE(a.hub->enabled());
   EXPECT_FALSE(a.rig->enabled());
@@ -236,5 +242,63 @@ TEST(BossArena, TwoRestartsInARowKeepThePillarsOnceAndTheRestAngle) {
     EXPECT_LT(a.boss->timer, 0.5f);
     EXPECT_LT(tv::math::distance(a.boss->transform()->position(), a.boss->initPosition), 1.0f) << "home";
     EXPECT_FLOAT_EQ(a.pillars()[0]->percentage, 0);
+  }
+}
+
+TEST(BossArena, TheWinFlashesOpensTheWallAndFadesToTheNextScene) {
+  for (bool cover : {true, false}) {
+    Arena a;
+    ASSERT_TRUE(a.ready());
+    a.fight();
+    tv::GameObject* ui = a.e.findWithTag("UI");
+    ASSERT_TRUE(ui && ui->transform().childCount() > 17);
+    if (!cover)
+      while (ui->transform().childCount() > 17) a.e.destroyImmediate(ui->transform().child(17)->gameObject());
+    a.place(tv::Vec3(1650, 0, -90));
+    tv::AudioSource* music = a.referee->bossBGM.get();
+    ASSERT_TRUE(music);
+    music->play();
+    for (HackableMonolith* m : a.pillars()) m->unlocked = true;
+    a.level.frames(1);
+    a.level.frames(21);  // the music fades in about 0.33 s
+    EXPECT_FLOAT_EQ(music->volume, 0);
+    EXPECT_FALSE(music->isPlaying());
+    // Flash, shrink, the wall turning: about 400 + 60 + 500 + 120 + 515 steps.
+    for (int i = 0; i < 2000 && !a.referee->wallOpen(); ++i) a.level.frames(1);
+    ASSERT_TRUE(a.referee->wallOpen());
+    EXPECT_TRUE(a.referee->bossDefeated);
+    EXPECT_FALSE(a.boss->gameObject()->activeSelf());
+    EXPECT_FALSE(a.rig->bossLevel);
+    tv::GameObject* wall = a.referee->circle_wall.get();
+    EXPECT_NEAR(wall->transform().localEulerAngles().y, 0, 0.01f);
+    EXPECT_FALSE(wall->transform().child(1)->gameObject()->getComponent<tv::MeshCollider>()->enabled());
+    const tv::Vec3 cam = a.e.findWithTag("MainCamera")->transform().position();
+    // Panned to (1610, y, -101); the rig, on again, has started following from there.
+    EXPECT_NEAR(cam.x, 1610, 3);
+    EXPECT_NEAR(cam.z, -101, 3);
+    EXPECT_TRUE(a.referee->endPath->activeSelf());
+    // Wandering inside does nothing; past x 1715 the fade runs and "snowTest" loads.
+    a.level.frames(60);
+    EXPECT_FALSE(a.e.scenes().isLoaded("snowTest"));
+    a.place(tv::Vec3(1716, 0, -101));
+    for (int i = 0; i < 200 && !a.e.scenes().isLoaded("snowTest"); ++i) a.level.frames(1);
+    EXPECT_TRUE(a.e.scenes().isLoaded("snowTest")) << (cover ? "after the white fade" : "without a cover, at once");
+  }
+}
+
+TEST(BossArena, WordFieldsKeepEmptyPiecesAndWheelsPickTheirSpeed) {
+  EXPECT_EQ(RandomText_boss::Split("A..B, C", RandomText_boss().separator),
+            (std::vector<std::string>{"A", "", "B", "", "C"}));
+  Arena a;
+  ASSERT_TRUE(a.ready());
+  auto* words = a.e.findObjectOfType<RandomText_boss>(true);
+  ASSERT_TRUE(words);
+  a.fight();
+  ASSERT_FALSE(words->textComps.empty());
+  const std::string& text = words->textComps[0]->text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), ' '), RandomText_boss::kWords) << "750 pieces, each with a space";
+  for (Boss_smallWheelSpin* w : a.e.findObjectsOfType<Boss_smallWheelSpin>()) {
+    const float s = std::abs(w->spinSpeed);
+    EXPECT_TRUE((s >= 1 && s <= 6) || w->customSpeed) << w->gameObject()->name << " " << w->spinSpeed;
   }
 }
