@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "hacking/hackButton.h"
+#include "opposition/Boss_Laser.h"
 #include "opposition/Boss_Level_HackedChecker.h"
 #include "opposition/Boss_Starter_Trigger.h"
 #include "opposition/Boss_smallWheelSpin.h"
@@ -301,4 +302,36 @@ TEST(BossArena, WordFieldsKeepEmptyPiecesAndWheelsPickTheirSpeed) {
     const float s = std::abs(w->spinSpeed);
     EXPECT_TRUE((s >= 1 && s <= 6) || w->customSpeed) << w->gameObject()->name << " " << w->spinSpeed;
   }
+}
+
+TEST(BossArena, TheSweepReachesTheAvatarAndTheBodyKillsOnContact) {
+  Arena a;
+  ASSERT_TRUE(a.ready());
+  a.fight();
+  ASSERT_FALSE(a.boss->boss_laser_scripts.empty());
+  Boss_Laser* laser = a.boss->boss_laser_scripts[0].get();
+  // The red beam at the avatar's height: in its line 15 units out, the avatar dies.
+  const tv::Vec3 from = laser->transform()->position();
+  const tv::Vec3 ahead = tv::math::normalizeSafe(laser->childTrans->transform().position() - from);
+  a.parkBoss(a.boss->transform()->position());
+  a.boss->currentState = BossState::Laser;
+  laser->laserOnTimer = 4;
+  laser->laserDistance = 200;
+  a.place(tv::Vec3(from.x + ahead.x * 15, 0.3f, from.z + ahead.z * 15));
+  a.level.frames(2);
+  EXPECT_FALSE(a.avatar->alive) << "the beam stands at the avatar's height";
+  a.hub->RestartLevel();
+  a.level.frames(3);
+  ASSERT_TRUE(a.avatar->alive);
+  // The body: walking into the standing boss kills.
+  a.boss->setEnabled(true);
+  a.boss->currentState = BossState::Idle;
+  a.boss->attackStateNum = 0;
+  a.boss->timer = 0;
+  laser->laserDistance = 0;
+  const tv::Vec3 b = a.boss->transform()->position();
+  a.place(tv::Vec3(b.x - 6, 0.3f, b.z));
+  a.hub->raycastPoint = tv::Vec3(b.x + 2, 0, b.z);
+  for (int i = 0; i < 240 && a.avatar->alive; ++i) a.level.frames(1);
+  EXPECT_FALSE(a.avatar->alive) << "touching the boss body";
 }
