@@ -188,17 +188,18 @@ def pillar(i):
     a = 2 * math.pi * i / 6 + math.pi / 6
     x, z = 25 * math.sin(a), 25 * math.cos(a)
     path = ROOT + "/Pillars/Pillar%d" % i
-    face = lambda n, pos, rot: obj(n, [comp("RectTransform", sizeDelta=[260, 900], anchoredPosition=[0, 0]),
-                                       comp("Image", type=3, fillMethod=1, fillAmount=0, color=[1, 0, 0, 1],
-                                            raycastTarget=False)],
-                                   position=list(pos), rotation=list(rot))
-    canvas = obj("Faces", [comp("Canvas", renderMode=2), comp("RectTransform", sizeDelta=[300, 1000])],
-                 position=[0, 4.5, 0], scale=[0.01, 0.01, 0.01], children=[
-                     face("Pattern", (0, 0, -152), (0, 0, 0)), face("Pattern2", (0, 0, 152), (0, 180, 0)),
-                     face("Side1", (152, 0, 0), (0, -90, 0)), face("Side2", (-152, 0, 0), (0, 90, 0)),
-                     obj("Top", [comp("RectTransform", sizeDelta=[280, 280]),
-                                 comp("Image", color=[0, 0, 0, 0], raycastTarget=False)],
-                         position=[0, 505, 0], rotation=[-90, 0, 0])])
+    # One world-space canvas per face: a canvas root is placed by its transform, its children by
+    # their rectangles.
+    def face(n, pos, rot, size=(260, 900), fill=True):
+        img = comp("Image", type=3, fillMethod=1, fillAmount=0, color=[1, 0, 0, 1], raycastTarget=False) if fill \
+            else comp("Image", color=[0, 0, 0, 0], raycastTarget=False)
+        return obj(n, [comp("Canvas", renderMode=2), comp("RectTransform", sizeDelta=list(size))],
+                   position=list(pos), rotation=list(rot), scale=[0.01, 0.01, 0.01], children=[
+                       obj("Image", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]), img])])
+    canvas = obj("Faces", [], position=[0, 4.5, 0], children=[
+        face("Pattern", (0, 0, -1.53), (0, 0, 0)), face("Pattern2", (0, 0, 1.53), (0, 180, 0)),
+        face("Side1", (1.53, 0, 0), (0, -90, 0)), face("Side2", (-1.53, 0, 0), (0, 90, 0)),
+        face("Top", (0, 5.03, 0), (90, 0, 0), size=(280, 280), fill=False)])
     label = obj("Label", [comp("Canvas", renderMode=2), comp("RectTransform", sizeDelta=[400, 200])],
                 position=[0, 11.2, 0], scale=[0.02, 0.02, 0.02], rotation=[45, 45, 0], children=[
                     obj("Number", [comp("RectTransform", anchorMin=[0, 0.4], anchorMax=[1, 1], sizeDelta=[0, 0]),
@@ -210,9 +211,9 @@ def pillar(i):
     fields = dict(bossBody_obj=ref(BOSS), lr=ref(path + "/Ring"), numberText=ref(path + "/Label/Number"),
                   msgText=ref(path + "/Label/Msg"), particleSys=ref(path + "/Sparks"), mr=ref(path + "/Body"),
                   normalMat="materials/boss_pillar", hackedMat="materials/boss_pillar_hacked",
-                  monolith_pattern=ref(path + "/Faces/Pattern"), monolith_pattern2=ref(path + "/Faces/Pattern2"),
-                  monolith_sidePattern1=ref(path + "/Faces/Side1"), monolith_sidePattern2=ref(path + "/Faces/Side2"),
-                  monolith_top=ref(path + "/Faces/Top"), hackComplete=ref(path + "/Complete"))
+                  monolith_pattern=ref(path + "/Faces/Pattern/Image"), monolith_pattern2=ref(path + "/Faces/Pattern2/Image"),
+                  monolith_sidePattern1=ref(path + "/Faces/Side1/Image"), monolith_sidePattern2=ref(path + "/Faces/Side2/Image"),
+                  monolith_top=ref(path + "/Faces/Top/Image"), hackComplete=ref(path + "/Complete"))
     return obj("Pillar%d" % i, [comp("RigidBody", isKinematic=True),
                                 comp("BoxCollider", center=[0, 4.5, 0], size=[3, 10, 3]),
                                 comp("LineRenderer", positions=[[0, 0, 0]] * 10, startWidth=0.12, endWidth=0.05,
