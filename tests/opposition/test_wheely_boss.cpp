@@ -235,3 +235,16 @@ TEST(WheelyBoss, FistBoxesOnlyWhilePunchingAndTheArmPunches) {
   EXPECT_FALSE(box->enabled());
   EXPECT_EQ(b.arm->myHandState, HandState::Waving);
 }
+
+TEST(WheelyBoss, SlowMotionStretchesTheOpeningIdle) {
+  BossWorld b(false);
+  b.boss->ResetBoss();
+  int frames = 0;
+  while (b.boss->currentState == BossState::Idle && frames < 2000) {
+    b.w.e().time().setTimeScale(0.5f);  // held: the hub eases the scale back otherwise
+    b.w.frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(b.boss->currentState, BossState::Laser);
+  EXPECT_NEAR(b.seconds(frames), 2 * 4.21f, 0.1f) << "4.2 s of scaled time";
+}
