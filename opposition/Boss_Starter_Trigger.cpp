@@ -176,6 +176,7 @@ tv::Routine Boss_Starter_Trigger::setPiece() {
     if (tv::Camera* rc = r->getComponent<tv::Camera>()) {
       rc->targetTexture = renderTexture;
       rc->orthographic = false;
+      rc->setEnabled(true);  // idle in the scene until it has a target
     }
   }
   if (tv::MeshRenderer* screen = renderScreen.get())
