@@ -17,7 +17,7 @@ class RewindHistory {
 
   // Sizes the history and fills every entry.
   void reset(int length, const T& fill) {
-    buf_.assign(static_cast<size_t>(std::max(0, length)), fill);
+    buf_.assign(static_cast<size_t>(std::max(0, length)), Slot{fill});
     head_ = 0;
   }
   int length() const { return static_cast<int>(buf_.size()); }
@@ -29,22 +29,24 @@ class RewindHistory {
     if (n == 0) return;
     // The newest slot is the one before head_; the oldest falls off the front and its slot
     // becomes the duplicated newest.
-    buf_[head_ == 0 ? n - 1 : head_ - 1] = newest;
-    buf_[head_] = newest;
+    buf_[head_ == 0 ? n - 1 : head_ - 1].value = newest;
+    buf_[head_].value = newest;
     head_ = head_ + 1 == n ? 0 : head_ + 1;
   }
 
-  // Entry i (0 oldest); out-of-range indices clamp to the ends.
+  // Entry i (0 oldest); out-of-range indices clamp to the ends; an empty history reads as T{}.
   const T& at(int i) const {
+    static const T none{};
     const size_t n = buf_.size();
+    if (n == 0) return none;
     const size_t k = static_cast<size_t>(std::clamp(i, 0, static_cast<int>(n) - 1));
-    return buf_[slot(k, n)];
+    return buf_[slot(k, n)].value;
   }
   const T& operator[](int i) const { return at(i); }
   void set(int i, const T& v) {
     const size_t n = buf_.size();
     if (i < 0 || static_cast<size_t>(i) >= n) return;
-    buf_[slot(static_cast<size_t>(i), n)] = v;
+    buf_[slot(static_cast<size_t>(i), n)].value = v;
   }
   const T& newest() const { return at(length() - 1); }
   const T& oldest() const { return at(0); }
@@ -55,7 +57,12 @@ class RewindHistory {
     const size_t s = head_ + k;
     return s >= n ? s - n : s;
   }
-  std::vector<T> buf_;
+  // Each value in a struct of its own, so a history of bool hands out real references (a
+  // std::vector<bool> packs bits and its elements have no address).
+  struct Slot {
+    T value;
+  };
+  std::vector<Slot> buf_;
   size_t head_ = 0;
 };
 

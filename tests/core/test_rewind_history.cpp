@@ -55,3 +55,20 @@ TEST(RewindHistory, SliderValueToFrame) {
     EXPECT_EQ(RewindFrameForSlider(509, c.v), c.frame) << c.v;
   EXPECT_EQ(RewindFrameForSlider(0, 1.0f), 0);
 }
+
+// Flags are histories too (a pillar's unlocked state): what `at` hands back stays valid after
+// later reads, and an empty history reads as false instead of indexing nothing.
+TEST(RewindHistory, FlagHistoriesAndEmptyOnesReadSafely) {
+  RewindHistory<bool> h(4, false);
+  h.record(true);
+  const bool& newest = h.newest();
+  const bool& oldest = h.oldest();
+  EXPECT_TRUE(newest);
+  EXPECT_FALSE(oldest);
+  h.set(0, true);
+  EXPECT_TRUE(oldest);  // a reference into the history, not a copy
+  RewindHistory<bool> none;
+  EXPECT_FALSE(none.newest());
+  RewindHistory<int> empty(0, 7);
+  EXPECT_EQ(empty.at(3), 0);
+}
