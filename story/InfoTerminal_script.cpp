@@ -70,8 +70,7 @@ void InfoTerminal_script::start() {
     for (int i = 0; i < kRingPoints; ++i) {
       // 29 steps round the circle: the last point closes the ring on the first.
       const float theta = 2.0f * static_cast<float>(M_PI) * static_cast<float>(i) / (kRingPoints - 1);
-      ring->setPosition(
-          i, tv::Vec3(distanceThreshold * std::sin(theta), 0.05f, distanceThreshold * std::cos(theta)));
+      ring->setPosition(i, tv::Vec3(distanceThreshold * std::sin(theta), 0.05f, distanceThreshold * std::cos(theta)));
     }
   }
   if (tv::LineRenderer* line = lineToPlayer.get()) {

@@ -53,9 +53,9 @@ TEST(InfoStations, TheStationNumberIsItsPlaceAndPicksItsDream) {
     int checkpoint;
     const char* opens;
   };
-  const Case cases[] = {{0, 3, "InfoTerminal"},      {4, 3, "InfoTerminal"},      {5, 3, "Dream_Trainyard"},
-                        {6, 3, "InfoTerminal"},      {10, 3, "Rubik_Dream"},      {15, 3, "split_29"},
-                        {15, 25, "InfoTerminal"},    {20, 3, "Dream_Graveyard"},  {25, 3, "Playground_Dream"},
+  const Case cases[] = {{0, 3, "InfoTerminal"},   {4, 3, "InfoTerminal"},     {5, 3, "Dream_Trainyard"},
+                        {6, 3, "InfoTerminal"},   {10, 3, "Rubik_Dream"},     {15, 3, "split_29"},
+                        {15, 25, "InfoTerminal"}, {20, 3, "Dream_Graveyard"}, {25, 3, "Playground_Dream"},
                         {30, 3, "InfoTerminal"}};
   for (const Case& c : cases) {
     StationWorld w(31, c.checkpoint);
