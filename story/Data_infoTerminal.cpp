@@ -182,7 +182,8 @@ void Data_infoTerminal::Button_vs_Panel_switch(bool buttons_arg) {
   InfoStation_Canvas_script* overlay = infoStation_script.get();
   if (!overlay) overlay = gameObject()->getComponentInParent<InfoStation_Canvas_script>();
   if (!overlay) return;
-  const tv::Vec2 p = buttons_arg ? InfoStation_Canvas_script::TabPosition(2) : InfoStation_Canvas_script::FileContentPosition();
+  const tv::Vec2 p =
+      buttons_arg ? InfoStation_Canvas_script::TabPosition(2) : InfoStation_Canvas_script::FileContentPosition();
   overlay->Coroutine_MoveMovingPart(p.x, p.y);
 }
 
@@ -221,7 +222,8 @@ void Data_infoTerminal::Text_Image_Setting(bool is_text_arg) {
     t->text.clear();
     if (is_text_arg) {
       t->lineSpacing = 1;
-      t->alignment = tv::format::toLower(language(engine())) == "ar" ? tv::TextAnchor::UpperRight : tv::TextAnchor::UpperLeft;
+      t->alignment =
+          tv::format::toLower(language(engine())) == "ar" ? tv::TextAnchor::UpperRight : tv::TextAnchor::UpperLeft;
       t->font = regFont;
       t->fontSize = regFontSize;
     } else {
@@ -244,7 +246,8 @@ tv::Routine Data_infoTerminal::LockAsciiAnimation() {
     t->text.clear();
   }
   if (imageComp) imageComp->setEnabled(false);
-  const std::vector<std::string> frames = tv::format::split(e.resources().loadText(lock_ascii_textFile).value_or(""), '<');
+  const std::vector<std::string> frames =
+      tv::format::split(e.resources().loadText(lock_ascii_textFile).value_or(""), '<');
   if (frames.empty() || (frames.size() == 1 && frames[0].empty())) {
     e.log().warn("Data_infoTerminal: no lock frames in \"" + lock_ascii_textFile + "\"");
     co_return;

@@ -32,7 +32,7 @@ class Data_infoTerminal : public tv::Behaviour {
   tv::Ref<tv::RectTransform> textRect, ContentRect;
   std::string regFont = "Arial";
   int regFontSize = 21;
-  std::string asciiFont = "Courier";
+  std::string asciiFont = "DejaVu Sans Mono";
   int asciiFontSize = 8;
   tv::Ref<tv::Image> imageComp;
   tv::Ref<tv::Text> fileNumber_text;

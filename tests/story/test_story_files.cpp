@@ -92,7 +92,9 @@ struct Browser {
 TEST(StoryFiles, TheGridShowsFoundFilesByNumberAndLockedOnesAsADash) {
   Browser b({1, 7});
   ASSERT_EQ(b.files->buttons.size(), 20u);
-  auto captionOf = [&](int i) { return b.fileButton(i)->transform().child(0)->gameObject()->getComponent<tv::Text>()->text; };
+  auto captionOf = [&](int i) {
+    return b.fileButton(i)->transform().child(0)->gameObject()->getComponent<tv::Text>()->text;
+  };
   EXPECT_EQ(captionOf(0), "1");
   EXPECT_EQ(captionOf(6), "7");
   EXPECT_EQ(captionOf(1), "-");
