@@ -14,6 +14,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -33,8 +34,7 @@ namespace {
 
 struct Overlay {
   LevelWorld w;
-  explicit Overlay(const std::string& level = "CombineTest", int doorTerminal = 0, tv::EngineOptions o = {})
-      : w(o) {
+  explicit Overlay(const std::string& level = "CombineTest", int doorTerminal = 0, tv::EngineOptions o = {}) : w(o) {
     EXPECT_TRUE(w.open(level));
     w.frames(5);
     PrefKeys::DoorTerminal.set(w.e().prefs(), doorTerminal);
@@ -260,4 +260,17 @@ TEST(TerminalOverlayScreenshot, CaseAOverTheMenuAndCaseBOverTheFrozenBlurredLeve
   s.frames(60);
   ASSERT_TRUE(s.engine.scenes().isLoaded("InfoTerminal"));
   s.save("overlay_case_a", shot);
+
+  // The menu's own browser at the file-content station: a choice glides the camera there.
+  s.engine.find("Main Camera")->getComponent<StartMenu_Cam>()->MoveToFiles();  // closes the overlay
+  s.frames(10);
+  Data_infoTerminal* menuFiles = nullptr;
+  for (Data_infoTerminal* f : s.engine.findObjectsOfType<Data_infoTerminal>())
+    if (f->gameObject()->scene()->name == "startMenu") menuFiles = f;
+  ASSERT_TRUE(menuFiles);
+  tv::UiService::of(s.engine)->setSelectedGameObject(menuFiles->buttons[1].get());
+  menuFiles->DataButtonPress();
+  s.frames(120);
+  s.save("menu_file_content", shot);
+  EXPECT_EQ(menuFiles->fileNumber_text->text, "2");
 }
