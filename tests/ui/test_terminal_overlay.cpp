@@ -231,6 +231,7 @@ TEST(TerminalOverlayScreenshot, CaseAOverTheMenuAndCaseBOverTheFrozenBlurredLeve
   tv::GameObject* player = s.engine.findWithTag("Player");
   tv::GameObject* station = s.engine.find("Stations/InfoTerminal (0)");
   ASSERT_TRUE(player && station);
+  s.save("campaign_station", shot);
   player->transform().setPosition(station->transform().position() + tv::Vec3(0, 0.3f, 0.3f));
   for (int i = 0; i < 60 && !s.engine.scenes().isLoaded("InfoTerminal"); ++i) s.frames(1);
   ASSERT_TRUE(s.engine.scenes().isLoaded("InfoTerminal"));
@@ -246,6 +247,13 @@ TEST(TerminalOverlayScreenshot, CaseAOverTheMenuAndCaseBOverTheFrozenBlurredLeve
   files->DataButtonPress();
   s.frames(20);
   s.save("overlay_case_b_locked", shot);
+  // Escape: the overlay shrinks away and the level plays on.
+  s.engine.service<tv::Input>()->script().key(s.engine.time().frameCount() + 1, "escape", true);
+  for (int i = 0; i < 120 && s.engine.scenes().isLoaded("InfoTerminal"); ++i) s.frames(1);
+  EXPECT_FALSE(s.engine.scenes().isLoaded("InfoTerminal"));
+  EXPECT_FLOAT_EQ(s.engine.time().timeScale(), 1);
+  s.frames(10);
+  s.save("overlay_case_b_closed", shot);
 
   // Case A: the menu's files station, from the loader page as the player goes there. As on a
   // return to the menu, the splash only fades out.

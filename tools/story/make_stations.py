@@ -49,14 +49,14 @@ def template():
                                   positions=[[0, 0, 0], [0, 0, 0]])]),
         # The last child is the dotted marking leading onto the station.
         obj("DottedArea", [comp("SpriteRenderer", color=[0.45, 1, 0.6, 0]), comp("InfoTerminal_DottedLines")],
-            dots, position=[0, 0.06, 2.6], rotation=[90, 0, 0]),
+            dots, position=[0, 0.06, 2.6]),
     ])
 
 
 def station_place(i):
     # Beside checkpoint i: the sections run along +x, 30 apart from x 18 on.
-    x = 6 if i == 0 else 18 + 30 * (i - 1) + 6
-    return [x, 0, -4]
+    x = 2 if i == 0 else 18 + 30 * (i - 1) + 2
+    return [x, 0, -3]
 
 
 def stations():
