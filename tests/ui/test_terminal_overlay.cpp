@@ -199,7 +199,9 @@ TEST(TerminalOverlay, OverTheStartMenuOnlyTheMusicPausesAndAFileOpensItsContent)
   EXPECT_TRUE(o.music()->isPaused());
   EXPECT_EQ(ov->movingPart_rect->anchoredPosition(), tv::Vec2(-2000, 59));
 
-  auto* files = o.w.e().findObjectOfType<Data_infoTerminal>();
+  Data_infoTerminal* files = nullptr;  // the overlay's browser, not the menu's own
+  for (Data_infoTerminal* f : o.w.e().findObjectsOfType<Data_infoTerminal>())
+    if (f->gameObject()->scene()->name == "InfoTerminal") files = f;
   ASSERT_TRUE(files);
   ASSERT_EQ(files->buttons.size(), 20u);
   tv::UiService::of(o.w.e())->setSelectedGameObject(files->buttons[3].get());

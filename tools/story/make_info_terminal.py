@@ -85,8 +85,9 @@ def main():
              anchor=(0.5, 1)),
     ] + [kept[n] for n in GRID_PIECES] + [
         # Over an info station or the menu the data section's background covers the grid's pieces.
-        panel("DataBackground", (0, -20), (818, 360), [0.01, 0.04, 0.05, 0.93]),
-        obj("Window", [rect((0, -20), WINDOW), comp("Mask")], [
+        # Both start off: the overlay switches them on unless a terminal's grid is played.
+        obj("DataBackground", [rect((0, -20), (818, 360)), comp("Image", enabled=False, color=[0.01, 0.04, 0.05, 0.93])]),
+        obj("Window", [rect((0, -20), WINDOW), comp("Mask", enabled=False)], [
             obj("MovingPart", [rect((0, 0), (10, 10))], sections()),
         ]),
         obj("InfoStationCamera", [comp("Camera", clearFlags="DepthOnly", cullingMask=0, depth=5),

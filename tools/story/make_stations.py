@@ -55,8 +55,9 @@ def template():
 
 def station_place(i):
     # Beside checkpoint i: the sections run along +x, 30 apart from x 18 on.
-    x = 2 if i == 0 else 18 + 30 * (i - 1) + 2
-    return [x, 0, -3]
+    if i == 0:
+        return [-2, 0, 4.5]  # off the way the avatar leaves the spawn
+    return [18 + 30 * (i - 1) + 2, 0, -3]
 
 
 def stations():
