@@ -202,6 +202,21 @@ TEST(DreamTeleport, SmokeMovesTheAvatarWithinTheDreamUntilTheCountdownStarts) {
   EXPECT_FALSE(w.frozen());
   EXPECT_FALSE(smoke->activeSelf()) << "a one-way smoke goes after use";
 
+  // The graveyard's smoke turns solid at once and starts the graveyard's event (none here: a
+  // line), then switches itself off after the move.
+  tv::GameObject* grave = w.make("GraveSmoke", "Untagged", w.at() + tv::Vec3(0, 0, 3));
+  auto* box = grave->addComponent<tv::BoxCollider>();
+  box->isTrigger = true;
+  auto* g = grave->addComponent<smoke_and_glitch>();
+  g->graveyard = true;
+  w.frames(1);
+  g->onTriggerEnter(*w.player->getComponent<tv::CapsuleCollider>());
+  EXPECT_FALSE(box->isTrigger);
+  EXPECT_TRUE(w.e().log().contains("no graveyard event to start"));
+  w.seconds(2.1f);
+  EXPECT_FALSE(g->enabled());
+  EXPECT_TRUE(grave->activeSelf());
+
   // A fresh dream: once the countdown runs, its smoke ignores the avatar.
   DreamWorld v;
   v.openDream();
