@@ -68,6 +68,7 @@ TOVIKA_COMPONENT_NAMED(tv::Animator, Animator) {
   r.field("controller", &tv::Animator::controller);
   r.field("speed", &tv::Animator::speed);
   r.field("updateMode", &tv::Animator::updateMode);
+  r.field("applyRootMotion", &tv::Animator::applyRootMotion);
 }
 
 TOVIKA_COMPONENT_NAMED(tv::IKSolver, IKSolver) {

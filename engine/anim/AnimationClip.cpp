@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -121,6 +122,13 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& j, 
   if (j.contains("name") && j["name"].is_string()) clip->name = j["name"].get<std::string>();
   if (j.contains("length") && j["length"].is_number()) clip->length = j["length"].get<float>();
   if (j.contains("loop") && j["loop"].is_boolean()) clip->loop = j["loop"].get<bool>();
+  if (j.contains("forwardSpeed") && j["forwardSpeed"].is_number()) {
+    float v = j["forwardSpeed"].get<float>();
+    if (std::isfinite(v))
+      clip->forwardSpeed = v;
+    else
+      logger().warn("clip \"" + what + "\": forwardSpeed is not finite");
+  }
   if (!j.contains("tracks")) return clip;
   if (!j["tracks"].is_array()) {
     logger().warn("clip \"" + what + "\": \"tracks\" is not a list");

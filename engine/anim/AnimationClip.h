@@ -43,6 +43,9 @@ class AnimationClip {
   std::string name;
   float length = 0;  // seconds; 0 takes the last key's time
   bool loop = true;
+  // Root motion: how far the animated object walks along its own forward per second of the
+  // clip at speed 1 (an animator with applyRootMotion moves it by this).
+  float forwardSpeed = 0;
   std::vector<ClipTrack> tracks;
 
   float duration() const;  // the length used for normalized time (never 0)
@@ -56,7 +59,7 @@ class AnimationClip {
   TrackPose sample(const ClipTrack& t, float seconds) const;
   float localTime(float seconds) const;
 
-  // { "length": 1, "loop": true, "tracks": [ { "path": "Arm", "position": [[t, [x,y,z]], ...],
+  // { "length": 1, "loop": true, "forwardSpeed": 0, "tracks": [ { "path": "Arm", "position": [[t, [x,y,z]], ...],
   //   "rotation": [[t, [ex,ey,ez]], ...], "scale": [[t, [x,y,z]], ...] } ] }
   // Rotations are Euler degrees. Bad entries log a line and are skipped.
   static std::shared_ptr<AnimationClip> fromJson(const nlohmann::json& j, const std::string& what);

@@ -217,6 +217,7 @@ void Animator::update(float dt) {
   if (controller.get() != builtFor_) rebuild();
   if (!controller) return;
   const float d = dt * speed;
+  if (applyRootMotion) applyRootMotion_(d);
   for (int li = 0; li < layerCount(); ++li) {
     LayerRun& r = layers_[static_cast<size_t>(li)];
     const AnimatorLayer& def = controller->layers[static_cast<size_t>(li)];
@@ -289,6 +290,22 @@ GameObject* Animator::bound(const std::string& path) {
   }
   bindings_[path] = Ref<GameObject>(t->gameObject());
   return t->gameObject();
+}
+
+void Animator::applyRootMotion_(float d) {
+  if (layers_.empty() || !gameObject() || d == 0) return;
+  const LayerRun& r = layers_[0];
+  const AnimatorLayer& def = controller->layers[0];
+  auto speedOf = [&](int s) {
+    if (s < 0 || s >= static_cast<int>(def.states.size())) return 0.0f;
+    const AnimatorState& st = def.states[static_cast<size_t>(s)];
+    return st.clip ? st.clip->forwardSpeed * stateSpeed(st) : 0.0f;
+  };
+  float v = speedOf(r.current);
+  if (r.next >= 0 && r.fadeDuration > 0) v += (speedOf(r.next) - v) * math::clamp01(r.fadeElapsed / r.fadeDuration);
+  if (v == 0 || !std::isfinite(v)) return;
+  Transform& t = *transform();
+  t.setPosition(t.position() + t.forward() * (v * d));
 }
 
 void Animator::applyPose() {

@@ -37,6 +37,9 @@ class Animator : public Component {
   std::shared_ptr<AnimatorController> controller;
   float speed = 1;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+  // The base layer's clips walk the object along its forward by their forwardSpeed (blended
+  // through a cross-fade), so a figure moves exactly as far as its feet say.
+  bool applyRootMotion = false;
 
   static int stringToHash(const std::string& name);
 
@@ -91,6 +94,7 @@ class Animator : public Component {
   void consumeTriggers(const AnimatorTransition& t);
   void startTransition(int layer, int to, float duration);
   void applyPose();
+  void applyRootMotion_(float d);
   GameObject* bound(const std::string& path);
   float* param(const std::string& name, bool warn) const;
 

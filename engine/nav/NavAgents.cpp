@@ -303,6 +303,9 @@ void NavImpl::updateAgents(float dt) {
         moveTo(st, tp - offsetOf(*a));
         writeBack(st, 0);
       }
+    } else if (!a->updatePosition) {
+      Vec3 tp = a->transform()->position() - offsetOf(*a);
+      if (glm::distance(tp, st.pos) > 1e-4f) moveTo(st, tp);
     }
     if (dt > 0) steer(st, dt);
   }
@@ -378,7 +381,8 @@ void NavImpl::updateAgents(float dt) {
     if (l > maxDv && l > 0) dv *= maxDv / l;
     st.vel += dv;
     if (st.arrived) st.vel = Vec3(0);
-    if (glm::length(st.vel) > 1e-5f) {
+    // A planning-only agent stays where its object is (see step 1).
+    if (a->updatePosition && glm::length(st.vel) > 1e-5f) {
       Vec3 np = st.pos + st.vel * dt;
       st.corridor.movePosition(fv(np), query, &filter);
       st.pos = Vec3(st.corridor.getPos()[0], st.corridor.getPos()[1], st.corridor.getPos()[2]);

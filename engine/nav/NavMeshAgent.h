@@ -39,7 +39,10 @@ class NavMeshAgent : public Component {
   // 0 is the most important; an agent makes way only for agents as important as itself or more.
   int avoidancePriority = 50;
   ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::High;
-  bool updatePosition = true;  // off: the agent plans and simulates its own spot, the object stays
+  // Off: the agent only plans. Each frame it stands where its object stands and plans from there
+  // (steering target: the first corner past that spot); something else moves the object, such as
+  // a walk clip's root motion.
+  bool updatePosition = true;
   bool updateRotation = true;
   bool isStopped = false;
 

@@ -2,6 +2,8 @@
 // two clocks it can run on.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/AnimationService.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -183,6 +185,42 @@ TEST(Animator, ClipsPoseTheNamedChildren) {
   // A non-looping clip holds its last pose.
   w.frames(60);
   EXPECT_NEAR(body->localPosition().y, -0.5f, 1e-4f);
+}
+
+// Root motion: the base layer's clip walks the object along its own forward at the clip's
+// forward speed times the state's speed, blended through a cross-fade; off, nothing moves.
+TEST(Animator, RootMotionWalksTheObjectAlongItsForward) {
+  AnimWorld w;
+  auto c = std::make_shared<tv::AnimatorController>();
+  auto walk = tv::AnimationClip::fromJson(nlohmann::json::parse(R"({"length":1,"forwardSpeed":2})"), "walk");
+  auto idle = std::make_shared<tv::AnimationClip>();
+  idle->length = 1;
+  c->addState("walk", walk);
+  c->addState("idle", idle);
+  ASSERT_FLOAT_EQ(walk->forwardSpeed, 2);
+  tv::GameObject* go = w.engine->createObject("Figure");
+  go->transform().setEulerAngles({0, 90, 0});  // facing +x
+  auto* a = go->addComponent<tv::Animator>();
+  a->controller = c;
+  a->applyRootMotion = true;
+  a->speed = 1.5f;
+  w.frames(60);
+  EXPECT_NEAR(go->transform().position().x, 3, 0.06f);  // 2 units/s at speed 1.5 for a second
+  EXPECT_NEAR(go->transform().position().z, 0, 1e-4f);
+  // Fading into a clip that stands: the walk slows to a halt over the fade.
+  a->speed = 1;
+  float x0 = go->transform().position().x;
+  a->crossFade("idle", 1.0f);
+  w.frames(60);
+  EXPECT_NEAR(go->transform().position().x - x0, 1, 0.08f);  // the mean of 2 and 0
+  float x1 = go->transform().position().x;
+  w.frames(30);
+  EXPECT_NEAR(go->transform().position().x, x1, 1e-4f);
+  // Off: the clip poses but never moves the object.
+  a->applyRootMotion = false;
+  a->play("walk");
+  w.frames(30);
+  EXPECT_NEAR(go->transform().position().x, x1, 1e-4f);
 }
 
 }  // namespace

@@ -67,10 +67,48 @@ TEST(NavAgents, StoppingDistanceRotationAndPlanningOnlyAgents) {
   EXPECT_NEAR(stopper->remainingDistance(), 2, 0.05f);
   EXPECT_NEAR(stopper->transform()->position().x, 8, 0.05f);
   EXPECT_NEAR(stopper->transform()->eulerAngles().y, 90, 2.0f);  // faces +x, where it went
-  // Position updates off: the object stays, the agent plans and runs ahead on its own.
+  // Position updates off: the agent only plans. Nothing moved the object, so it still stands
+  // where it was, and so does the agent.
   EXPECT_TRUE(math::approxEqual(planner->transform()->position(), Vec3(-10, 0, 2)));
-  EXPECT_LT(planner->remainingDistance(), plannedBefore);
-  EXPECT_GT(planner->nextPosition().x, 5);
+  EXPECT_NEAR(planner->remainingDistance(), plannedBefore, 1e-3f);
+  EXPECT_NEAR(planner->nextPosition().x, -10, 1e-3f);
+  // Something else walks the object (a walk clip's root motion): the agent plans from its new
+  // spot the next frame, and steers for the first corner past it.
+  planner->transform()->setPosition({4, 0, 2});
+  e.frame(kStep);
+  EXPECT_NEAR(planner->nextPosition().x, 4, 1e-3f);
+  EXPECT_NEAR(planner->remainingDistance(), 6, 0.05f);
+  EXPECT_NEAR(planner->steeringTarget().x, 10, 0.05f);
+  EXPECT_TRUE(math::approxEqual(planner->transform()->position(), Vec3(4, 0, 2)));
+}
+
+// A planning-only agent around a wall: its steering target is the corner ahead of where its
+// object stands, and moves on once the object walks past that corner.
+TEST(NavAgents, APlanningOnlyAgentSteersForTheCornerPastItsObject) {
+  Engine e;
+  NavMesh::install(e);
+  buildRoom(e);
+  NavMeshAgent* a = agentAt(e, "Figure", {-5, 0, -5});
+  a->updatePosition = false;
+  a->radius = 0.3f;
+  ASSERT_TRUE(a->setDestination({-5, 0, 5}));
+  e.frame(kStep);
+  Vec3 corner = a->steeringTarget();
+  EXPECT_GT(corner.x, 5.5f);  // round the wall's open end at x = 6
+  EXPECT_LT(std::fabs(corner.z), 1.5f);
+  // Walk the object to just past the corner, in steps, as a clip would.
+  Vec3 at(-5, 0, -5);
+  for (int i = 0; i < 200 && glm::distance(at, corner) > 0.05f; ++i) {
+    Vec3 d = corner - at;
+    at += glm::length(d) > 0.1f ? glm::normalize(d) * 0.1f : d;
+    a->transform()->setPosition(at);
+    e.frame(kStep);
+  }
+  a->transform()->setPosition(at + Vec3(0, 0, 1.0f));
+  e.frame(kStep);
+  Vec3 next = a->steeringTarget();
+  EXPECT_GT(glm::distance(next, corner), 1.0f);
+  EXPECT_GT(next.z, corner.z);
 }
 
 TEST(NavAgents, ReenablingAfterAMoveKeepsTheNewSpot) {
