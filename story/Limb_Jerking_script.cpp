@@ -32,7 +32,8 @@ void Limb_Jerking_script::start() {
     return;
   }
   if (!smr || !dim_mat)
-    e.log().warn("Limb_Jerking_script on " + gameObject()->name + ": no skinned renderer or dim material, it is not dimmed");
+    e.log().warn("Limb_Jerking_script on " + gameObject()->name +
+                 ": no skinned renderer or dim material, it is not dimmed");
   setSlots(dim_mat);
 }
 

@@ -34,7 +34,9 @@ void RubikScript::awake() {
 
 void RubikScript::start() { startRoutine(scramble()); }
 
-int RubikScript::RandomPivot() { return static_cast<int>(tv::math::roundHalfEven(engine().random().range(0.0f, 8.0f))); }
+int RubikScript::RandomPivot() {
+  return static_cast<int>(tv::math::roundHalfEven(engine().random().range(0.0f, 8.0f)));
+}
 
 void RubikScript::update() {
   tv::Engine& e = engine();
@@ -61,10 +63,12 @@ tv::Routine RubikScript::scramble() {
 
 void RubikScript::Set_ChildCubes_To_ParentPivot(int pivotNum, bool showTransition) {
   if (rotating) return;
-  tv::GameObject* pivot =
-      pivotNum >= 0 && pivotNum < static_cast<int>(pivots.size()) ? pivots[static_cast<size_t>(pivotNum)].get() : nullptr;
+  tv::GameObject* pivot = pivotNum >= 0 && pivotNum < static_cast<int>(pivots.size())
+                              ? pivots[static_cast<size_t>(pivotNum)].get()
+                              : nullptr;
   if (!pivot) {
-    if (!warned_) engine().log().warn("RubikScript on " + gameObject()->name + ": no pivot " + std::to_string(pivotNum));
+    if (!warned_)
+      engine().log().warn("RubikScript on " + gameObject()->name + ": no pivot " + std::to_string(pivotNum));
     warned_ = true;
     return;
   }
@@ -77,7 +81,8 @@ void RubikScript::Set_ChildCubes_To_ParentPivot(int pivotNum, bool showTransitio
     bt.setParent(root, true);
     const tv::Vec3 p = bt.localPosition();
     // Turns leave a little float drift; the grid is whole numbers.
-    bt.setLocalPosition(tv::Vec3(tv::math::roundHalfEven(p.x), tv::math::roundHalfEven(p.y), tv::math::roundHalfEven(p.z)));
+    bt.setLocalPosition(
+        tv::Vec3(tv::math::roundHalfEven(p.x), tv::math::roundHalfEven(p.y), tv::math::roundHalfEven(p.z)));
   }
   for (tv::GameObject* b : tv::live(blocks)) {
     const tv::Vec3 p = b->transform().localPosition();

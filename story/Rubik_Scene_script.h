@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "story/DreamTeleport.h"
 
 class Ambience_B;
 class CubeMover;
@@ -43,5 +44,6 @@ class Rubik_Scene_script : public tv::Behaviour {
 
  private:
   tv::Routine returnRoutine();
+  DreamTeleport teleport_;
   bool returning_ = false;
 };

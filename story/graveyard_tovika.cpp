@@ -17,7 +17,8 @@ TOVIKA_COMPONENT(graveyard_tovika) {
 
 void graveyard_tovika::start() {
   if (!neckJoint_obj || !spine2_obj || !spine1_obj || !spine_obj) {
-    engine().log().warn("graveyard_tovika on " + gameObject()->name + ": a neck or spine joint is missing, it is skipped");
+    engine().log().warn("graveyard_tovika on " + gameObject()->name +
+                        ": a neck or spine joint is missing, it is skipped");
   }
 }
 
@@ -34,7 +35,8 @@ void graveyard_tovika::twitch() {
   if (tv::GameObject* n = neckJoint_obj.get())
     n->transform().setLocalEulerAngles(tv::Vec3(r.range(20.0f, 40.0f), 0, r.range(-15.0f, 15.0f)));
   for (tv::GameObject* s : {spine2_obj.get(), spine1_obj.get(), spine_obj.get()})
-    if (s) s->transform().setLocalEulerAngles(tv::Vec3(r.range(0.0f, 10.0f), r.range(-10.0f, 10.0f), r.range(-5.0f, 5.0f)));
+    if (s)
+      s->transform().setLocalEulerAngles(tv::Vec3(r.range(0.0f, 10.0f), r.range(-10.0f, 10.0f), r.range(-5.0f, 5.0f)));
 }
 
 void graveyard_tovika::Start_ClumpUpToPlayer() {

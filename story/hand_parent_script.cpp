@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/Registry.h"
+#include "story/DreamReturnWatch.h"
 
 TOVIKA_COMPONENT(hand_parent_script) {
   r.field("hand_reference", &hand_parent_script::hand_reference);
@@ -20,6 +21,7 @@ void hand_parent_script::awake() {
     pos.x = p->transform().position().x - engine().random().range(kBehindMin, kBehindMax);
     transform()->setPosition(pos);
   }
+  placed_ = transform()->position();
   if (tv::GameObject* b = engine().find("RewindButton")) {
     b->setActive(false);
     rewindButton_obj = b;
@@ -31,15 +33,25 @@ void hand_parent_script::start() {
   if (tv::GameObject* p = player.get()) player_script = p->getComponent<CubeMover>();
   if (CubeMover* m = player_script.get()) m->hands_present = true;
   counted_ = true;
+  dream = dream::controllerOf(gameObject());
   if (tv::GameObject* ref = hand_reference.get()) ref->transform().setLocalPosition(tv::Vec3(0, -0.076f, -1));
   if (tv::NavMeshAgent* a = agent.get()) {
     a->setDestination(transform()->position() + tv::Vec3(300, 0, 0));
     a->speed = 5;
-    if (!followPlayer) a->setEnabled(false);
+    if (!followPlayer) {
+      a->setEnabled(false);
+      // Its agent may have set it on the mesh meanwhile; a sweeping hand keeps its own height.
+      transform()->setPosition(placed_);
+    }
   }
 }
 
 void hand_parent_script::update() {
+  // The dream has put the avatar back beside its station: the chase is over.
+  if (dream::avatarReturned(dream.get())) {
+    gameObject()->setActive(false);
+    return;
+  }
   if (followPlayer) {
     if (tv::NavMeshAgent* a = agent.get(); a && player) a->setDestination(player->transform().position());
     if (tv::GameObject* ref = hand_reference.get())

@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 
 class CubeMover;
+class backToReality;
 namespace tv {
 class NavMeshAgent;
 }
@@ -23,6 +24,7 @@ class hand_parent_script : public tv::Behaviour {
   tv::Ref<tv::GameObject> hand_reference;
   bool followPlayer = false;
   tv::Ref<tv::GameObject> rewindButton_obj;  // the HUD's "RewindButton", while this hand keeps it hidden
+  tv::Ref<backToReality> dream;              // the controller of the hand's scene
 
   void awake() override;
   void start() override;
@@ -33,4 +35,5 @@ class hand_parent_script : public tv::Behaviour {
 
  private:
   bool counted_ = false;
+  tv::Vec3 placed_{0};
 };
