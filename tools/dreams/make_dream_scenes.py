@@ -30,7 +30,7 @@ def mat(r, g, b, a=1.0, shader="Standard", **extra):
 
 
 def glow(r, g, b, a=1.0):
-    return mat(r, g, b, a, shader="Unlit/Color")
+    return mat(r, g, b, a, shader="Unlit/Color" if a >= 1 else "Unlit/Transparent")
 
 
 def comp(t, enabled=None, **fields):
@@ -195,7 +195,7 @@ def trainyard():
              disableBoxColliders=[ref(R + "/SmokeGlitchTrigger")],
              train_player_walksInt_sound=ref(R + "/WalkInSound"),
              footsteps_script=ref(R + "/Footsteps"))],
-        children=[mesh("Marker", "Cube", (0, -1.18, 0), [1.5, 0.02, 22], glow(0.4, 0.9, 1.0, 0.35), shadows=False)])
+        children=[mesh("Marker", "Cube", (0, -1.18, 0), [1.5, 0.02, 22], glow(0.4, 0.9, 1.0, 0.12), shadows=False)])
     footsteps = node("Footsteps", (0, 0.5, 0), [
         comp("AudioSource", playOnAwake=False, volume=0.5),
         comp("Trainyard_Footsteps", footsteps_time=0.55, footstep_clips=["sounds/dream_step_1", "sounds/dream_step_2"])])
@@ -255,7 +255,7 @@ def graveyard():
         comp("smoke_and_glitch", particleSys=ref(R + "/SmokeTrigger/Smoke"), teleport_destination=[0, -0.9, 12],
              graveyard=True, trippyArea_script=ref(R + "/TrippyArea"))], children=[
         smoke("Smoke", (0, -0.7, 0), [0.7, 0.75, 0.8, 0.4], rate=40, radius=4),
-        mesh("Marker", "Cube", (0, -1.18, 0), [10, 0.02, 1.5], glow(0.6, 0.7, 1.0, 0.3), shadows=False)])
+        mesh("Marker", "Cube", (0, -1.18, 0), [10, 0.02, 1.5], glow(0.6, 0.7, 1.0, 0.12), shadows=False)])
     head = node("HeadClicks", (0, 1, 4), [
         comp("AudioSource", clip="sounds/dream_head_click", loop=True, playOnAwake=True, volume=0.6),
         comp("Graveyard_headclick", postImpact="sounds/dream_post_impact")])

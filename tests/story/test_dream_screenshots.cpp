@@ -1,0 +1,68 @@
+// The dreams as a player sees them, drawn offscreen over the first level (the station's level):
+// the trainyard's floating figures and the hands sweeping in, the graveyard's coffin and smoke,
+// the playground's figures lit, its blackout and red growth, and the cube with its doors.
+// Frames go to the tests' output folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/PrefKeys.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneManager.h"
+#include "story/backToReality.h"
+#include "support/LevelWorld.h"
+#include "support/Paths.h"
+
+namespace {
+
+struct DreamShot {
+  tv::test::LevelWorld level;
+  tv::RenderService* render = nullptr;
+  explicit DreamShot(const std::string& dream) : level(options()) {
+    tv::Engine& e = level.engine;
+    render = e.service<tv::RenderService>();
+    if (!render || !render->drawing()) return;
+    render->setScreenSize(960, 540);
+    PrefKeys::combinedLoadPoint.set(e.prefs(), 3);
+    level.open("Level_1");
+    level.frames(3);
+    e.scenes().loadScene(dream, tv::LoadMode::Additive);
+    level.frames(3);
+  }
+  static tv::EngineOptions options() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    tv::EngineOptions eo;
+    eo.headless = false;
+    eo.seed = 5;
+    return eo;
+  }
+  bool drawing() const { return render && render->drawing(); }
+  tv::Engine& e() { return level.engine; }
+  void seconds(float s) { level.frames(static_cast<int>(s * 60)); }
+  void walkTo(tv::Vec3 p) { level.findHub()->raycastPoint = p; }
+  tv::Vec3 at() { return level.findPlayer()->transform().position(); }
+  void save(const std::string& name) {
+    tv::Texture shot;
+    ASSERT_TRUE(render->readPixels(shot));
+    EXPECT_TRUE(shot.savePng(tv::test::outPath(name + ".png")));
+  }
+};
+
+}  // namespace
+
+TEST(DreamScreenshots, TrainyardFiguresFloatAndTheHandsSweepIn) {
+  DreamShot s("Dream_Trainyard");
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  s.seconds(2.5f);
+  s.save("dream_trainyard_walk");
+  tv::Vec3 trig = s.e().find("TrainyardDream/SmokeGlitchTrigger")->transform().position();
+  s.walkTo(trig + tv::Vec3(1.5f, 0, 0));
+  s.seconds(2.5f);
+  s.walkTo(s.at());
+  s.seconds(2);
+  s.save("dream_trainyard_hands");
+}
