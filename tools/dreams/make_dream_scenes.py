@@ -375,7 +375,7 @@ def door(i, root):
         mesh("Knob", "Sphere", (0.98, 1.15, -0.07), 0.1, frame)])
     return node("Door%d" % i, comps=[
         comp("BoxCollider", isTrigger=True, size=[1.1, 2.2, 0.8], center=[0, 1.1, 0]),
-        comp("Dream_Door", doorAppear=ref(root + "/DoorChime"), rubik_eject=ref(root + "/EjectSound"),
+        comp("Dream_Door", doorAppear=ref(root + "/AppearChime"), rubik_eject=ref(root + "/EjectSound"),
              rubikSpinningSound=ref(root + "/Puzzle/SpinSound"))],
         children=parts + [hinge, sound("OpenSound", "dream_door_open", volume=0.7),
                           sound("CloseSound", "dream_door_close", volume=0.7)])
@@ -396,7 +396,7 @@ def rubik_dream():
         floor(40, 40, mat(0.16, 0.15, 0.22)),
         mesh("Ring", "Cylinder", (0, 0.01, 0), [21, 0.01, 21], mat(0.3, 0.28, 0.4), shadows=False),
         {"name": "Puzzle", "template": "rubik_puzzle", "position": [0, 5.5, 6]},
-        zone, sound("DoorChime", "dream_chime", volume=0.6), sound("EjectSound", "dream_eject", volume=0.8)])
+        zone, sound("AppearChime", "dream_chime", volume=0.6), sound("EjectSound", "dream_eject", volume=0.8)])
     return {"objects": [root]}
 
 
