@@ -114,7 +114,8 @@ TEST(RubikDream, DoorsStandOnTheirCircleAndCanBeEnteredOnlyWhileFullyOpen) {
     w.frames(1);
     for (Dream_Door* d : doors) {
       const float toOpen = tv::math::angle(d->doorHinge->transform().localRotation(), tv::math::euler(d->doorOpenedV3));
-      const float toClosed = tv::math::angle(d->doorHinge->transform().localRotation(), tv::math::euler(d->doorClosedV3));
+      const float toClosed =
+          tv::math::angle(d->doorHinge->transform().localRotation(), tv::math::euler(d->doorClosedV3));
       if (d->boxCol->enabled()) {
         ++openFrames;
         EXPECT_LT(toOpen, 0.5f) << d->gameObject()->name << " is enterable while not fully open";

@@ -21,11 +21,11 @@ namespace {
 struct DreamShot {
   tv::test::LevelWorld level;
   tv::RenderService* render = nullptr;
-  explicit DreamShot(const std::string& dream) : level(options()) {
+  explicit DreamShot(const std::string& dream, int width = 960, int height = 540) : level(options()) {
     tv::Engine& e = level.engine;
     render = e.service<tv::RenderService>();
     if (!render || !render->drawing()) return;
-    render->setScreenSize(960, 540);
+    render->setScreenSize(width, height);
     PrefKeys::combinedLoadPoint.set(e.prefs(), 3);
     level.open("Level_1");
     level.frames(3);
@@ -62,7 +62,59 @@ TEST(DreamScreenshots, TrainyardFiguresFloatAndTheHandsSweepIn) {
   tv::Vec3 trig = s.e().find("TrainyardDream/SmokeGlitchTrigger")->transform().position();
   s.walkTo(trig + tv::Vec3(1.5f, 0, 0));
   s.seconds(2.5f);
-  s.walkTo(s.at());
-  s.seconds(2);
+  // Back toward the hands coming along +x.
+  s.walkTo(s.at() + tv::Vec3(-9, 0, 0));
+  s.seconds(3.5f);
   s.save("dream_trainyard_hands");
+}
+
+TEST(DreamScreenshots, GraveyardCoffinSinksAndFiguresCreepInSmoke) {
+  DreamShot s("Dream_Graveyard");
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  s.seconds(2.5f);
+  s.save("dream_graveyard_still");
+  s.walkTo(s.e().find("GraveyardDream/TrippyArea")->transform().position());
+  s.seconds(3.5f);
+  s.save("dream_graveyard_event");
+}
+
+TEST(DreamScreenshots, PlaygroundFiguresLightUpThenRedGrowth) {
+  DreamShot s("Playground_Dream");
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  s.seconds(2.5f);
+  const tv::Vec3 f = s.e().find("PlaygroundDream/Figures/Figure0")->transform().position();
+  s.walkTo(f + tv::Vec3(-1.5f, 0, -1.5f));
+  s.seconds(2.5f);
+  s.save("dream_playground_lit");
+  for (int i = 1; i < 4; ++i) {
+    tv::GameObject* g = s.e().find("PlaygroundDream/Figures/Figure" + std::to_string(i));
+    s.level.findPlayer()->transform().setPosition(g->transform().position() + tv::Vec3(1, 0.3f, 1));
+    s.walkTo(s.at());
+    s.seconds(0.3f);
+  }
+  s.seconds(5.5f);
+  s.save("dream_playground_red");
+}
+
+TEST(DreamScreenshots, RubikCubeTurnsAndDoorsGrowAndOpen) {
+  // Smaller: the doors take 10 s to appear and the software renderer draws every frame.
+  DreamShot s("Rubik_Dream", 640, 360);
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  s.walkTo(s.at() + tv::Vec3(0, 0, -4));
+  s.seconds(16);
+  s.save("dream_rubik");
+}
+
+TEST(DreamScreenshots, CubeDreamStandsOnItsOwn) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  tv::test::LevelWorld level(DreamShot::options());
+  tv::RenderService* render = level.engine.service<tv::RenderService>();
+  if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  render->setScreenSize(960, 540);
+  ASSERT_TRUE(level.open("CubeDream"));
+  level.frames(120);
+  ASSERT_TRUE(level.findAvatar());
+  tv::Texture shot;
+  ASSERT_TRUE(render->readPixels(shot));
+  EXPECT_TRUE(shot.savePng(tv::test::outPath("dream_cubedream.png")));
 }

@@ -370,9 +370,10 @@ def door(i, root):
              mesh("Dark", "Cube", (0, 1.2, 0.05), [1.15, 2.3, 0.02], glow(0.02, 0.02, 0.05)),
              mesh("Number", "Sphere", (0, 2.45, -0.12), 0.12, glow(1, 0.85, 0.5), shadows=False),
              node("Lamp", (0, 2.2, -0.6), [comp("Light", type="Point", color=[1, 0.8, 0.6], intensity=0.8, range=4)])]
-    hinge = node("Hinge", (-0.58, 0, 0), rot=(0, -137.2, 0), children=[
-        mesh("Leaf", "Cube", (0.57, 1.2, 0), [1.12, 2.28, 0.08], leaf),
-        mesh("Knob", "Sphere", (0.98, 1.15, -0.07), 0.1, frame)])
+    # The leaf is turned within the hinge so that the hinge's closed turn (-137.2) shuts it.
+    hinge = node("Hinge", (-0.58, 0, 0), rot=(0, -137.2, 0), children=[node("Leaf", rot=(0, 137.2, 0), children=[
+        mesh("Panel", "Cube", (0.57, 1.2, 0), [1.12, 2.28, 0.08], leaf),
+        mesh("Knob", "Sphere", (0.98, 1.15, -0.07), 0.1, frame)])])
     return node("Door%d" % i, comps=[
         comp("BoxCollider", isTrigger=True, size=[1.1, 2.2, 0.8], center=[0, 1.1, 0]),
         comp("Dream_Door", doorAppear=ref(root + "/AppearChime"), rubik_eject=ref(root + "/EjectSound"),
@@ -419,7 +420,7 @@ def cube_dream():
         node("CubeRoom", (0, 0, 0), children=[
             floor(40, 40, mat(0.16, 0.15, 0.22)),
             mesh("Ring", "Cylinder", (0, 0.01, 0), [21, 0.01, 21], mat(0.3, 0.28, 0.4), shadows=False)]),
-        {"name": "Puzzle", "template": "rubik_puzzle", "position": [0, 5.5, 6]},
+        {"name": "Puzzle", "template": "rubik_puzzle", "position": [3, 4.5, 3]},
     ]
     return {"objects": objs}
 

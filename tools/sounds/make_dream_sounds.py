@@ -11,8 +11,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sounds import (RATE, TAU, ambience, bell, concat, decay, envelope, gain, highpass, lowpass, mix,  # noqa: E402
-                         noise, normalize, note, pad, place, silence, sine, square, sweep, write_wav)
+from make_sounds import (RATE, ambience, bell, decay, envelope, gain, highpass, lowpass, mix,  # noqa: E402
+                         noise, normalize, note, pad, place, silence, sine, sweep, write_wav)
 
 
 def walk_in():
