@@ -74,6 +74,7 @@ TEST(PlaygroundDream, OneUntouchedFigureHoldsItThenBlackoutRedGrowthAndTheLevelG
   EXPECT_EQ(w.whole->playgroundLighting->color, tv::Color::red());
   EXPECT_TRUE(w.whole->growingTree->activeSelf());
   for (SwingScript* s : w.e().findObjectsOfType<SwingScript>()) EXPECT_EQ(s->range, 0);
+  EXPECT_FALSE(w.e().find("PlaygroundDream/SwingSet")->getComponent<tv::AudioSource>()->isPlaying()) << "silent";
   const double look2 = w.e().time().time();
   w.until([&] { return tv::math::distance(w.at(), ctl->teleport.returnPoint) < 0.1f; }, 60 * 15);
   EXPECT_NEAR(w.e().time().time() - look2, 9, 0.1) << "7 s countdown, then 2 s";

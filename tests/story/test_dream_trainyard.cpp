@@ -137,6 +137,29 @@ TEST(HandReference, DartsTowardTheAvatarsXAndOnlyAStrictlyGreaterXDrawsItToPlusX
   }
 }
 
+TEST(HandReference, EveryTouchJumpsTheWalkInTo98sAndTheCountdownStartsOnce) {
+  DreamSceneWorld w;
+  w.open("Dream_Trainyard");
+  w.frames(2);
+  auto refs = w.e().findObjectsOfType<Hand_reference_script>(true);
+  ASSERT_EQ(refs.size(), 2u);
+  tv::AudioSource* walkIn = refs[0]->playerWalksIn_audio.get();
+  ASSERT_TRUE(walkIn && walkIn->clip);
+  walkIn->play();
+  tv::Collision touch;
+  touch.gameObject = w.player;
+  backToReality* ctl = w.controller();
+  refs[0]->onCollisionEnter(touch);
+  EXPECT_TRUE(ctl->started);
+  w.seconds(1);
+  EXPECT_NEAR(walkIn->time(), Hand_reference_script::kWalkInJump + 1, 0.05f);
+  refs[1]->onCollisionEnter(touch);
+  EXPECT_NEAR(walkIn->time(), Hand_reference_script::kWalkInJump, 1e-3f) << "jumped back again";
+  // One countdown: back 15 + 2 s after the first touch, not after the second.
+  w.seconds(16.5f);
+  EXPECT_LT(tv::math::distance(w.at(), ctl->teleport.returnPoint), 0.1f);
+}
+
 TEST(TrainyardDream, TheTriggerBringsTheHandsATouchStartsOneCountdownAndTheLevelComesBackUnseen) {
   DreamSceneWorld w;
   w.open("Dream_Trainyard");
