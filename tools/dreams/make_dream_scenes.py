@@ -17,16 +17,18 @@ import copy
 import json
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "scenes"))
+sys.path.insert(0, os.path.join(HERE, "..", "effects"))
+import make_decor_showcase as showcase  # noqa: E402  (the showcases' material and node pieces)
+import make_drone_scenes  # noqa: E402  (level 1's avatar, camera and HUD, as the memory level takes them)
+from make_decor_showcase import mat  # noqa: E402
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 ISLAND = [248.553, 0.34, 181.083]  # the avatar's origin stands 0.3 above the floor
 
 
-def mat(r, g, b, a=1.0, shader="Standard", **extra):
-    m = {"shader": shader, "color": [r, g, b, a]}
-    m.update(extra)
-    return m
 
 
 def glow(r, g, b, a=1.0):
@@ -41,16 +43,9 @@ def comp(t, enabled=None, **fields):
 
 
 def node(name, pos=(0, 0, 0), comps=None, children=None, rot=None, scale=None, **kw):
-    o = {"name": name, "position": list(pos)}
-    if rot is not None:
-        o["rotation"] = list(rot)
+    o = showcase.node(name, pos, comps, children, rot, **kw)
     if scale is not None:
         o["scale"] = list(scale) if isinstance(scale, (list, tuple)) else [scale] * 3
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    o.update(kw)
     return o
 
 
@@ -402,11 +397,8 @@ def rubik_dream():
 
 
 def cube_dream():
-    level = json.load(open(os.path.join(ASSETS, "scenes", "Level_1.json")))
-    keep = {"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "AudioFolder", "BGM", "HUD", "DecoyHolder"}
-    campaign = json.load(open(os.path.join(ASSETS, "scenes", "CombineTest.json")))
-    hud = next(o for o in campaign["objects"] if o["name"] == "HUD")
-    objs = [copy.deepcopy(hud if o["name"] == "HUD" else o) for o in level["objects"] if o["name"] in keep]
+    objs = make_drone_scenes.level_rig({"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "AudioFolder",
+                                        "BGM", "HUD", "DecoyHolder"})
     start = [0, 0.3, -4]
     for o in objs:
         if o["name"] == "Player":

@@ -139,14 +139,18 @@ def boss():
                      hand("L"), hand("R")]}
 
 
-def memory_chase():
+def level_rig(keep):
+    """Copies of level 1's objects named in `keep` (its avatar, camera, sound...), with the
+    campaign's HUD in place of level 1's, which holds pieces that point at its own tutorial corner."""
     level = json.load(open(os.path.join(ASSETS, "scenes", "Level_1.json")))
-    keep = {"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "CheckpointSys", "AudioFolder", "BGM", "HUD",
-            "DecoyHolder"}
-    # The HUD of the campaign: level 1's holds pieces that point at its own tutorial corner.
     campaign = json.load(open(os.path.join(ASSETS, "scenes", "CombineTest.json")))
     hud = next(o for o in campaign["objects"] if o["name"] == "HUD")
-    objs = [copy.deepcopy(hud if o["name"] == "HUD" else o) for o in level["objects"] if o["name"] in keep]
+    return [copy.deepcopy(hud if o["name"] == "HUD" else o) for o in level["objects"] if o["name"] in keep]
+
+
+def memory_chase():
+    objs = level_rig({"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "CheckpointSys", "AudioFolder",
+                      "BGM", "HUD", "DecoyHolder"})
     start = [75, 0.3, -4]
     for o in objs:
         if o["name"] == "Player":
