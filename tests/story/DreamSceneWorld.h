@@ -63,6 +63,8 @@ struct DreamSceneWorld : tv::test::AvatarWorld {
     const nlohmann::json root = {{"children", nlohmann::json::parse(*text)["objects"]}};
     ASSERT_TRUE(engine->scenes().instantiateDescription(root, dream, nullptr, name));
     for (auto& svc : engine->services()) svc->sceneLoaded(*engine, *dream);
+    // The scene is the game's own: every type, field and reference in it resolves.
+    for (const std::string& line : engine->log().lines()) EXPECT_EQ(line.find(name), std::string::npos) << line;
   }
   backToReality* controller() const { return engine->findObjectOfType<backToReality>(true); }
   tv::Vec3 at() const { return player->transform().position(); }

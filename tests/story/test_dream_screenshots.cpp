@@ -31,6 +31,8 @@ struct DreamShot {
     level.frames(3);
     e.scenes().loadScene(dream, tv::LoadMode::Additive);
     level.frames(3);
+    EXPECT_TRUE(e.scenes().isLoaded(dream));
+    EXPECT_EQ(e.log().count("scene " + dream), 0) << "every type, field and reference resolves";
   }
   static tv::EngineOptions options() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -112,6 +114,7 @@ TEST(DreamScreenshots, CubeDreamStandsOnItsOwn) {
   if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
   render->setScreenSize(960, 540);
   ASSERT_TRUE(level.open("CubeDream"));
+  EXPECT_EQ(level.engine.log().count("scene CubeDream"), 0) << "every type, field and reference resolves";
   level.frames(120);
   ASSERT_TRUE(level.findAvatar());
   tv::Texture shot;

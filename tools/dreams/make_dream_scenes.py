@@ -79,10 +79,10 @@ def smoke(name, pos, colour, rate=30, active=True, radius=3.0):
     return o
 
 
-def btr(eject="dream_eject", ambience=None):
-    fields = {"DreamEject_sound": ref("./EjectSound")}
+def btr(root, eject="dream_eject", ambience=None):
+    fields = {"DreamEject_sound": ref(root + "/EjectSound")}
     if ambience:
-        fields["dream_ambience"] = ref("./DreamAmbience")
+        fields["dream_ambience"] = ref(root + "/DreamAmbience")
     kids = [sound("EjectSound", eject, volume=0.8)]
     if ambience:
         kids.append(sound("DreamAmbience", ambience, loop=True, volume=0.5))
@@ -160,7 +160,7 @@ def giant_hand(name, z, root):
 # ------------------------------------------------------------------ scenes
 def trainyard():
     R = "TrainyardDream"
-    control, kids = btr(ambience="dream_trainyard_ambience")
+    control, kids = btr(R, ambience="dream_trainyard_ambience")
     rail = mat(0.35, 0.33, 0.32, floats={"_Glossiness": 0.6})
     wood = mat(0.28, 0.2, 0.16)
     tracks = []
@@ -207,7 +207,7 @@ def trainyard():
 
 def graveyard():
     R = "GraveyardDream"
-    control, kids = btr(ambience="dream_graveyard_ambience")
+    control, kids = btr(R, ambience="dream_graveyard_ambience")
     stone = mat(0.42, 0.43, 0.45, floats={"_Glossiness": 0.1})
     pale = mat(0.75, 0.78, 0.82)
     stones = []
@@ -276,7 +276,7 @@ def proc_tree():
 
 def playground():
     R = "PlaygroundDream"
-    control, kids = btr()
+    control, kids = btr(R)
     steel = mat(0.35, 0.38, 0.45, floats={"_Glossiness": 0.6})
     swings = []
     for i, x in enumerate([-1.2, 1.2]):
