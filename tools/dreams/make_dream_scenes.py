@@ -179,7 +179,7 @@ def trainyard():
     grey = [mat(0.55, 0.6, 0.7), mat(0.45, 0.47, 0.55), mat(0.62, 0.58, 0.55)]
     for i in range(10):
         lane = (-5.5, -3, 3, 5.5)[i % 4]
-        walkers.append(figure("Walker%d" % i, (-96 + i * 10.3, 0, lane), 90, grey[i % 3],
+        walkers.append(figure("Walker%d" % i, (-57 + i * 6.0, 0, lane), 90, grey[i % 3],
                               comps=[comp("trainyard_tovika")],
                               animator=comp("Animator", controller=walker_controller(1.0 + 0.08 * (i % 3)),
                                             applyRootMotion=True)))
@@ -294,8 +294,8 @@ def playground():
         mesh("Ladder", "Cube", (0, 1.1, -1.9), [1.2, 2.2, 0.1], steel)])
     bright = mat(0.95, 0.85, 0.7)
 
-    def jerker(name, pos, yaw, material, sound_clip=None):
-        return figure(name, pos, yaw, material, skinned=True, comps=[
+    def jerker(name, pos, yaw, material, sound_clip=None, limb=None):
+        return figure(name, pos, yaw, material, limb=limb, skinned=True, comps=[
             comp("AudioSource", clip="sounds/" + (sound_clip or "dream_figure_cry"), playOnAwake=False, volume=0.6),
             comp("Limb_Jerking_script", jerkingLimbs=[])], scale=1.4)
 
@@ -305,7 +305,7 @@ def playground():
 
     figures = []
     for i, (p, yaw) in enumerate((((6, 0, -4), -40), ((-4, 0, 6), 150), ((9, 0, 2), -100), ((-8, 0, 2), 80))):
-        f = jerker("Figure%d" % i, p, yaw, bright)
+        f = jerker("Figure%d" % i, p, yaw, bright, limb=mat(0.16, 0.17, 0.2))
         f["components"][-1]["fields"]["jerkingLimbs"] = limbs("%s/Figures/Figure%d" % (R, i))
         figures.append(f)
     enc = jerker("Figure_Encouraging", (0, 0, 10), 180, mat(0.55, 0.9, 0.6))
@@ -332,7 +332,7 @@ def playground():
               impact_asource=ref(R + "/Impact"), ambiences=[ref(R + "/TrackA"), ref(R + "/TrackB")])
     root = node(R, ISLAND, [control, ws], kids + [
         node("PlaygroundLight", (0, 9, 0), [comp("Light", type="Point", color=[0.85, 0.9, 1.0], intensity=1.6, range=30)]),
-        floor(40, 40, mat(0.3, 0.26, 0.22)),
+        floor(40, 40, mat(0.13, 0.12, 0.11)),
         swing_set, slide, node("Figures", children=figures), node("Vines", children=vines),
         node("FloorVines", children=floor_vines), proc_tree(), sound("Impact", "dream_impact"),
         sound("TrackA", "dream_track_a", volume=0.5), sound("TrackB", "dream_track_b", volume=0.5)] + groups)
