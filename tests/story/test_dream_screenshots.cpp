@@ -70,6 +70,28 @@ TEST(DreamScreenshots, TrainyardFiguresFloatAndTheHandsSweepIn) {
   s.save("dream_trainyard_hands");
 }
 
+TEST(DreamScreenshots, ATouchGlitchesBackToACalmLevelWithItsRewindButton) {
+  DreamShot s("Dream_Trainyard", 640, 360);
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  backToReality* ctl = s.e().findObjectOfType<backToReality>();
+  ASSERT_TRUE(ctl);
+  ctl->timerCount = 1;  // a short countdown keeps the software renderer's frames few
+  const bool shownBefore = s.e().find("RewindButton") != nullptr;
+  tv::Vec3 trig = s.e().find("TrainyardDream/SmokeGlitchTrigger")->transform().position();
+  s.walkTo(trig + tv::Vec3(1.5f, 0, 0));
+  for (int i = 0; i < 60 * 30 && !ctl->started; ++i) s.level.frames(1);
+  ASSERT_TRUE(ctl->started);
+  s.walkTo(s.at());
+  for (int i = 0; i < 60 * 30 && tv::math::distance(s.at(), ctl->teleport.returnPoint) > 0.1f; ++i) s.level.frames(1);
+  // Through the 2.5 s fade, then the sighting ends by its 10-step rule.
+  for (int i = 0; i < 60 * 10 && !s.level.findAvatar()->enabled(); ++i) s.level.frames(1);
+  s.seconds(1.5f);
+  EXPECT_FALSE(s.level.findAvatar()->detected);
+  EXPECT_EQ(s.e().find("RewindButton") != nullptr, shownBefore) << "the rewind button is as it was";
+  EXPECT_FALSE(s.level.findAvatar()->hands_present);
+  s.save("dream_trainyard_back");
+}
+
 TEST(DreamScreenshots, GraveyardCoffinSinksAndFiguresCreepInSmoke) {
   DreamShot s("Dream_Graveyard");
   if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
