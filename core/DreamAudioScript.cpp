@@ -7,8 +7,10 @@ TOVIKA_COMPONENT(DreamAudioScript) { r.field("ambiences", &DreamAudioScript::amb
 
 void DreamAudioScript::update() {
   if (ambiences.size() < 2) return;
-  tv::AudioSource* a = ambiences[0].get();
-  tv::AudioSource* b = ambiences[1].get();
+  Alternate(ambiences[0].get(), ambiences[1].get());
+}
+
+void DreamAudioScript::Alternate(tv::AudioSource* a, tv::AudioSource* b) {
   if (!a || !b) return;
   if (a->isPlaying() && a->time() > kOverlapAt && !b->isPlaying()) b->play();
   if (b->isPlaying() && b->time() > kOverlapAt && !a->isPlaying()) a->play();

@@ -16,4 +16,6 @@ class DreamAudioScript : public tv::Behaviour {
   std::vector<tv::Ref<tv::AudioSource>> ambiences;  // two, set in the scene
 
   void update() override;
+  // One frame of the alternation; the playground dream runs the same on its own two tracks.
+  static void Alternate(tv::AudioSource* a, tv::AudioSource* b);
 };

@@ -139,17 +139,21 @@ def boss():
                      hand("L"), hand("R")]}
 
 
+def level_rig(keep):
+    """Copies of level 1's objects named in `keep` (its avatar, camera, sound...), with the
+    campaign's HUD in place of level 1's, which holds pieces that point at its own tutorial corner."""
+    level = json.load(open(os.path.join(ASSETS, "scenes", "Level_1.json")))
+    campaign = json.load(open(os.path.join(ASSETS, "scenes", "CombineTest.json")))
+    hud = next(o for o in campaign["objects"] if o["name"] == "HUD")
+    return [copy.deepcopy(hud if o["name"] == "HUD" else o) for o in level["objects"] if o["name"] in keep]
+
+
 def level_core(start, cam_pos=None):
     """Level 1's avatar, camera, sun and hub with the campaign's HUD, for a memory level: the avatar
     at `start` wearing the second character's model, its checkpoint there, and a perspective chase
     camera over a black background (at `cam_pos`, default up and behind the start)."""
-    level = json.load(open(os.path.join(ASSETS, "scenes", "Level_1.json")))
-    keep = {"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "CheckpointSys", "AudioFolder", "BGM", "HUD",
-            "DecoyHolder"}
-    # The HUD of the campaign: level 1's holds pieces that point at its own tutorial corner.
-    campaign = json.load(open(os.path.join(ASSETS, "scenes", "CombineTest.json")))
-    hud = next(o for o in campaign["objects"] if o["name"] == "HUD")
-    objs = [copy.deepcopy(hud if o["name"] == "HUD" else o) for o in level["objects"] if o["name"] in keep]
+    objs = level_rig({"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "CheckpointSys", "AudioFolder",
+                      "BGM", "HUD", "DecoyHolder"})
     for o in objs:
         if o["name"] == "Player":
             o["position"] = list(start)
