@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the info-terminal station template (assets/templates/infoStation.json) and the campaign's
 "Stations" parent in CombineTest: one station per section, numbered by their order, each beside
-its section's checkpoint. The dream stations (5, 10, 15, 20, 25) stand switched off until their
-dream scenes join the campaign; their place keeps the numbers of the others.
+its section's checkpoint. A dream station (5, 10, 15, 20, 25) stands switched off while its dream
+scene has no file yet; its place keeps the numbers of the others.
 
 Also gives every level that can open the terminal overlay a second listener that nothing
 switches off (a child of the main camera), and the main camera of CombineTest the blur the
@@ -20,7 +20,8 @@ from scene_json import comp, obj  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(ROOT, "assets")
-DREAMS = (5, 10, 15, 20, 25)
+# The dream behind each dream station (the station script picks the same).
+DREAMS = {5: "Dream_Trainyard", 10: "Rubik_Dream", 15: "split_29", 20: "Dream_Graveyard", 25: "Playground_Dream"}
 STATIONS = 26
 
 
@@ -64,7 +65,7 @@ def stations():
     out = []
     for i in range(STATIONS):
         s = {"name": "InfoTerminal (%d)" % i, "template": "infoStation", "position": station_place(i)}
-        if i in DREAMS:
+        if i in DREAMS and not os.path.exists(os.path.join(ASSETS, "scenes", DREAMS[i] + ".json")):
             s["active"] = False
         out.append(s)
     return obj("Stations", children=out)
