@@ -14,8 +14,8 @@ class SkinnedMeshRenderer;
 
 class DroneDance_script : public tv::Behaviour {
  public:
-  float bladeAngle = 0, bodyAngle = 0;        // degrees
-  float bladeSpeed = 0, bodySpinSpeed = 0;    // degrees per second, from the scene
+  float bladeAngle = 0, bodyAngle = 0;      // degrees
+  float bladeSpeed = 0, bodySpinSpeed = 0;  // degrees per second, from the scene
   tv::Ref<tv::GameObject> prop1, prop2, prop3, prop4;
   std::vector<tv::Ref<tv::SkinnedMeshRenderer>> smrs;
   std::vector<tv::Ref<tv::MeshRenderer>> mrs;

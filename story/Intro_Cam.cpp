@@ -84,8 +84,8 @@ tv::Routine Intro_Cam::CameraMove() {
   tv::Random& rng = engine().random();
   while (!activated) {
     if (timer > 2 && timer <= 3 && introTovika_sr)
-      introTovika_sr->color = tv::Color(rng.range(0.0f, 0.9999999f), rng.range(0.0f, 0.9999999f),
-                                        rng.range(0.0f, 0.9999999f), 1);
+      introTovika_sr->color =
+          tv::Color(rng.range(0.0f, 0.9999999f), rng.range(0.0f, 0.9999999f), rng.range(0.0f, 0.9999999f), 1);
     if (timer > 3) {
       if (introTovika_sr) introTovika_sr->color = inactiveColor;
       if (conveyor_light_script) conveyor_light_script->Activate_RedLight();

@@ -40,8 +40,7 @@ void metatron::start() {
   } else {
     startPos = endPos = ScreenToWorld(cx, cy);
     randomMovingDist = tv::Vec3(0);
-    if (transform()->childCount() > 0)
-      sr = transform()->child(0)->gameObject()->getComponent<tv::SpriteRenderer>();
+    if (transform()->childCount() > 0) sr = transform()->child(0)->gameObject()->getComponent<tv::SpriteRenderer>();
   }
   if (lr) lr->setPositionCount(static_cast<int>(2 * dots.size()));
 }
@@ -57,9 +56,7 @@ void metatron::update() {
   pulse->setLocalScale(tv::Vec3(s, s, 1));
 }
 
-void metatron::MoveDotsToEnd(float lerpValue) {
-  transform()->setPosition(tv::math::lerp(startPos, endPos, lerpValue));
-}
+void metatron::MoveDotsToEnd(float lerpValue) { transform()->setPosition(tv::math::lerp(startPos, endPos, lerpValue)); }
 
 void metatron::DrawDotsToOthers(float lerpValue) {
   if (!lr) return;
