@@ -247,7 +247,7 @@ tv::Routine RobotDance_parent_script::StartRobotDance() {
   BackToOrigVolume();
   if (ambienceScript) ambienceScript->StartAmbience();
   if (bgmSource) bgmSource->setEnabled(true);
-  if (tv::Scene* s = gameObject()->scene()) engine().scenes().unloadSceneAsync(s->buildIndex);
+  if (tv::Scene* s = gameObject()->scene()) engine().scenes().unloadSceneAsync(s);
   co_await tv::wait::nextFrame();
 }
 
