@@ -191,11 +191,12 @@ def belt_section(name, x, z, width, riders, path):
 
 
 def intro():
-    sections = [belt_section("BeltDrop", 0, 0, 12, 6, "BeltDrop")]
+    stop = 728.5
+    sections = [belt_section("BeltDrop", 0, 0, 16, 8, "BeltDrop")]
     sections += [belt_section("Belt%d" % k, 540 + 16 * k, 6.8, 10, 4, "Belt%d" % k) for k in range(12)]
+    sections.append(belt_section("BeltStop", stop, 6.8, 10, 0, "BeltStop"))
     for s in sections[:1]:
         s["position"] = [0, -22, 0]
-    stop = 728.5
     figure = node("FlatFigure", (stop, BELT_Y + 0.45, 6.8), rot=(90, 90, 0), scale=[2.2, 2.2, 2.2],
                   comps=[comp("SpriteRenderer", sprite="sprites/story/flat_figure", color=[1, 1, 1, 1])])
     limb = lambda n, pos, scale: prim(n, "Capsule", pos, scale, "materials/avatar_limb")
@@ -224,6 +225,7 @@ def intro():
              for s in (-1, 1)]
     walls.append(prim("Roof", "Cube", (0, -30, 0), (60, 0.5, 60), "materials/menu_wall", static=True, active=False))
     walls.append(prim("Pit", "Cube", (0, -25, 0), (40, 0.5, 40), "materials/hazard_dark", static=True))
+    walls.append(node("DropLight", (0, -14, 0), comps=[comp("Light", type="Point", color=[1, 0.9, 0.7, 1], intensity=3, range=25)]))
     drones_hum = node("DroneHum", comps=[comp("Intro_drones")], children=[
         source("Drone%d" % k, "sounds/story/intro_drone_%d" % k, loop=True, volume=0.6) for k in range(3)])
     err = canvas("ErrorCanvas", [
