@@ -35,8 +35,12 @@ void pose(const tv::Ref<tv::GameObject>& joint, tv::Vec3 euler) {
 }  // namespace
 
 void robotdance::awake() {
-  smr = gameObject()->getComponentInChildren<tv::SkinnedMeshRenderer>(true);
-  if (smr) smr->setEnabled(false);
+  bodyParts.clear();
+  for (auto* part : gameObject()->getComponentsInChildren<tv::SkinnedMeshRenderer>(true)) {
+    part->setEnabled(false);
+    bodyParts.emplace_back(part);
+  }
+  smr = bodyParts.empty() ? nullptr : bodyParts.front().get();
   if (!particleSys) particleSys = gameObject()->getComponentInChildren<tv::ParticleSystem>(true);
   transforms.clear();
   collectJoints(*transform(), transforms);
@@ -49,7 +53,7 @@ void robotdance::awake() {
 
 void robotdance::Appear() {
   if (particleSys) particleSys->play();
-  if (smr) smr->setEnabled(true);
+  for (auto* part : tv::live(bodyParts)) part->setEnabled(true);
 }
 
 void robotdance::StartSlowRobotDance() { startRoutine(Do_SlowRobotDance()); }

@@ -15,6 +15,9 @@ class Transform;
 class robotdance : public tv::Behaviour {
  public:
   tv::Ref<tv::SkinnedMeshRenderer> smr;
+  // Our robots are rigid skinned pieces, one per bone; the first is `smr`, and all of them hide
+  // and show together.
+  std::vector<tv::Ref<tv::SkinnedMeshRenderer>> bodyParts;
   tv::Ref<tv::ParticleSystem> particleSys;
   tv::Ref<tv::GameObject> spine0, spine1, spine2, leftShoulder, leftForeArm, rightShoulder, rightForeArm;
   std::vector<tv::Ref<tv::GameObject>> transforms;  // joints whose names hold "Spine", "Left" or "Right"

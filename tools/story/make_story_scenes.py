@@ -295,7 +295,7 @@ def ending():
     sign = node("FreedomSign", (0, 4.2, 16), children=[
         prim("Board", "Cube", (0, 0, 0.1), (7, 1.6, 0.1), "materials/hazard_dark"),
         node("Words", (0, 0, -0.02), rot=(0, 180, 0), comps=[
-            comp("TextMesh", text="FREEDOM", characterSize=0.25, fontSize=48, anchor="MiddleCenter", color=[1, 0.95, 0.85, 1]),
+            comp("TextMesh", text="FREEDOM", characterSize=0.25, fontSize=48, anchor=4, color=[1, 0.95, 0.85, 1]),
             comp("freedom_script", textFile="text/freedom_lines")])])
     area = node("EndingArea", (0, 1, 16), comps=[
         comp("BoxCollider", isTrigger=True, size=[10, 3, 2]),
@@ -399,7 +399,9 @@ def prologue_into_split_0():
     narration = node("Narration", active=False, children=[canvas("NarrationCanvas", [
         text("Words", "", (0, -250), (1100, 80), 26, (1, 1, 1, 1), extra=[comp("First_level_tovika_text")])], order=4)])
     switch = node("PrologueSwitch", comps=[comp("Tutorial_Level_script", StartFolder=ref("Prologue"), PlayableFolder=ref("Narration"))])
-    scene["objects"] = objs + [prologue, narration, switch]
+    # Before the jail, which tools/scenes/make_drone_scenes.py keeps last.
+    at = next((i for i, o in enumerate(objs) if o["name"].startswith("Jail_") or o["name"] == "Scene_Jail"), len(objs))
+    scene["objects"] = objs[:at] + [prologue, narration, switch] + objs[at:]
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
 
