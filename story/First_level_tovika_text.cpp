@@ -31,12 +31,15 @@ tv::Routine First_level_tovika_text::Speech_Pattern() {
   for (int row = kFirstRow; row < kFirstRow + kRows; ++row) {
     const std::string sentence = tv::format::toUpper(LocalizationManager::LocalizeWord_ByInt(lang, row));
     tv::Ref<tv::Text> out = text_comp;
-    co_await typed::TypeText([sentence] { return sentence; },
-                             [out](const std::string& s) {
-                               if (out) out->text = s;
-                               return static_cast<bool>(out);
-                             },
-                             typed::Pace::Scaled(0.07f), 0);
+    // Made before it is awaited: temporaries with destructors inside a co_await are not safe
+    // with every compiler.
+    tv::Routine typing = typed::TypeText([sentence] { return sentence; },
+                                         [out](const std::string& s) {
+                                           if (out) out->text = s;
+                                           return static_cast<bool>(out);
+                                         },
+                                         typed::Pace::Scaled(0.07f), 0);
+    co_await std::move(typing);
     co_await tv::wait::seconds(2);
   }
 }

@@ -15,12 +15,14 @@ tv::Routine InstallingText::ShowText() {
   tv::Ref<tv::Text> out = textComp;
   tv::Ref<AudioScript> sound = audioScript;
   const std::string all = originalText;
-  co_await typed::TypeText([all] { return all; },
-                           [out, sound](const std::string& s) {
-                             if (!out) return false;
-                             out->text = s;
-                             if (sound) sound->PlayTyping();
-                             return true;
-                           },
-                           typed::Pace::Real(0.1f), 1);
+  // Made before it is awaited (see CameraControl::ShowText).
+  tv::Routine typing = typed::TypeText([all] { return all; },
+                                       [out, sound](const std::string& s) {
+                                         if (!out) return false;
+                                         out->text = s;
+                                         if (sound) sound->PlayTyping();
+                                         return true;
+                                       },
+                                       typed::Pace::Real(0.1f), 1);
+  co_await std::move(typing);
 }

@@ -317,7 +317,7 @@ TEST(DoodleMonitors, OnlyADoodleWithPureBlackShowsAndTheNextChangeStillComes) {
   tv::Texture pale(256, 256, tv::Color(0.2f, 0.2f, 0.2f, 1));
   ASSERT_TRUE(drawn.savePng(data + "/doodles/0.png"));
   ASSERT_TRUE(pale.savePng(data + "/doodles/1.png"));
-  std::ofstream(data + "/doodles/2.png").close();                 // empty
+  std::ofstream(data + "/doodles/2.png").close();                    // empty
   std::ofstream(data + "/doodles/3.png") << "not a picture at all";  // undecodable
   World w(data);
   tv::GameObject* monitor = w.engine.createObject("Monitor");
