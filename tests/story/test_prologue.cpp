@@ -3,8 +3,10 @@
 // play; and the narration's six sentences.
 #include <gtest/gtest.h>
 
+#include "core/LocalizationManager.h"
 #include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
@@ -14,8 +16,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
-#include "core/LocalizationManager.h"
-#include "engine/core/Format.h"
 #include "story/First_level_tovika_text.h"
 #include "story/MetatronParent.h"
 #include "story/metatron.h"
@@ -159,14 +159,16 @@ TEST(Narration, SixSentencesTypedInTheSavedLanguageWithTheOwnFontOnlyForEnglish)
     std::vector<std::string> sentences;
     for (int f = 0; f < 60 * 60 && sentences.size() < 6; ++f) {
       w.frames(1);
-      if (!t->text.empty() && (sentences.empty() || t->text.rfind(sentences.back(), 0) != 0))
+      if (t->text.empty()) continue;  // each sentence starts from nothing
+      if (sentences.empty() || t->text.rfind(sentences.back(), 0) != 0)
         sentences.push_back(t->text);
-      else if (!sentences.empty())
+      else
         sentences.back() = t->text;
     }
     w.frames(60 * 20);
     ASSERT_EQ(sentences.size(), 6u) << c.language;
     EXPECT_EQ(t->text, sentences.back()) << "the last sentence stays";
-    EXPECT_EQ(t->text, tv::format::toUpper(LocalizationManager::LocalizeWord_ByInt(c.language, 58)));
+    for (size_t k = 0; k < 6; ++k)
+      EXPECT_EQ(sentences[k], tv::format::toUpper(LocalizationManager::LocalizeWord_ByInt(c.language, 53 + k))) << k;
   }
 }
