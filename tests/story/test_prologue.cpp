@@ -157,7 +157,7 @@ TEST(Narration, SixSentencesTypedInTheSavedLanguageWithTheOwnFontOnlyForEnglish)
     EXPECT_EQ(t->font, c.ownFont ? "Narration" : "Arial") << c.language;
     EXPECT_EQ(t->text, "") << "emptied at creation";
     std::vector<std::string> sentences;
-    for (int f = 0; f < 60 * 60 && sentences.size() < 6; ++f) {
+    for (int f = 0; f < 60 * 40; ++f) {
       w.frames(1);
       if (t->text.empty()) continue;  // each sentence starts from nothing
       if (sentences.empty() || t->text.rfind(sentences.back(), 0) != 0)
