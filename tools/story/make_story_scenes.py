@@ -74,6 +74,7 @@ def button(name, label, pos, size, on_click, colour=(0.1, 0.1, 0.12, 0.9), label
 # ------------------------------------------------------------------ split_29: the robot dance
 ARRIVAL = [1586.4, 0.64241, 80]
 ROOT = [1586.4, 1.0, 88]  # the dancers stand at local y -1, on the floor
+GLOW = {(0, 0), (4, 0), (0, 4), (4, 4), (2, 2)}  # a few lit tiles on the dark floor
 
 
 def dance_robot(i, at):
@@ -154,7 +155,8 @@ def split_29():
                            "materials/hazard_dark") for a in range(3) for b in range(3)]
     floors.append(drones.floor("ArrivalPad", ARRIVAL[0], ARRIVAL[2] - 2, 6, 6, "materials/play_floor_alt"))
     tiles = [prim("Tile%d%d" % (a, b), "Cube", (ROOT[0] - 8 + 4 * a, 0.01, ROOT[2] - 8 + 4 * b), (3.6, 0.02, 3.6),
-                  "materials/menu_glow_red" if (a + b) % 2 else "materials/menu_glow_cyan", static=True)
+                  ("materials/menu_glow_red" if a == 2 else "materials/menu_glow_cyan") if (a, b) in GLOW
+                  else ("materials/hazard_dark" if (a + b) % 2 else "materials/robot_dark"), static=True)
              for a in range(5) for b in range(5)]
     return {"objects": [node("DanceFloors", children=floors), node("DanceTiles", children=tiles), root]}
 
