@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "core/PrefKeys.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
@@ -24,11 +26,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "story/Credits_snowFloor_script.h"
 #include "story/EndingCredits.h"
 #include "story/Ending_Fade.h"
 #include "story/ErrorScreen_script.h"
 #include "story/Pre_end_monitors.h"
 #include "support/Clock.h"
+#include "support/LevelWorld.h"
 #include "support/Paths.h"
 
 namespace {
@@ -349,4 +353,26 @@ TEST(DoodleMonitors, OnlyADoodleWithPureBlackShowsAndTheNextChangeStillComes) {
   EXPECT_LT(mon->timer, 0.1f);
   EXPECT_GE(mon->interval, 3);
   EXPECT_LE(mon->interval, 6);
+}
+
+TEST(SnowScene, TheWalkerIsCarriedByItsWalkToTheTargetAndTheFloorDarkensWhileTimeStands) {
+  tv::test::LevelWorld w;
+  ASSERT_TRUE(w.open("snowTest"));
+  tv::GameObject* walker = w.engine.find("Walker");
+  tv::GameObject* target = w.engine.find("WalkerTarget");
+  ASSERT_TRUE(walker && target);
+  const float before = tv::math::distance(tv::Vec3(3, 0.3f, -12), target->transform().position());
+  w.frames(60 * 8);
+  const float after = tv::math::distance(walker->transform().position(), target->transform().position());
+  EXPECT_LT(after, before - 5) << "the walk clip carries the figure along the agent's plan";
+  auto* floor = w.engine.findObjectOfType<Credits_snowFloor_script>();
+  ASSERT_TRUE(floor);
+  // The grey is shown before it is clamped, so it may stand a frame's step past either end.
+  EXPECT_NEAR(floor->mat->color.r, 1, 0.05f);
+  w.engine.time().setTimeScale(0);
+  w.frames(32);
+  EXPECT_NEAR(floor->mat->color.r, 0, 0.05f) << "black within half a second of stopped time";
+  w.engine.time().setTimeScale(1);
+  w.frames(32);
+  EXPECT_NEAR(floor->mat->color.r, 1, 0.05f);
 }

@@ -272,7 +272,7 @@ def avatar_scene(start, cam_offset=(-10, 10, -10)):
 
 def walker(name, at, target):
     return node(name, at, comps=[
-        comp("NavMeshAgent", speed=1.2, radius=0.3, height=1.2, acceleration=8),
+        comp("NavMeshAgent", speed=2.5, radius=0.3, height=1.2, acceleration=8),
         comp("Animator", controller="animators/credits_walker", applyRootMotion=True),
         comp("credits_tovika", target_obj=ref(target))], children=[
         prim("Torso", "Capsule", (0, 0.75, 0), (0.45, 0.4, 0.35), "materials/avatar_limb"),
