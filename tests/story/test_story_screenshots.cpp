@@ -55,10 +55,10 @@ TEST(StoryScreenshot, TheRobotDance) {
   auto* show = s.engine.findObjectOfType<RobotDance_parent_script>();
   ASSERT_TRUE(show);
   show->onTriggerEnter(*s.engine.findWithTag("Player")->getComponent<tv::Collider>());
-  s.ahead(14, 4);
+  s.ahead(14, 8);
   s.save("story_dance_robots");
   EXPECT_GT(s.spread(), 0.3f);
-  s.ahead(10, 4);
+  s.ahead(10, 8);
   s.save("story_dance_drones");
   s.ahead(41, 8);
   s.frames(30);

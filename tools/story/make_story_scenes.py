@@ -255,8 +255,9 @@ def intro():
 # ------------------------------------------------------------------ scenes with the avatar
 def avatar_scene(start, cam_offset=(-10, 10, -10)):
     level = json.load(open(os.path.join(ASSETS, "scenes", "Level_1.json")))
-    keep = {"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "CheckpointSys", "AudioFolder", "BGM", "HUD",
+    keep = {"Sun", "Lighting", "Main Camera", "Player", "Ghost", "GhostNow", "CheckpointSys", "AudioFolder", "HUD",
             "DecoyHolder"}
+    # No music object of their own: the loading scene removes the music for the ending.
     campaign = json.load(open(os.path.join(ASSETS, "scenes", "CombineTest.json")))
     hud = next(o for o in campaign["objects"] if o["name"] == "HUD")
     objs = [copy.deepcopy(hud if o["name"] == "HUD" else o) for o in level["objects"] if o["name"] in keep]
