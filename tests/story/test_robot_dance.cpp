@@ -172,13 +172,18 @@ TEST(RobotDance, TheShowStepsOnScaledTimeAndEndsBackBesideTheStation) {
       << "the floor's children go 2 s before the return";
   expectStep([&] { return tv::math::distance(w.at(), back) < 1e-3f; }, 63.5 + 5 + 2, 27, "return");
   EXPECT_LT(tv::math::distance(w.hub->raycastPoint, back), 1e-3f) << "the avatar stands still on return";
-  w.frames(60);
+  // The volume ramp at the end runs on real time: stopped time does not hold it.
+  w.when([&] { return !w.textArt->enabled(); });
+  w.e().time().setTimeScale(0);
+  w.frames(30);
   EXPECT_FALSE(w.textArt->enabled());
   EXPECT_FALSE(w.grey->enabled());
   EXPECT_TRUE(w.music->enabled());
   EXPECT_TRUE(w.ambienceSource->isPlaying());
   EXPECT_FLOAT_EQ(w.ambienceSource->volume, w.ambience->volume) << "the ambience restarts at its own volume";
   EXPECT_TRUE(w.spinner->enabled()) << "spinners stay on after the show";
+  w.e().time().setTimeScale(1);
+  w.frames(2);
   EXPECT_FALSE(w.e().scenes().isLoaded("split_29")) << "the dream unloads itself";
   EXPECT_TRUE(w.e().scenes().isLoaded("CombineTest"));
 }
