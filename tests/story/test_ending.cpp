@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "core/PrefKeys.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -31,6 +33,7 @@
 #include "story/Ending_Fade.h"
 #include "story/ErrorScreen_script.h"
 #include "story/Pre_end_monitors.h"
+#include "story/freedom_script.h"
 #include "support/Clock.h"
 #include "support/LevelWorld.h"
 #include "support/Paths.h"
@@ -375,4 +378,33 @@ TEST(SnowScene, TheWalkerIsCarriedByItsWalkToTheTargetAndTheFloorDarkensWhileTim
   w.engine.time().setTimeScale(1);
   w.frames(32);
   EXPECT_NEAR(floor->mat->color.r, 1, 0.05f);
+}
+
+TEST(FreedomSign, ShowsFreedomAboutHalfTheTimeAndOtherwiseALineOfItsText) {
+  struct Case {
+    const char* asset;
+    std::set<std::string> lines;
+  };
+  for (const Case& c : {Case{"text/freedom_lines", {}}, Case{"text/dream_words", {"REMEMBER DRIFT SLEEP"}}}) {
+    World w;
+    tv::GameObject* g = w.engine.createObject("Sign");
+    g->setActive(false);
+    auto* t = g->addComponent<tv::Text>();
+    auto* sign = g->addComponent<freedom_script>();
+    sign->textFile = c.asset;
+    g->setActive(true);
+    int freedom = 0;
+    std::set<std::string> others;
+    for (int i = 0; i < 400; ++i) {
+      sign->Choose_RandomText();
+      if (t->text == "FREEDOM")
+        ++freedom;
+      else
+        others.insert(t->text);
+    }
+    EXPECT_GT(freedom, 150) << c.asset;
+    EXPECT_LT(freedom, 250) << c.asset;
+    if (!c.lines.empty()) EXPECT_EQ(others, c.lines) << "a one-line text alternates with FREEDOM";
+    for (const std::string& o : others) EXPECT_EQ(o, tv::format::toUpper(o));
+  }
 }

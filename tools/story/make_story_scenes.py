@@ -333,10 +333,10 @@ def snow():
 
 
 def credits_scene():
-    comps_text = ["Credits/Page/Line%d" % k for k in range(2)]
+    comps_text = ["Credits/Page/Words"]
     page = image("Page", (1, 1, 1, 1), stretch=True, children=[
-        text("Line0", "A GAME ABOUT GETTING OUT\n\nmade with care by a small studio", (0, 80), (1000, 200), 30, (0, 0, 0, 0)),
-        text("Line1", "THANK YOU FOR PLAYING", (0, -60), (1000, 120), 22, (0, 0, 0, 0))])
+        text("Words", "A GAME ABOUT GETTING OUT\n\nmade with care by a small studio\n\n\nTAP TO GO ON", (0, 40), (1000, 320),
+             28, (0, 0, 0, 0))])
     form = [
         text("Prompt", "LEAVE A FEW WORDS FOR THE MAKER", (0, 150), (900, 50), 26, (0, 0, 0, 1), active=False),
         image("Field", (0.92, 0.92, 0.92, 1), (0, 60), (700, 90), extra=[
