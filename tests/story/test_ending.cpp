@@ -404,7 +404,9 @@ TEST(FreedomSign, ShowsFreedomAboutHalfTheTimeAndOtherwiseALineOfItsText) {
     }
     EXPECT_GT(freedom, 150) << c.asset;
     EXPECT_LT(freedom, 250) << c.asset;
-    if (!c.lines.empty()) EXPECT_EQ(others, c.lines) << "a one-line text alternates with FREEDOM";
+    if (!c.lines.empty()) {
+      EXPECT_EQ(others, c.lines) << "a one-line text alternates with FREEDOM";
+    }
     for (const std::string& o : others) EXPECT_EQ(o, tv::format::toUpper(o));
   }
 }

@@ -126,7 +126,9 @@ TEST(Prologue, TheCameraThenTheCopyRiseAndTheGreyRampHandsOverToPlay) {
   while (w.folder->activeSelf() && frames < 20000) {
     w.frames(1);
     ++frames;
-    if (!w.conductor->moveClone) EXPECT_LT(w.clone->transform().localPosition().y, -5.9f);
+    if (!w.conductor->moveClone) {
+      EXPECT_LT(w.clone->transform().localPosition().y, -5.9f);
+    }
   }
   ASSERT_FALSE(w.folder->activeSelf());
   EXPECT_TRUE(w.playable->activeSelf());
