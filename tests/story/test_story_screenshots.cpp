@@ -97,3 +97,30 @@ TEST(StoryScreenshot, TheProloguesDotsAndTheEndingsWhite) {
   s.frames(60 * 3);
   s.save("story_ending_credits");
 }
+
+TEST(StoryScreenshot, TheCrashBarAndTheWordsForm) {
+  Shot s;
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  ASSERT_TRUE(s.engine.scenes().loadBuildList());
+  s.engine.scenes().loadScene("ErrorScreen");
+  s.frames(130);
+  auto* input = s.engine.service<tv::Input>();
+  input->script().mouseButton(s.engine.time().frameCount() + 1, 0, true);
+  s.frames(80);
+  s.save("story_crash_bar");
+  s.frames(40);
+  s.save("story_crash_override");
+  input->script().mouseButton(s.engine.time().frameCount() + 1, 0, false);
+
+  s.engine.scenes().loadScene("Credits");
+  s.frames(60 * 5);
+  for (int k = 0; k < 2; ++k) {
+    input->script().mouseButton(s.engine.time().frameCount() + 1, 0, true);
+    s.frames(1);
+    input->script().mouseButton(s.engine.time().frameCount() + 1, 0, false);
+    s.frames(2);
+  }
+  s.frames(5);
+  s.save("story_credits_form");
+  EXPECT_TRUE(s.engine.find("Credits/Field")->activeSelf());
+}
