@@ -165,6 +165,7 @@ class AsciiEffect : public ImageEffect {
   float blend = 1;      // 0: the picture, 1: characters only
   bool colored = true;  // characters take their cell's colour, else `tint`
   Color tint{0.6f, 1.0f, 0.7f, 1};
+  float saturation = 1;  // 0: the characters' ink turns grey, 1: as coloured
   ImageEffectKind effectKind() const override { return ImageEffectKind::Ascii; }
 };
 

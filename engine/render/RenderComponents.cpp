@@ -249,6 +249,7 @@ TOVIKA_COMPONENT_NAMED(tv::AsciiEffect, AsciiEffect) {
   r.field("blend", &tv::AsciiEffect::blend);
   r.field("colored", &tv::AsciiEffect::colored);
   r.field("tint", &tv::AsciiEffect::tint);
+  r.field("saturation", &tv::AsciiEffect::saturation);
 }
 
 TOVIKA_COMPONENT_NAMED(tv::EdgeDetectionEffect, EdgeDetectionEffect) {

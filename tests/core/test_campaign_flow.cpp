@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "hacking/SecurityTerminal.h"
 #include "opposition/enemySc.h"
+#include "story/Intro_text.h"
 #include "support/LevelWorld.h"
 
 namespace {
@@ -46,6 +47,9 @@ TEST(CampaignFlow, StartScreenLoadingSceneThenTheCampaignAtItsCheckpoint) {
   c.playCampaignFromMenu();
   bool sawLoading = c.engine.scenes().activeScene()->name == "loadingScreen";
   for (int i = 0; i < 40 && c.engine.scenes().activeScene()->name != "CombineTest"; ++i) {
+    // Checkpoint 0 opens with the intro; its skip goes straight on to the campaign.
+    if (c.engine.scenes().activeScene()->name == "Intro")
+      if (auto* intro = c.engine.findObjectOfType<Intro_text>(true)) intro->LoadFirstLevel();
     c.engine.frame(tv::test::kDt);
     sawLoading = sawLoading || c.engine.scenes().activeScene()->name == "loadingScreen";
   }

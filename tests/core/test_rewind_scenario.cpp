@@ -16,6 +16,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "story/Intro_text.h"
 #include "support/LevelWorld.h"
 #include "support/Paths.h"
 
@@ -118,9 +119,13 @@ TEST(RewindScenario, TheStartScreenLeadsIntoTheFirstLevel) {
   EXPECT_EQ(engine.scenes().activeScene()->name, "startMenu");
   EXPECT_EQ(engine.prefs().getString("language"), "EN");
   // The campaign button, then the loader's play button (checkpoint 0: through the intro, which
-  // goes on to the campaign's first checkpoint).
+  // goes on to the campaign's first checkpoint; its skip does so at once).
   level.playCampaignFromMenu();
-  for (int i = 0; i < 20 && engine.scenes().activeScene()->name != "CombineTest"; ++i) engine.frame(1.0f / 60.0f);
+  for (int i = 0; i < 20 && engine.scenes().activeScene()->name != "CombineTest"; ++i) {
+    if (engine.scenes().activeScene()->name == "Intro")
+      if (auto* intro = engine.findObjectOfType<Intro_text>(true)) intro->LoadFirstLevel();
+    engine.frame(1.0f / 60.0f);
+  }
   EXPECT_EQ(engine.scenes().activeScene()->name, "CombineTest");
   EXPECT_EQ(engine.scenes().activeScene()->buildIndex, 3);
   EXPECT_TRUE(engine.findWithTag("Player"));

@@ -25,10 +25,13 @@ struct ShotWorld {
   }()};
   tv::RenderService* render = nullptr;
 
-  ShotWorld() {
+  // A smaller window keeps long scenes quick to draw on a software rasterizer.
+  explicit ShotWorld(int width = 1280, int height = 720) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     tv::app::LaunchOptions o;
+    o.width = width;
+    o.height = height;
     tv::app::installServices(engine, o);
     render = engine.service<tv::RenderService>();
   }

@@ -5,6 +5,7 @@ uniform float u_Cell = 8.0;
 uniform float u_Blend = 1.0;
 uniform float u_Colored = 1.0;
 uniform vec4 u_Tint;
+uniform float u_Saturation = 1.0;
 void main() {
   vec2 px = v_UV * _MainTex_TexelSize.zw;
   vec2 cell = floor(px / u_Cell);
@@ -15,6 +16,7 @@ void main() {
   vec2 inCell = fract(px / u_Cell);
   float a = texture(_GlyphTex, vec2((index + inCell.x) / 10.0, inCell.y)).a;
   vec3 ink = u_Colored > 0.5 ? min(cc * 1.4 + 0.1, vec3(1.0)) : u_Tint.rgb;
+  ink = mix(vec3(tv_luma(ink)), ink, u_Saturation);
   vec3 art = ink * a;
   vec4 src = texture(_MainTex, v_UV);
   o_Color = vec4(mix(src.rgb, art, u_Blend), 1.0);

@@ -350,6 +350,7 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
         setF(*p, "u_Blend", math::clamp01(a->blend));
         setF(*p, "u_Colored", a->colored ? 1.0f : 0.0f);
         setV(*p, "u_Tint", v4(a->tint));
+        setF(*p, "u_Saturation", math::clamp01(a->saturation));
         drawFullscreen();
         break;
       }
