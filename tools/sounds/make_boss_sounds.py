@@ -5,7 +5,6 @@ make_sounds.py. Same format: mono, 22050 Hz, 16-bit, fixed seeds.
 
     python3 tools/sounds/make_boss_sounds.py [--out assets/sounds]
 """
-import argparse
 import math
 import os
 import sys
@@ -84,15 +83,7 @@ SOUNDS = {
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "assets", "sounds")))
-    args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    for name, make in SOUNDS.items():
-        samples = [max(-1.0, min(1.0, s)) for s in ms.normalize(make())]
-        ms.write_wav(os.path.join(args.out, name + ".wav"), samples)
-        print(name, os.path.getsize(os.path.join(args.out, name + ".wav")))
+    ms.write_set(SOUNDS, __doc__, ms.normalize)
 
 
 if __name__ == "__main__":

@@ -4,14 +4,13 @@ of make_sounds.py: fixed seeds, mono, 22050 Hz, 16-bit.
 
     python3 tools/sounds/make_dream_sounds.py [--out assets/sounds]
 """
-import argparse
 import math
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sounds import (RATE, ambience, bell, decay, envelope, gain, highpass, lowpass, mix,  # noqa: E402
+from make_sounds import (RATE, write_set, ambience, bell, decay, envelope, gain, highpass, lowpass, mix,  # noqa: E402
                          noise, normalize, note, pad, place, silence, sine, sweep, write_wav)
 
 
@@ -124,15 +123,7 @@ SOUNDS = {
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "assets", "sounds")))
-    args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    for name, make in SOUNDS.items():
-        samples = [max(-1.0, min(1.0, s)) for s in make()]
-        write_wav(os.path.join(args.out, name + ".wav"), samples)
-        print(f"{name}.wav  {len(samples) / RATE:6.2f} s")
+    write_set(SOUNDS, __doc__)
 
 
 if __name__ == "__main__":

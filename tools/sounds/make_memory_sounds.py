@@ -3,7 +3,6 @@
 - memory_clap.wav: a small crowd clapping, one loop of uneven hand claps;
 - memory_dissolve.wav: the rising shimmer of a figure coming apart.
 Fixed seeds: a run writes the same bytes."""
-import os
 import random
 
 import make_sounds as s
@@ -32,9 +31,7 @@ SOUNDS = {"memory_clap": clap_loop, "memory_dissolve": dissolve}
 
 
 def main():
-    out = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sounds"))
-    for name, make in SOUNDS.items():
-        s.write_wav(os.path.join(out, name + ".wav"), [max(-1.0, min(1.0, v)) for v in make()])
+    s.write_set(SOUNDS, __doc__)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,6 @@ take turns (each a little higher), with the helpers of make_sounds.py.
 
     python3 tools/sounds/make_overlay_sounds.py [--out assets/sounds]
 """
-import argparse
 import os
 import sys
 
@@ -36,11 +35,7 @@ SOUNDS = {
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "assets", "sounds"))
-    args = ap.parse_args()
-    for name, make in SOUNDS.items():
-        snd.write_wav(os.path.join(args.out, name + ".wav"), [max(-1.0, min(1.0, s)) for s in make()])
+    snd.write_set(SOUNDS, __doc__)
 
 
 if __name__ == "__main__":

@@ -377,22 +377,29 @@ def write_wav(path, samples):
     os.replace(tmp, path)
 
 
-def main():
+def write_set(sounds, doc=None, shape=None):
+    """Writes a generator's sounds (name: function giving samples) as WAV files in assets/sounds
+    or the folder given with --out, each clipped to [-1, 1] after `shape` (if any)."""
     here = os.path.dirname(os.path.abspath(__file__))
     default_out = os.path.normpath(os.path.join(here, "..", "..", "assets", "sounds"))
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", default=default_out, help="folder for the WAV files")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     total = 0
-    for name, make in SOUNDS.items():
-        samples = [max(-1.0, min(1.0, s)) for s in make()]
+    for name, make in sounds.items():
+        samples = make()
+        samples = [max(-1.0, min(1.0, v)) for v in (shape(samples) if shape else samples)]
         path = os.path.join(args.out, name + ".wav")
         write_wav(path, samples)
         size = os.path.getsize(path)
         total += size
         print(f"{name}.wav  {len(samples) / RATE:6.2f} s  {size // 1024:5d} KiB")
-    print(f"{len(SOUNDS)} sounds, {total / (1024 * 1024):.2f} MiB")
+    print(f"{len(sounds)} sounds, {total / (1024 * 1024):.2f} MiB")
+
+
+def main():
+    write_set(SOUNDS, __doc__)
 
 
 if __name__ == "__main__":
