@@ -93,6 +93,7 @@ struct BlendedItem {
   Mesh* mesh;
   int sub;
   size_t instance;
+  size_t seq;  // place in the list, for ties
 };
 
 inline Material* slotMaterial(Renderer& r, int sub, Material* fallback) {

@@ -59,7 +59,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
         bool isBlended = m->blended() || (m->blend == BlendMode::Opaque && p->blendSet &&
                                           (p->blend == BlendMode::Transparent || p->blend == BlendMode::Additive));
         if (isBlended)
-          blended.push_back({depthOf(b.center), r->sortingOrder, r, m, mesh, sub, 0});
+          blended.push_back({depthOf(b.center), r->sortingOrder, r, m, mesh, sub, 0, blended.size()});
         else
           opaque.push_back({p, m, mesh, sub, r->receiveShadows, depthOf(b.center), model});
       }
@@ -83,7 +83,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
           break;
       }
     }
-    blended.push_back({depthOf(b.center), r->sortingOrder, r, m, nullptr, 0, 0});
+    blended.push_back({depthOf(b.center), r->sortingOrder, r, m, nullptr, 0, 0, blended.size()});
   }
 
   // Opaque meshes sharing shader, material and mesh draw as one instanced call.
@@ -96,9 +96,11 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     return a.depth < b.depth;
   });
   // Blended things, far to near; neighbours with the same look are streamed in one call.
-  std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
+  // Ties keep the order they were listed in (a stable sort would allocate its buffer every frame).
+  std::sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
-    return a.order < b.order;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
   });
   // Blended meshes take their instance slots in drawing order, so that neighbours can share a call.
   std::vector<Mat4>& inst = instScratch_;
