@@ -95,8 +95,7 @@ LevelGenerator::Report LevelGenerator::Generate(int b, tv::Random& rng, LevelLay
   for (int drawn = 0; static_cast<int>(out.turrets.size()) < c.turrets && drawn < 1001 && !f.empty(); ++drawn) {
     const tv::Vec2 d = rng.insideUnitCircle() * 10.0f;
     const V v(d.x, 0, d.y);
-    if (std::any_of(out.terminals.begin(), out.terminals.end(),
-                    [&](const V& p) { return planeDistance(p, v) < 4.0f; }))
+    if (std::any_of(out.terminals.begin(), out.terminals.end(), [&](const V& p) { return planeDistance(p, v) < 4.0f; }))
       continue;
     out.turrets.push_back(v);
     out.angles.push_back(90.0f * std::floor(rng.range(0.0f, 4.0f)));
@@ -125,7 +124,8 @@ LevelGenerator::Report LevelGenerator::Generate(int b, tv::Random& rng, LevelLay
   for (int k = 0; k < rep.obstacleDraws && !f.empty(); ++k) {
     const int i = RandomIndex(f, rng);
     const V p = f[static_cast<size_t>(i)];
-    const auto inColumn = std::count_if(out.obstacles.begin(), out.obstacles.end(), [&](const V& o) { return o.x == p.x; });
+    const auto inColumn =
+        std::count_if(out.obstacles.begin(), out.obstacles.end(), [&](const V& o) { return o.x == p.x; });
     if (inColumn > 3) continue;
     out.obstacles.push_back(p);
     f.erase(f.begin() + i);

@@ -12,7 +12,7 @@ class LevelGenerator {
  public:
   struct Counts {
     int terminals = 0, robots = 0, drones = 0, turrets = 0;  // drones after the even correction
-    int dronesDrawn = 0;                                      // before it (what the log shows)
+    int dronesDrawn = 0;                                     // before it (what the log shows)
   };
   struct Report {
     Counts counts;
