@@ -57,7 +57,8 @@ TEST(LevelGenerator, LayoutsKeepTheirPromisesOverManySeeds) {
       dronesSeen.insert(static_cast<int>(l.drones.size()));
       if (cc.b == 0) {
         EXPECT_EQ(c.terminals, 2);
-        EXPECT_LE(l.obstacles.size() - l.terminals.size(), static_cast<size_t>(std::floor(0.25 * static_cast<double>(r.freeAtObstacles))));
+        EXPECT_LE(l.obstacles.size() - l.terminals.size(),
+                  static_cast<size_t>(std::floor(0.25 * static_cast<double>(r.freeAtObstacles))));
       }
 
       for (Kind k : {Kind::Obstacle, Kind::Terminal, Kind::Robot, Kind::Drone})
