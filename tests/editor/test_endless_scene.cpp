@@ -46,6 +46,7 @@ struct EndlessRun {
 void endlessRun(EndlessRun& r) {
   tv::Engine& e = r.e;
   PrefKeys::InfiniteCount.set(e.prefs(), 0);
+  PrefKeys::language.set(e.prefs(), "en");
   r.settle();
   EXPECT_EQ(r.counter(), "0");
   ASSERT_TRUE(e.findWithTag("Player"));
@@ -91,6 +92,7 @@ void endlessRun(EndlessRun& r) {
   const std::string lang = PrefKeys::language.get(e.prefs());
   const std::string word = SecurityTerminal_Infinite::RecordWord(
       LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, 64, lang), lang, pieces);
+  EXPECT_EQ(word, "RECORD");
   EXPECT_EQ(e.find("InfiniteHUD/RecordLabel")->getComponent<tv::Text>()->text, word + ": " + std::to_string(hacked));
 
   // A death: after 1.5 s the counter is 0; the new level has counter 0's difficulty and skills 1.

@@ -41,12 +41,12 @@ def grid():
 
 
 def hud():
-    counter = ed.text("TerminalCounter", "0", (-60, -50), (200, 80), 64, ed.ACCENT, anchor=(1, 1))
+    counter = ed.text("TerminalCounter", "0", (-140, -50), (240, 80), 64, ed.ACCENT, anchor=(1, 1))
     counter["tag"] = "TerminalCounter"
     return ed.canvas(HUD, 3, [
-        ed.text("CounterCaption", "TERMINALS", (-60, -100), (240, 30), 20, anchor=(1, 1)),
+        ed.text("CounterCaption", "TERMINALS", (-140, -100), (260, 30), 20, anchor=(1, 1)),
         counter,
-        ed.text("RecordLabel", "", (-60, -135), (300, 30), 22, anchor=(1, 1)),
+        ed.text("RecordLabel", "", (-140, -135), (260, 30), 22, anchor=(1, 1)),
     ])
 
 
@@ -70,7 +70,7 @@ def figure():
 
 def backdrop():
     """A flat wall of words lying beyond the north wall, read from above."""
-    return {"name": "Backdrop", "position": [0, 0.05, 22], "rotation": [90, 90, 0], "scale": [0.02, 0.02, 0.02],
+    return {"name": "Backdrop", "position": [0, 0.05, 27], "rotation": [90, 90, 0], "scale": [0.02, 0.02, 0.02],
             "components": [{"type": "Canvas", "fields": {"renderMode": 2}},
                            {"type": "RectTransform", "fields": {"sizeDelta": [1400, 2600]}},
                            {"type": "Text", "fields": {"text": "", "fontSize": 40, "alignment": 0,
