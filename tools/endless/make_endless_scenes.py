@@ -108,6 +108,8 @@ def infinite(level):
         grid(),
         {"name": "editedObject_folder", "children": [{"name": "editable_Enemies_folder"}]},
         ed.play_objects(level),
+        # Coarser, smaller nav tiles: every level rebakes the tiles its obstacles touch.
+        {"name": "NavSettings", "components": [comp("NavMeshSettings", cellSize=0.25, tileSize=32)]},
         room(), teleporter(), {"name": "dottedArea", "position": [19.2, 0.3, 0]},
         hud(), figure(), backdrop(), follower(),
     ]}
