@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes endless mode's scene "Infinite" (55) and points its build-list entry at it.
+"""Writes endless mode's scene "Infinite" (55) and the doodle gallery "DoodleGallery" (47), and
+points their build-list entries at them.
 
 The generator's grid and the play build's templates come from the level editor's scene tool
 (imported, not copied): the grid is switched off and woken only while a level is generated,
@@ -17,7 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "editor"))
 sys.path.insert(0, os.path.join(HERE, "..", "zones"))
-from scene_json import comp, obj, ref  # noqa: E402
+from scene_json import call, comp, obj, rect, ref  # noqa: E402
 import make_editor_scenes as ed  # noqa: E402
 
 ASSETS = ed.ASSETS
@@ -115,17 +116,53 @@ def infinite(level):
     ]}
 
 
+GALLERY = "GalleryCanvas"
+
+
+def gallery():
+    """Child 0 the backdrop, children 1 to 20 the doodle buttons (five by four), then the
+    diagnosis panel with its two texts, the quit button and the emotion caption."""
+    buttons = []
+    for i in range(20):
+        col, row = i % 5, i // 5
+        pos = (-440 + 180 * col, 170 - 110 * row)
+        buttons.append(obj("Doodle%d" % i, [rect(pos, (160, 90)), comp("Image", color=[1, 1, 1, 0.12]),
+                                           comp("Button", onClick=[])]))
+    panel_path = GALLERY + "/DiagnosisPanel"
+    panel = obj("DiagnosisPanel", [rect((300, 0), (520, 420)), comp("Image", color=ed.PANEL), comp("Button", onClick=[])], [
+        obj("DiagnosisText", [rect((-40, 0), (400, 380)), comp("Text", text="", fontSize=22, alignment=0,
+                                                               color=ed.WHITE, raycastTarget=False)]),
+        obj("PercentageText", [rect((210, 0), (90, 380)), comp("Text", text="", fontSize=22, alignment=2,
+                                                               color=ed.ACCENT, raycastTarget=False)])])
+    quit_button = ed.button("Quit", "BACK", (-540, 320), [call(GALLERY, "LocalDoodles_Canvas", "QuitScene")],
+                            size=(160, 50))
+    caption = obj("EmotionCaption", [rect((0, 300), (600, 60)), comp("Text", text="", fontSize=36, alignment=4,
+                                                                     color=ed.ACCENT, raycastTarget=False),
+                                     comp("Emotion_picker", emotionTitles="text/mental_conditions")])
+    backdrop = obj("Backdrop", [rect(stretch=True), comp("Image", color=[0.04, 0.045, 0.06, 0.96]),
+                                comp("Drawing_IgnorePanel")])
+    script = comp("LocalDoodles_Canvas", diagnosisPanel_rectTrans=ref(panel_path),
+                  diagnosisText=ref(panel_path + "/DiagnosisText"), percentageText=ref(panel_path + "/PercentageText"),
+                  mentalConditions="text/mental_conditions", quitButton=ref(GALLERY + "/Quit"))
+
+    return {"objects": [ed.canvas(GALLERY, 20, [backdrop] + buttons + [panel, quit_button, caption],
+                                       extra=[script])]}
+
+
 def main():
     level = json.load(open(os.path.join(ASSETS, "scenes", "Level_1.json")))
-    with open(os.path.join(ASSETS, "scenes", "Infinite.json"), "w") as f:
-        json.dump(infinite(level), f, indent=1)
-        f.write("\n")
+    scenes = (("Infinite", infinite(level)), ("DoodleGallery", gallery()))
+    for name, scene in scenes:
+        with open(os.path.join(ASSETS, "scenes", name + ".json"), "w") as f:
+            json.dump(scene, f, indent=1)
+            f.write("\n")
     path = os.path.join(ASSETS, "build.json")
     lines = open(path).read().split("\n")
-    for i, line in enumerate(lines):
-        if line.strip().startswith('{"name": "Infinite"'):
-            tail = "," if line.rstrip().endswith(",") else ""
-            lines[i] = '    {"name": "Infinite", "file": "scenes/Infinite.json"}%s' % tail
+    for name, _ in scenes:
+        for i, line in enumerate(lines):
+            if line.strip().startswith('{"name": "%s"' % name):
+                tail = "," if line.rstrip().endswith(",") else ""
+                lines[i] = '    {"name": "%s", "file": "scenes/%s.json"}%s' % (name, name, tail)
     open(path, "w").write("\n".join(lines))
 
 
