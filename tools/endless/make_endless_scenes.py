@@ -125,7 +125,7 @@ def gallery():
     buttons = []
     for i in range(20):
         col, row = i % 5, i // 5
-        pos = (-440 + 180 * col, 170 - 110 * row)
+        pos = (-360 + 180 * col, 170 - 110 * row)
         buttons.append(obj("Doodle%d" % i, [rect(pos, (160, 90)), comp("Image", color=[1, 1, 1, 0.12]),
                                            comp("Button", onClick=[])]))
     panel_path = GALLERY + "/DiagnosisPanel"
