@@ -84,8 +84,9 @@ TEST(DoodleGallery, BlankRuleAndDecoding) {
   auto fixture = [](const char* n) {
     return tv::Resources::readFile(std::string(TOVIKA_FIXTURE_DIR) + "/doodles/" + n).value_or("");
   };
-  for (const Case& c : {Case{fixture("0.png"), true, false}, Case{"", false, false}, Case{fixture("3.png"), false, true},
-                        Case{fixture("5.png"), false, true}, Case{std::string((1 << 20) + 1, 'x'), false, true}}) {
+  for (const Case& c :
+       {Case{fixture("0.png"), true, false}, Case{"", false, false}, Case{fixture("3.png"), false, true},
+        Case{fixture("5.png"), false, true}, Case{std::string((1 << 20) + 1, 'x'), false, true}}) {
     std::string why;
     EXPECT_EQ(LocalDoodles_Canvas::DecodeDoodle(c.bytes, why) != nullptr, c.decodes) << c.bytes.size();
     EXPECT_EQ(!why.empty(), c.logged) << why;
@@ -117,7 +118,8 @@ TEST(DoodleGallery, FixturesShowDiagnoseAndShrinkBack) {
   EXPECT_EQ(rt->anchoredPosition(), tv::Vec2(-240, 0));
   EXPECT_FALSE(gal.clickable(0)) << "only the enlarged doodle answers";
   const std::string& text = g->diagnosisText->text;
-  for (int i = 1; i <= 6; ++i) EXPECT_NE(text.find(g->mentalConditions_array[static_cast<size_t>(10 * i)] + ": "), std::string::npos) << i;
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_NE(text.find(g->mentalConditions_array[static_cast<size_t>(10 * i)] + ": "), std::string::npos) << i;
   EXPECT_EQ(g->percentageText->text, "\n\n100%\n100%\n100%\n100%\n100%\n100%\n");
   EXPECT_NE(text.find(LocalizationManager::LocalizeWord_ByInt("en", 49)), std::string::npos);
   // The panel shrinks it back home; the missing doodle stays off.

@@ -112,7 +112,8 @@ void endlessRun(EndlessRun& r) {
 
 TEST(EndlessScene, RunCountsHacksCarriesSkillsAndRestartsOnDeath) {
   tv::test::LevelWorld w;
-  ASSERT_TRUE(w.open("Infinite"));
+  ASSERT_TRUE(w.open("Scenes/Infinite"));  // the start menu's way in
+  ASSERT_EQ(w.e().scenes().activeScene()->name, "Infinite");
   EndlessRun r{w.e()};
   endlessRun(r);
 }
