@@ -113,7 +113,14 @@ TEST(DoodleGallery, FixturesShowDiagnoseAndShrinkBack) {
   tv::RectTransform* rt = g->buttonRects[2].get();
   const tv::Vec2 home = rt->anchoredPosition(), small = rt->sizeDelta;
   gal.tap(2);
-  gal.frames(120);
+  int steps = 0;  // t = 0.1 .. 0.9 in floats, then the end size: ten changes, a frame each
+  for (int f = 0; f < 20; ++f) {
+    const tv::Vec2 was = rt->sizeDelta;
+    gal.frames(1);
+    steps += rt->sizeDelta != was;
+  }
+  EXPECT_EQ(steps, 10);
+  gal.frames(100);
   EXPECT_EQ(rt->sizeDelta, g->maxSize);
   EXPECT_EQ(rt->anchoredPosition(), tv::Vec2(-240, 0));
   EXPECT_FALSE(gal.clickable(0)) << "only the enlarged doodle answers";

@@ -2,8 +2,8 @@
 // and the marker canvas finds the avatar that replaced the old one.
 #include <gtest/gtest.h>
 
-#include "editor/InfiniteCanvas.h"
 #include "editor/Inf_Obst_script.h"
+#include "editor/InfiniteCanvas.h"
 #include "editor/Infinite_backdrop_words.h"
 #include "engine/core/Engine.h"
 #include "support/Clock.h"

@@ -83,7 +83,11 @@ void endlessRun(EndlessRun& r) {
   r.tp()->onTriggerEnter(*col);
   r.tp()->onTriggerEnter(*col);  // a second entry starts nothing
   EXPECT_TRUE(r.tp()->Generating());
+  r.tp()->player_script->alive = false;  // caught on the way out: the run goes on
   r.settle();
+  r.frames(120);
+  EXPECT_FALSE(r.tp()->regenerating);
+  r.shot("endless_next_level");
   EXPECT_EQ(r.countsLines(), before + 1);
   EXPECT_NE(e.findWithTag("Player"), avatar);
   EXPECT_EQ(e.findWithTag("Player")->getComponent<PlayerSkills>()->hackLevel, 5);
@@ -102,6 +106,7 @@ void endlessRun(EndlessRun& r) {
   r.frames(40);
   EXPECT_EQ(r.counter(), "0");
   r.settle();
+  r.shot("endless_after_death");
   EXPECT_EQ(grid->level.robots.size(), 3u);
   EXPECT_TRUE(grid->level.turrets.empty());
   EXPECT_EQ(e.findWithTag("Player")->getComponent<PlayerSkills>()->hackLevel, 1);
