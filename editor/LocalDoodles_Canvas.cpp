@@ -192,8 +192,8 @@ void LocalDoodles_Canvas::Button_Click(int index) {
   for (int i = 0; i < imgCount; ++i)
     if (buttonComps[static_cast<size_t>(i)] == clickedButton) b = i;
   if (rt->sizeDelta == maxSize) {
-    resize_ = startRoutine(GraduallyChangeButtonSize(b, maxSize, buttonSize_orig, rt->anchoredPosition(),
-                                                     clickedButtonPosition, true));
+    resize_ = startRoutine(
+        GraduallyChangeButtonSize(b, maxSize, buttonSize_orig, rt->anchoredPosition(), clickedButtonPosition, true));
   } else {
     clickedButtonPosition = rt->anchoredPosition();
     resize_ = startRoutine(
