@@ -6,6 +6,7 @@
 #include "core/PrefKeys.h"
 #include "core/doorScript.h"
 #include "editor/Edit_canvas_script.h"
+#include "editor/LevelGenerator.h"
 #include "editor/LevelNames.h"
 #include "editor/LevelText.h"
 #include "engine/core/Engine.h"
@@ -44,6 +45,7 @@ TOVIKA_COMPONENT(Edit_boxes) {
   r.method("SaveLists", &Edit_boxes::SaveLists);
   r.method("InstantiateObjects", &Edit_boxes::InstantiateObjects);
   r.method("DeleteObjects", &Edit_boxes::DeleteObjects);
+  r.method("Randomize", &Edit_boxes::Randomize);
 }
 
 namespace {
@@ -151,6 +153,8 @@ void Edit_boxes::pointerWorld(tv::Vec3& out) const {
 }
 
 void Edit_boxes::update() {
+  // Without an editor panel (endless mode) the grid only shows what the generator made.
+  if (!edit_canvas_script) return;
   tv::Engine& e = engine();
   tv::Input* in = e.service<tv::Input>();
   if (!in || !cam) return;
@@ -485,4 +489,36 @@ void Edit_boxes::DeleteObjects() {
   }
   if (editable_enemies_folder)
     for (tv::Transform* c : editable_enemies_folder->transform().children()) e.destroy(c->gameObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Endless mode
+
+void Edit_boxes::Remove_CreatePerimeter(std::vector<tv::Vec3>& list, int i) {
+  LevelGenerator::RemovePerimeter(list, i);
+}
+
+int Edit_boxes::ReturnRandomIndex_VectorList(const std::vector<tv::Vec3>& list) {
+  return LevelGenerator::RandomIndex(list, engine().random());
+}
+
+void Edit_boxes::Randomize() {
+  tv::Engine& e = engine();
+  ResetLists();
+  e.log().info("BlocksPerRow: " + std::to_string(BlocksPerRow));
+  int b = 0;
+  tv::GameObject* counter = e.find("TerminalCounter");
+  tv::Text* text = counter ? counter->getComponent<tv::Text>() : nullptr;
+  if (!text) {
+    e.log().warn("Edit_boxes: no \"TerminalCounter\" text; the layout is made for counter 0");
+  } else {
+    std::string why;
+    b = LevelGenerator::ReadCounter(text->text, why);
+    if (!why.empty()) e.log().warn("Edit_boxes: the run counter " + why + "; the layout is made for counter 0");
+  }
+  const LevelGenerator::Report r = LevelGenerator::Generate(b, e.random(), level);
+  const LevelGenerator::Counts& c = r.counts;
+  e.log().info(std::to_string(c.terminals) + " : " + std::to_string(c.robots) + " : " + std::to_string(c.dronesDrawn) +
+               " : " + std::to_string(c.turrets));
+  UpdateLabels();
 }

@@ -90,6 +90,11 @@ class Edit_boxes : public tv::Behaviour {
 
   void InstantiateObjects();
   void DeleteObjects();
+
+  // Endless mode: a random layout for the run counter (the "TerminalCounter" text).
+  void Randomize();
+  static void Remove_CreatePerimeter(std::vector<tv::Vec3>& list, int i);
+  int ReturnRandomIndex_VectorList(const std::vector<tv::Vec3>& list);
   // Where a built obstacle goes and how thick it is: border cells are pulled in to 11.65 and
   // thinned to 1.6 so the outer walls stay clear of them.
   static void BorderObstacle(const tv::Vec3& cell, tv::Vec3& localPos, tv::Vec3& scale);
