@@ -331,29 +331,60 @@ void Engine::dontDestroyOnLoad(GameObject* go) {
   root->setSceneRecursive(ps);
 }
 
+namespace {
+void walkAll(GameObject* go, const std::function<void(GameObject*)>& fn) {
+  fn(go);
+  for (Transform* c : go->transform().children()) walkAll(c->gameObject(), fn);
+}
+
+// Active objects in the order forEachObject visits them; an inactive object's whole subtree is
+// inactive, so it is passed over. Stops once `f` says so. The finders run at every start of a
+// behaviour, so a level built at run time asks thousands of them.
+template <class F>
+bool walkActive(GameObject* go, F& f) {
+  if (!go->activeInHierarchy()) return false;
+  if (f(go)) return true;
+  for (Transform* c : go->transform().children())
+    if (walkActive(c->gameObject(), f)) return true;
+  return false;
+}
+
+template <class F>
+void eachActive(const SceneManager& scenes, F f) {
+  bool done = false;
+  scenes.eachLoadedScene([&](Scene* s) {
+    for (GameObject* r : s->roots)
+      if (!done && walkActive(r, f)) done = true;
+  });
+}
+}  // namespace
+
 void Engine::forEachObject(const std::function<void(GameObject*)>& fn) const {
-  std::function<void(GameObject*)> walk = [&](GameObject* go) {
-    fn(go);
-    for (Transform* c : go->transform().children()) walk(c->gameObject());
-  };
   for (Scene* s : scenes_->loadedScenes()) {
     auto roots = s->roots;  // fn may not change the hierarchy, but be safe about it
-    for (GameObject* r : roots) walk(r);
+    for (GameObject* r : roots) walkAll(r, fn);
   }
+}
+
+void Engine::forEachActiveObject(const std::function<bool(GameObject*)>& fn) const {
+  eachActive(*scenes_, [&](GameObject* go) { return fn(go); });
 }
 
 GameObject* Engine::findWithTag(const std::string& tag) const {
   GameObject* found = nullptr;
-  forEachObject([&](GameObject* go) {
-    if (!found && go->activeInHierarchy() && go->tag == tag) found = go;
+  eachActive(*scenes_, [&](GameObject* go) {
+    if (go->tag != tag) return false;
+    found = go;
+    return true;
   });
   return found;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
-  forEachObject([&](GameObject* go) {
-    if (go->activeInHierarchy() && go->tag == tag) out.push_back(go);
+  eachActive(*scenes_, [&](GameObject* go) {
+    if (go->tag == tag) out.push_back(go);
+    return false;
   });
   return out;
 }
@@ -374,8 +405,10 @@ GameObject* Engine::find(const std::string& nameOrPath) const {
     return nullptr;
   }
   GameObject* found = nullptr;
-  forEachObject([&](GameObject* go) {
-    if (!found && go->activeInHierarchy() && go->name == nameOrPath) found = go;
+  eachActive(*scenes_, [&](GameObject* go) {
+    if (go->name != nameOrPath) return false;
+    found = go;
+    return true;
   });
   return found;
 }

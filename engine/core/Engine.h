@@ -76,19 +76,26 @@ class Engine {
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
     T* found = nullptr;
+    if (!includeInactive) {
+      forEachActiveObject([&](GameObject* go) { return (found = go->getComponent<T>()) != nullptr; });
+      return found;
+    }
     forEachObject([&](GameObject* go) {
-      if (found || (!includeInactive && !go->activeInHierarchy())) return;
-      found = go->getComponent<T>();
+      if (!found) found = go->getComponent<T>();
     });
     return found;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    forEachObject([&](GameObject* go) {
-      if (!includeInactive && !go->activeInHierarchy()) return;
+    auto take = [&](GameObject* go) {
       for (T* c : go->getComponents<T>()) out.push_back(c);
-    });
+      return false;
+    };
+    if (includeInactive)
+      forEachObject([&](GameObject* go) { take(go); });
+    else
+      forEachActiveObject(take);
     return out;
   }
   // The T of every active object with the tag (objects without one are left out), in
@@ -96,14 +103,18 @@ class Engine {
   template <class T>
   std::vector<T*> componentsWithTag(const std::string& tag) const {
     std::vector<T*> out;
-    forEachObject([&](GameObject* go) {
-      if (!go->activeInHierarchy() || go->tag != tag) return;
-      if (T* c = go->getComponent<T>()) out.push_back(c);
+    forEachActiveObject([&](GameObject* go) {
+      if (go->tag == tag)
+        if (T* c = go->getComponent<T>()) out.push_back(c);
+      return false;
     });
     return out;
   }
   // Every object of every loaded scene, in load then hierarchy order.
   void forEachObject(const std::function<void(GameObject*)>& fn) const;
+  // The active ones among them, in the same order (an inactive object's subtree is passed over),
+  // until `fn` returns true.
+  void forEachActiveObject(const std::function<bool(GameObject*)>& fn) const;
   size_t objectCount() const { return objects_.size(); }
 
   // Servers.

@@ -111,7 +111,16 @@ struct NavImpl {
   void markDirty(uint64_t id, NavSource& src);
   void refreshSource(NavSource& src, NavRole role, bool fromCollider);
   void dirtyBounds(const Bounds& b);
-  void buildTile(int tx, int tz);
+  // A tile's mesh data, built from the sources alone (touches nothing else, so tiles build side
+  // by side); warning says why there is none when that needs saying.
+  struct TileData {
+    int tx = 0, tz = 0;
+    unsigned char* data = nullptr;
+    int size = 0;
+    std::string warning;
+  };
+  TileData makeTile(int tx, int tz) const;
+  void buildTiles(const std::vector<std::pair<int, int>>& todo);
   void checkObstacles(double now);
 
   // Queries.

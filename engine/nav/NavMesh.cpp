@@ -4,7 +4,9 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavInternal.h"
@@ -268,21 +270,50 @@ void NavImpl::flush() {
     }
   }
   if (!dirtyTiles.empty()) {
-    auto todo = std::move(dirtyTiles);
+    std::vector<std::pair<int, int>> todo(dirtyTiles.begin(), dirtyTiles.end());
     dirtyTiles.clear();
-    for (auto [tx, tz] : todo) buildTile(tx, tz);
+    buildTiles(todo);
     ++version;
     replanAll();
   }
   flushing = false;
 }
 
-void NavImpl::buildTile(int tx, int tz) {
-  if (tiles.count({tx, tz})) {
-    dtTileRef ref = mesh->getTileRefAt(tx, tz, 0);
-    if (ref) mesh->removeTile(ref, nullptr, nullptr);
-    tiles.erase({tx, tz});
+void NavImpl::buildTiles(const std::vector<std::pair<int, int>>& todo) {
+  for (auto [tx, tz] : todo)
+    if (tiles.count({tx, tz})) {
+      dtTileRef ref = mesh->getTileRefAt(tx, tz, 0);
+      if (ref) mesh->removeTile(ref, nullptr, nullptr);
+      tiles.erase({tx, tz});
+    }
+  // Tiles are independent: a rebake of many (a level built at run time) shares the cores, and
+  // the mesh gets them in the same order whatever the threads did.
+  std::vector<TileData> built(todo.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < todo.size(); i = next++) built[i] = makeTile(todo[i].first, todo[i].second);
+  };
+  const size_t threads = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& th : pool) th.join();
+  for (TileData& t : built) {
+    if (!t.warning.empty()) engine.log().warn(t.warning);
+    if (!t.data) continue;
+    if (dtStatusFailed(mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(t.data);
+      engine.log().warnf("navigation: tile {},{} could not join the mesh (at most {} tiles)", t.tx, t.tz, kMaxTiles);
+      continue;
+    }
+    tiles.insert({t.tx, t.tz});
   }
+}
+
+NavImpl::TileData NavImpl::makeTile(int tx, int tz) const {
+  TileData out;
+  out.tx = tx;
+  out.tz = tz;
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -341,7 +372,7 @@ void NavImpl::buildTile(int tx, int tz) {
   };
   for (auto& [k, src] : colliders) take(src);
   for (auto& [k, src] : obstacles) take(src);
-  if (!anyFloor) return;
+  if (!anyFloor) return out;
   cfg.bmin[1] = ymin - 1.0f;
   cfg.bmax[1] = ymax + 1.0f;
 
@@ -383,8 +414,8 @@ void NavImpl::buildTile(int tx, int tz) {
          rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
   }
   if (ok && pmesh->npolys > kMaxPolysPerTile) {
-    engine.log().warnf("navigation: tile {},{} has {} polygons, more than {}; it is left out", tx, tz, pmesh->npolys,
-                       kMaxPolysPerTile);
+    out.warning = fmt::format("navigation: tile {},{} has {} polygons, more than {}; it is left out", tx, tz,
+                              pmesh->npolys, kMaxPolysPerTile);
     ok = false;
   }
   if (ok) {
@@ -414,16 +445,14 @@ void NavImpl::buildTile(int tx, int tz) {
     p.ch = cfg.ch;
     p.buildBvTree = true;
     ok = dtCreateNavMeshData(&p, &data, &size);
-    if (!ok) engine.log().warnf("navigation: tile {},{} could not be packed; it is left out", tx, tz);
+    if (!ok) out.warning = fmt::format("navigation: tile {},{} could not be packed; it is left out", tx, tz);
   }
   cleanup();
-  if (!ok) return;
-  if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(data);
-    engine.log().warnf("navigation: tile {},{} could not join the mesh (at most {} tiles)", tx, tz, kMaxTiles);
-    return;
+  if (ok) {
+    out.data = data;
+    out.size = size;
   }
-  tiles.insert({tx, tz});
+  return out;
 }
 
 // ---------------------------------------------------------------- queries

@@ -58,6 +58,12 @@ class SceneManager {
   Scene* sceneAt(int i) const;
   // Loaded scenes in load order; the kept-across-loads scene comes last when it exists.
   std::vector<Scene*> loadedScenes() const;
+  // The same scenes, in the same order, without making a list.
+  template <class F>
+  void eachLoadedScene(F&& f) const {
+    for (auto& s : scenes_) f(s.get());
+    if (persistent_) f(persistent_.get());
+  }
 
   // An empty scene made at run time (tests, generated levels).
   Scene* createScene(const std::string& name);
