@@ -15,7 +15,8 @@ TOVIKA_COMPONENT(Tovika_Image_From_Server) {
 }
 
 void Tovika_Image_From_Server::update() {
-  if (tv::Input* in = engine().service<tv::Input>(); in && in->getKeyDown("c")) startRoutine(GetImage_ParseCountryCode());
+  if (tv::Input* in = engine().service<tv::Input>(); in && in->getKeyDown("c"))
+    startRoutine(GetImage_ParseCountryCode());
 }
 
 tv::Routine Tovika_Image_From_Server::GetImage_ParseCountryCode() {
