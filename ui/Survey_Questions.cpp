@@ -86,8 +86,7 @@ void Survey_Questions::start() {
 
 void Survey_Questions::update() {
   if (answered || !survey_percent_image) return;
-  survey_percent_image->fillAmount =
-      static_cast<float>(std::sin(2 * engine().time().unscaledTime()) * 0.5 + 0.5);
+  survey_percent_image->fillAmount = static_cast<float>(std::sin(2 * engine().time().unscaledTime()) * 0.5 + 0.5);
 }
 
 void Survey_Questions::ShowSurvey() {

@@ -1,0 +1,111 @@
+#pragma once
+// A web server on 127.0.0.1 (a port the system picks) for the game's online clients: each test
+// says what a path answers and reads back what was asked. Nothing here reaches past loopback.
+#include <httplib.h>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/Web.h"
+
+namespace tv::test {
+
+struct Asked {
+  std::string method, path;
+  std::map<std::string, std::string> params;  // decoded query (or form) values
+  std::string rawQuery;                       // the query as it came over the wire
+};
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string type = "text/plain";
+  int delayMs = 0;  // answers this late (a reply a client should have dropped)
+};
+
+class LoopbackServer {
+ public:
+  using Handler = std::function<Reply(const Asked&)>;
+
+  LoopbackServer() {
+    auto serve = [this](const httplib::Request& q, httplib::Response& r) {
+      Asked a{q.method, q.path, {}, {}};
+      for (const auto& [k, v] : q.params) a.params[k] = v;
+      const size_t at = q.target.find('?');
+      if (at != std::string::npos) a.rawQuery = q.target.substr(at + 1);
+      Handler h;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        asked_.push_back(a);
+        auto it = routes_.find(q.path);
+        if (it != routes_.end()) h = it->second;
+      }
+      Reply rep = h ? h(a) : Reply{404, "no such page"};
+      if (rep.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(rep.delayMs));
+      r.status = rep.status;
+      r.set_content(rep.body, rep.type);
+    };
+    http_.Get(".*", serve);
+    http_.Post(".*", serve);
+    port_ = http_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { http_.listen_after_bind(); });
+  }
+  ~LoopbackServer() {
+    http_.stop();
+    thread_.join();
+  }
+
+  void on(const std::string& path, Handler h) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_[path] = std::move(h);
+  }
+  void answer(const std::string& path, Reply r) {
+    on(path, [r](const Asked&) { return r; });
+  }
+  std::vector<Asked> asked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return asked_;
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int port() const { return port_; }
+
+ private:
+  httplib::Server http_;
+  std::thread thread_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::map<std::string, Handler> routes_;
+  std::vector<Asked> asked_;
+};
+
+// Points the engine's hosts at `base` (every named host; "" is offline) and keeps its web server
+// to loopback. The fixed values are the game's own settings.
+inline tv::Web* pointHostsAt(tv::Engine& e, const std::string& base) {
+  tv::Settings* s = tv::Settings::install(e);
+  tv::Web* w = tv::Web::install(e);
+  w->loopbackOnly = true;
+  nlohmann::json root = s->root();
+  for (const char* h : {"scoreServer", "makerServer", "imageSearch"}) root["hosts"][h] = base;
+  s->loadText(root.dump(), "", e.log());
+  return w;
+}
+
+// Frames until `done` holds, letting loopback replies land; the bound only keeps a broken build
+// from hanging.
+inline bool pumpUntil(tv::Engine& e, const std::function<bool()>& done, int maxFrames = 3000) {
+  tv::Web* w = tv::Web::install(e);
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    w->waitForActivity(5);
+    e.frame(1.0f / 60.0f);
+  }
+  return done();
+}
+
+}  // namespace tv::test
