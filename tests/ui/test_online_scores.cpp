@@ -106,8 +106,12 @@ TEST(ScoreServer, DigestAndPlatformCleanUp) {
   EXPECT_EQ(tv::digest::md5Hex("96android"), "b22f8c24d3ef20e95c679dc170b44908");
   EXPECT_EQ(tv::digest::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
   const std::pair<const char*, const char*> cases[] = {
-      {"Mac OS X 10.15.7", "mac"}, {"iPhone OS 17.1", "ios"},     {"Android OS 13 / API-33", "android"},
-      {"Windows 11 (10.0.22000)", "win"}, {"iPadOS 16", "ipad"}, {"Linux 6.1.0 x86_64", "linux 6.1.0 x86_64"},
+      {"Mac OS X 10.15.7", "mac"},
+      {"iPhone OS 17.1", "ios"},
+      {"Android OS 13 / API-33", "android"},
+      {"Windows 11 (10.0.22000)", "win"},
+      {"iPadOS 16", "ipad"},
+      {"Linux 6.1.0 x86_64", "linux 6.1.0 x86_64"},
       // Tests apply in order on the result: "darwin" holds "win" once "mac" is gone.
       {"MacDarwin", "mac"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(UI_script::CleanUpPlatform(in), out) << in;
@@ -146,8 +150,8 @@ TEST(ScoreServer, TopFiveParserAndRankTexts) {
     EXPECT_EQ(r.name(4), "P5");
     EXPECT_EQ(r.score(4), "5.00");
   }
-  const std::pair<const char*, const char*> ranks[] = {
-      {"UNRANKED", "---"}, {"12", "#12"}, {"9999", "#9999"}, {"10000", ">9999"}, {"abc", "---"}, {"", "---"}};
+  const std::pair<const char*, const char*> ranks[] = {{"UNRANKED", "---"}, {"12", "#12"},  {"9999", "#9999"},
+                                                       {"10000", ">9999"},  {"abc", "---"}, {"", "---"}};
   for (const auto& [reply, shown] : ranks) EXPECT_EQ(scoreboard::rankText(reply), shown) << reply;
   EXPECT_EQ(scoreboard::rankText(12000), ">9999");
 }
@@ -281,8 +285,8 @@ TEST(ScoreServer, LevelPanelDropsAStaleReplyAndCachesByItsOwnNumber) {
 
 TEST(PlatformLeaderboards, IdentifiersRowsAndRanksOverTheGameService) {
   tv::test::LevelWorld w;
-  auto* fake = static_cast<tv::FakeGameService*>(
-      tv::installGameService(w.engine, std::make_unique<tv::FakeGameService>()));
+  auto* fake =
+      static_cast<tv::FakeGameService*>(tv::installGameService(w.engine, std::make_unique<tv::FakeGameService>()));
   ASSERT_TRUE(w.open("Level_1"));  // build index 2
   w.frames(2);
   UI_script* hud = w.engine.findWithTag("UI")->getComponent<UI_script>();
