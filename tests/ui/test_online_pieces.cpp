@@ -143,8 +143,7 @@ TEST(ServerPictures, PlaceholderNamesAndPicturesWithoutACountry) {
   EXPECT_EQ(Encouraging_Tovika::FlagAddress("/data", "aj"), "jar:file:///data!/assets/flags-mini/aj.png");
 
   LoopbackServer server;
-  server.answer("/tovika_image_fetch.php",
-                Reply{200, pngOf(picture(16, 16, bits("1010100100"), "MIRA")), "image/png"});
+  server.answer("/tovika_image_fetch.php", Reply{200, pngOf(picture(16, 16, bits("1010100100"), "MIRA")), "image/png"});
   World w2(server.base());
   auto f2 = w2.make<Encouraging_Tovika>("Figure");
   f2->startRoutine(f2->FetchOnlineImg());
@@ -183,7 +182,7 @@ TEST(SurveyStation, SharesOfAResult) {
     float r;
     int p1, p2;
   } cases[] = {{"3:1", true, 0.75f, 75, 25}, {"1:7", true, 0.125f, 12, 88}, {"1:1", true, 0.5f, 50, 50},
-               {"0:0", false, 0, 0, 0},      {"abc", false, 0, 0, 0},      {"5", false, 0, 0, 0},
+               {"0:0", false, 0, 0, 0},      {"abc", false, 0, 0, 0},       {"5", false, 0, 0, 0},
                {"-1:3", false, 0, 0, 0},     {"2:3:4", false, 0, 0, 0}};
   for (const Case& c : cases) {
     float r = 0;
@@ -246,7 +245,9 @@ TEST(SurveyStation, NothingToShareMarksNothing) {
   for (const Case& c : cases) {
     LoopbackServer server;
     const std::string list = c.list, result = c.result;
-    server.on("/survey.php", [list, result](const Asked& a) { return Reply{200, a.params.count("fetch") ? list : result}; });
+    server.on("/survey.php", [list, result](const Asked& a) {
+      return Reply{200, a.params.count("fetch") ? list : result};
+    });
     Survey w(server.base(), c.station, c.answeredBefore);
     w.frames(1);
     if (c.answeredBefore) PrefKeys::stationAnswered(c.station).set(w.e.prefs(), 0);  // is it written again?
@@ -271,9 +272,9 @@ TEST(ChangeLog, PlainTextOnSuccessAFixedMessageOnError) {
   LoopbackServer server;
   server.answer("/php/", Reply{200, "1.1 <b>fixed</b> doors"});
   server.answer("/bad/php/", Reply{500, "oops"});
-  for (const auto& [base, shown] : {std::pair<std::string, std::string>{server.base(), "1.1 <b>fixed</b> doors"},
-                                    {server.base() + "/bad",
-                                     "server error - server may be experiencing issues. or your internet is broken."}}) {
+  for (const auto& [base, shown] :
+       {std::pair<std::string, std::string>{server.base(), "1.1 <b>fixed</b> doors"},
+        {server.base() + "/bad", "server error - server may be experiencing issues. or your internet is broken."}}) {
     World w(base);
     tv::GameObject* go = w.e.createObject("ChangeLog");
     tv::Text* t = go->addComponent<tv::Text>();
@@ -320,7 +321,8 @@ TEST(TextArt, SearchPageScrape) {
       "<div data-url=\"file:///etc/passwd\">\n"
       "<div data-url=\"javascript:alert(1)\">\n"
       "<div data-url=nothing>\n";
-  EXPECT_EQ(WebToAscii::ScrapeImageAddresses(page), (std::vector<std::string>{"https://img/first.png", "http://img/2.jpg"}));
+  EXPECT_EQ(WebToAscii::ScrapeImageAddresses(page),
+            (std::vector<std::string>{"https://img/first.png", "http://img/2.jpg"}));
   std::string many;
   for (int i = 0; i < 60; ++i) many += "<i data-url=\"http://img/" + std::to_string(i) + ".png\">\n";
   const auto urls = WebToAscii::ScrapeImageAddresses(many);

@@ -387,6 +387,20 @@ more_info = canvas("MoreInfoCanvas", 2, [obj("Page", [rect(stretch=True)], [
     text("Version", "", (0, -130), (300, 30), 18, DIM,
          extra=[comp("alphaVersionText", textComp=ref("MoreInfoCanvas/Page/Version"))]),
     button("Back", "BACK", (0, -270), back_to_start("MoreInfoCanvas/Page"), size=(200, 50), row=8),
+    # The score server's change log and the picture search shown as text art, either side.
+    image("ChangeLogBack", (-490, 0), (280, 440), PANEL),
+    text("ChangeLogHeader", "CHANGE LOG", (-490, 195), (260, 30), 20, ACCENT),
+    text("ChangeLog", "", (-490, -15), (260, 380), 13, DIM, align=0, extra=[comp("ChangeLogScript")]),
+    image("WebArtBack", (490, 0), (280, 440), PANEL),
+    obj("WebArt", [rect((490, 0), (280, 440)),
+                   comp("WebToAscii", imgComp=ref("MoreInfoCanvas/Page/WebArt/Picture"),
+                        textComp=ref("MoreInfoCanvas/Page/WebArt/Art"))], [
+        obj("Picture", [rect((0, 150), (300, 150)), comp("Image", color=WHITE, raycastTarget=False)],
+            scale=[0.45, 0.45, 1]),
+        obj("Art", [rect((0, -70), (270, 290)),
+                    comp("Text", text="", font="DejaVu Sans Mono", fontSize=5, lineSpacing=0.9, alignment=1,
+                         color=ACCENT, raycastTarget=False, supportRichText=False, horizontalOverflow=1)]),
+    ]),
 ], active=False)])
 
 area = canvas("AreaCanvas", 2, [obj("Page", [rect(stretch=True)], [

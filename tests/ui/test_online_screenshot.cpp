@@ -1,0 +1,185 @@
+// What a player sees of the online pieces, drawn offscreen against a loopback server: the end
+// panel and the level panel with a server and without one, the more-info page with the change
+// log and the text art, and an answered survey.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/CubeMover.h"
+#include "core/PrefKeys.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "support/LoopbackServer.h"
+#include "support/ShotWorld.h"
+#include "ui/Survey_Questions.h"
+#include "ui/UI_script.h"
+#include "ui/startMenu_script.h"
+
+namespace {
+
+using tv::test::Asked;
+using tv::test::LoopbackServer;
+using tv::test::Reply;
+
+const char* kTopFive = "88.12~MIRA~~~~95.4~OSKAR~~~~101.25~JUN~~~~1234.5~AMARA~~~~2000~KAI~~~";
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The score and maker's server as the reference server answers.
+void serve(LoopbackServer& s) {
+  s.on("/php/", [](const Asked& a) {
+    if (a.params.count("rank")) return Reply{200, "12"};
+    if (a.params.count("info")) return Reply{200, "CHANGE LOG\n1.0  times per level, top five and ranks\n"
+                                                  "0.9  the survey stations ask the community"};
+    return Reply{200, kTopFive};
+  });
+  s.on("/survey.php", [](const Asked& a) {
+    if (a.params.count("fetch")) return Reply{200, "5:WOULD YOU TRADE YOUR MEMORIES FOR SAFETY?:YES:NO-"};
+    return Reply{200, "3:1"};
+  });
+  // A picture for the text art: a bright disc on a dark ground.
+  tv::Texture pic(120, 90, tv::Color(0.05f, 0.05f, 0.1f, 1));
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const float d = std::hypot(x - 60.0f, y - 45.0f) / 45.0f;
+      if (d < 1) pic.setPixel(x, y, tv::Color(1 - d * 0.8f, 0.9f - d * 0.6f, 0.5f, 1));
+    }
+  const std::string path = tv::test::outPath("online-shot-" + std::to_string(::getpid()) + ".png");
+  pic.savePng(path);
+  const std::string png = fileBytes(path);
+  std::filesystem::remove(path);
+  const std::string base = s.base();
+  s.on("/search", [base](const Asked&) { return Reply{200, "<i data-url=\"" + base + "/pic.png\">\n"}; });
+  s.answer("/pic.png", Reply{200, png, "image/png"});
+}
+
+std::string text(tv::Engine& e, const std::string& path) {
+  tv::GameObject* go = e.find(path);
+  return go && go->getComponent<tv::Text>() ? go->getComponent<tv::Text>()->text : "";
+}
+
+}  // namespace
+
+TEST(OnlineScreenshot, EndPanelWithAndWithoutTheServer) {
+  LoopbackServer server;
+  serve(server);
+  for (bool online : {true, false}) {
+    tv::test::ShotWorld s;
+    if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+    tv::test::pointHostsAt(s.engine, online ? server.base() : "");
+    if (!online) PrefKeys::top5(1).set(s.engine.prefs(), "90.5~CACHED~~~");
+    ASSERT_TRUE(s.engine.scenes().loadBuildList());
+    s.engine.scenes().loadScene("Level_1");
+    s.frames(30);
+    s.engine.findWithTag("Player")->getComponent<CubeMover>()->playerTimer = 95.4f;
+    UI_script* hud = s.engine.findWithTag("UI")->getComponent<UI_script>();
+    hud->EndLevel();
+    tv::test::pumpUntil(s.engine, [&] { return !online || text(s.engine, "HUD/EndPanel/Rank") == "#12"; }, 600);
+    s.frames(20);
+    tv::Texture shot;
+    s.save(online ? "online_end_panel" : "online_end_panel_offline", shot);
+    EXPECT_EQ(hud->WifiButtonImg->sprite, online ? hud->wifiOnSprite : hud->wifiOffSprite);
+    EXPECT_EQ(hud->names[0]->getComponent<tv::Text>()->text, online ? "MIRA" : "CACHED");
+  }
+}
+
+TEST(OnlineScreenshot, LevelPanelAndMoreInfoPage) {
+  LoopbackServer server;
+  serve(server);
+  for (bool online : {true, false}) {
+    tv::test::ShotWorld s;
+    if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+    tv::test::pointHostsAt(s.engine, online ? server.base() : "");
+    PrefKeys::Game_Completed.set(s.engine.prefs(), 1);
+    ASSERT_TRUE(s.engine.scenes().loadBuildList());
+    // As on a return to the menu: the splash only fades out.
+    tv::GameObject* seen = s.engine.createObject("LoadedCheck");
+    seen->tag = "LoadedCheck";
+    s.engine.dontDestroyOnLoad(seen);
+    s.engine.scenes().loadScene("startMenu");
+    s.frames(40);
+    auto* menu = s.engine.find("Menu")->getComponent<startMenu_script>();
+    menu->PressPlayButton();
+    s.frames(2);
+    s.engine.find("StorySelectorCanvas/LevelScroll/Viewport/Content/1")->getComponent<tv::Button>()->press();
+    tv::test::pumpUntil(
+        s.engine, [&] { return text(s.engine, "StorySelectorCanvas/LevelPanelHolder/LevelPanel/Name0") == (online ? "MIRA" : "NO"); },
+        600);
+    s.frames(24);
+    tv::Texture shot;
+    s.save(online ? "online_level_panel" : "online_level_panel_offline", shot);
+  }
+}
+
+TEST(OnlineScreenshot, MoreInfoPage) {
+  LoopbackServer server;
+  serve(server);
+  tv::test::ShotWorld s;
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  tv::test::pointHostsAt(s.engine, server.base());
+  ASSERT_TRUE(s.engine.scenes().loadBuildList());
+  tv::GameObject* seen = s.engine.createObject("LoadedCheck");
+  seen->tag = "LoadedCheck";
+  s.engine.dontDestroyOnLoad(seen);
+  s.engine.scenes().loadScene("startMenu");
+  s.frames(40);
+  s.engine.find("Menu")->getComponent<startMenu_script>()->PressLoaderButton();
+  s.frames(60);
+  s.engine.find("LoaderCanvas/LoaderPage/ToMoreInfo")->getComponent<tv::Button>()->press();
+  ASSERT_TRUE(tv::test::pumpUntil(s.engine, [&] { return !text(s.engine, "MoreInfoCanvas/Page/WebArt/Art").empty(); }, 600));
+  s.frames(120);
+  tv::Texture shot;
+  s.save("online_more_info", shot);
+  EXPECT_EQ(text(s.engine, "MoreInfoCanvas/Page/ChangeLog").rfind("CHANGE LOG", 0), 0u);
+}
+
+TEST(OnlineScreenshot, AnsweredSurvey) {
+  LoopbackServer server;
+  serve(server);
+  tv::test::ShotWorld s;
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  tv::test::pointHostsAt(s.engine, server.base());
+  PrefKeys::surveyStationNum.set(s.engine.prefs(), 0);
+  tv::GameObject* canvas = s.engine.createObject("Overlay");
+  canvas->addComponent<tv::RectTransform>();
+  canvas->addComponent<tv::Canvas>();
+  auto* scaler = canvas->addComponent<tv::CanvasScaler>();
+  scaler->uiScaleMode = tv::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = tv::Vec2(818, 460);
+  scaler->matchWidthOrHeight = 1;
+  auto* back = s.engine.createObject("Backdrop");
+  back->transform().setParent(&canvas->transform(), false);
+  auto* br = back->addComponent<tv::RectTransform>();
+  br->anchorMin = tv::Vec2(0, 0);
+  br->anchorMax = tv::Vec2(1, 1);
+  br->sizeDelta = tv::Vec2(0, 0);
+  back->addComponent<tv::Image>()->color = tv::Color(0.01f, 0.04f, 0.05f, 0.94f);
+  tv::GameObject* section = s.engine.createObject("SurveySection");
+  section->transform().setParent(&canvas->transform(), false);
+  auto* sr = section->addComponent<tv::RectTransform>();
+  sr->anchorMin = tv::Vec2(0, 0);
+  sr->anchorMax = tv::Vec2(1, 1);
+  sr->sizeDelta = tv::Vec2(0, 0);
+  tv::GameObject* station = s.engine.instantiate("surveyStation", &section->transform());
+  ASSERT_TRUE(station);
+  auto* q = station->getComponent<Survey_Questions>();
+  s.frames(2);
+  tv::Texture shot;
+  s.save("online_survey_intro", shot);
+  s.engine.find("Overlay/SurveySection/surveyStation/Intro/Begin")->getComponent<tv::Button>()->press();
+  ASSERT_TRUE(tv::test::pumpUntil(s.engine, [&] { return q->questionFetched; }, 600));
+  s.engine.find("Overlay/SurveySection/surveyStation/Content/Answer1")->getComponent<tv::Button>()->press();
+  ASSERT_TRUE(tv::test::pumpUntil(
+      s.engine, [&] { return PrefKeys::stationAnswered(0).get(s.engine.prefs()) == 1; }, 600));
+  s.frames(4);
+  s.save("online_survey", shot);
+  EXPECT_EQ(q->a1_percent_text->text, "75%");
+  EXPECT_EQ(PrefKeys::surveyPoints.get(s.engine.prefs()), 1);
+}
