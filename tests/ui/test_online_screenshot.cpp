@@ -36,8 +36,10 @@ std::string fileBytes(const std::string& path) {
 void serve(LoopbackServer& s) {
   s.on("/php/", [](const Asked& a) {
     if (a.params.count("rank")) return Reply{200, "12"};
-    if (a.params.count("info")) return Reply{200, "CHANGE LOG\n1.0  times per level, top five and ranks\n"
-                                                  "0.9  the survey stations ask the community"};
+    if (a.params.count("info"))
+      return Reply{200,
+                   "CHANGE LOG\n1.0  times per level, top five and ranks\n"
+                   "0.9  the survey stations ask the community"};
     return Reply{200, kTopFive};
   });
   s.on("/survey.php", [](const Asked& a) {
@@ -81,7 +83,8 @@ TEST(OnlineScreenshot, EndPanelWithAndWithoutTheServer) {
     s.engine.findWithTag("Player")->getComponent<CubeMover>()->playerTimer = 95.4f;
     UI_script* hud = s.engine.findWithTag("UI")->getComponent<UI_script>();
     hud->EndLevel();
-    tv::test::pumpUntil(s.engine, [&] { return !online || text(s.engine, "HUD/EndPanel/Rank") == "#12"; }, 600);
+    tv::test::pumpUntil(
+        s.engine, [&] { return !online || text(s.engine, "HUD/EndPanel/Rank") == "#12"; }, 600);
     s.frames(20);
     tv::Texture shot;
     s.save(online ? "online_end_panel" : "online_end_panel_offline", shot);
@@ -110,7 +113,10 @@ TEST(OnlineScreenshot, LevelPanelAndMoreInfoPage) {
     s.frames(2);
     s.engine.find("StorySelectorCanvas/LevelScroll/Viewport/Content/1")->getComponent<tv::Button>()->press();
     tv::test::pumpUntil(
-        s.engine, [&] { return text(s.engine, "StorySelectorCanvas/LevelPanelHolder/LevelPanel/Name0") == (online ? "MIRA" : "NO"); },
+        s.engine,
+        [&] {
+          return text(s.engine, "StorySelectorCanvas/LevelPanelHolder/LevelPanel/Name0") == (online ? "MIRA" : "NO");
+        },
         600);
     s.frames(24);
     tv::Texture shot;
@@ -133,7 +139,8 @@ TEST(OnlineScreenshot, MoreInfoPage) {
   s.engine.find("Menu")->getComponent<startMenu_script>()->PressLoaderButton();
   s.frames(60);
   s.engine.find("LoaderCanvas/LoaderPage/ToMoreInfo")->getComponent<tv::Button>()->press();
-  ASSERT_TRUE(tv::test::pumpUntil(s.engine, [&] { return !text(s.engine, "MoreInfoCanvas/Page/WebArt/Art").empty(); }, 600));
+  ASSERT_TRUE(tv::test::pumpUntil(
+      s.engine, [&] { return !text(s.engine, "MoreInfoCanvas/Page/WebArt/Art").empty(); }, 600));
   s.frames(120);
   tv::Texture shot;
   s.save("online_more_info", shot);
@@ -174,7 +181,8 @@ TEST(OnlineScreenshot, AnsweredSurvey) {
   tv::Texture shot;
   s.save("online_survey_intro", shot);
   s.engine.find("Overlay/SurveySection/surveyStation/Intro/Begin")->getComponent<tv::Button>()->press();
-  ASSERT_TRUE(tv::test::pumpUntil(s.engine, [&] { return q->questionFetched; }, 600));
+  ASSERT_TRUE(tv::test::pumpUntil(
+      s.engine, [&] { return q->questionFetched; }, 600));
   s.engine.find("Overlay/SurveySection/surveyStation/Content/Answer1")->getComponent<tv::Button>()->press();
   ASSERT_TRUE(tv::test::pumpUntil(
       s.engine, [&] { return PrefKeys::stationAnswered(0).get(s.engine.prefs()) == 1; }, 600));
