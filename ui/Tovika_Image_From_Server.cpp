@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Registry.h"
@@ -23,7 +24,11 @@ tv::Routine Tovika_Image_From_Server::GetImage_ParseCountryCode() {
   tv::Engine& e = engine();
   countryCodes_script = e.findObjectOfType<CountryCodes>();
   country_code = CountryCodes::Return_CountryCode(e.random().range(0, 301));
-  auto req = tv::WebRequest::get(url);
+  // A path without a scheme is asked of the maker's server, whose host is a setting.
+  const std::string lower = tv::format::toLower(url);
+  const bool absolute = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+  tv::Settings* s = tv::Settings::install(e);
+  auto req = tv::WebRequest::get(absolute ? url : (s ? s->url("makerServer", "/" + url) : ""));
   co_await tv::wait::done(req);
   if (!req->error.empty()) {
     e.log().info("error loading img");

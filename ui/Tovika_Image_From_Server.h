@@ -9,7 +9,7 @@ class CountryCodes;
 
 class Tovika_Image_From_Server : public tv::Behaviour {
  public:
-  std::string url;
+  std::string url;  // an address, or a path on the maker's server
   std::string country_code;
   tv::Ref<CountryCodes> countryCodes_script;
 

@@ -145,6 +145,10 @@ TEST(OnlineScreenshot, MoreInfoPage) {
   tv::Texture shot;
   s.save("online_more_info", shot);
   EXPECT_EQ(text(s.engine, "MoreInfoCanvas/Page/ChangeLog").rfind("CHANGE LOG", 0), 0u);
+  // Behind the page: the station with the encouraging figure.
+  s.engine.find("MoreInfoCanvas/Page")->setActive(false);
+  s.frames(2);
+  s.save("online_more_info_station", shot);
 }
 
 TEST(OnlineScreenshot, AnsweredSurvey) {

@@ -94,6 +94,31 @@ def station(name, at, label, hue):
     ])
 
 
+def encouraging_figure(at):
+    """A figure of the main character standing at the more-info station with its (hidden) speech
+    box: the pictures of other players would show there. Key C fetches one and reads its country."""
+    speech = obj("SpeechCanvas", [comp("RectTransform", sizeDelta=[300, 220]),
+                                  comp("Canvas", renderMode=2), comp("CanvasScaler")], [
+        obj("SpeechBox", [rect((0, 0), (300, 220)), comp("Image", color=[1, 1, 1, 0])]),
+        obj("Picture", [rect((0, 25), (128, 128)), comp("Image", color=[1, 1, 1, 0])]),
+        obj("Flag", [rect((110, 90), (5, 3.3)), comp("Image", color=[1, 1, 1, 0])], scale=[6, 6, 1]),
+        obj("Message", [rect((0, -80), (280, 40)),
+                        comp("Text", text="", fontSize=22, alignment=4, color=[0, 0, 0, 0], supportRichText=False)]),
+    ], position=[0, 3.6, 0], scale=[0.01, 0.01, 0.01])
+    fig = "EncouragingFigure"
+    return obj(fig, [comp("CountryCodes"),
+                     comp("Encouraging_Tovika", canvas_obj=ref(fig + "/SpeechCanvas"),
+                          speechBox=ref(fig + "/SpeechCanvas/SpeechBox"),
+                          imageBox_in_speechBox=ref(fig + "/SpeechCanvas/Picture"),
+                          flag_image=ref(fig + "/SpeechCanvas/Flag"), message=ref(fig + "/SpeechCanvas/Message")),
+                     comp("Tovika_Image_From_Server", url="tovika_image_fetch.php?random=3")], [
+        prim("Body", "Capsule", (0, 1, 0), (0.7, 0.8, 0.55), "materials/menu_glow_cyan"),
+        prim("Head", "Sphere", (0, 2.15, 0), (0.75, 0.75, 0.75), "materials/menu_glow_cyan"),
+        prim("Visor", "Cube", (0, 2.2, 0.36), (0.5, 0.12, 0.1), "materials/menu_glow_amber"),
+        speech,
+    ], position=list(at), rotation=[0, 200, 0], scale=[1.6, 1.6, 1.6])
+
+
 def back_to_start(page):
     # Every lower page returns to the loader at the start station.
     return [call("Main Camera", "StartMenu_Cam", "MoveToStart", False), show(page, False),
@@ -169,6 +194,7 @@ world = [
     station("Station_Start", (0, -550, 0), "CHECKPOINTS", "materials/menu_glow_amber"),
     station("Station_Tutorial", (-1500, -550, 0), "CONTROLS", "materials/menu_glow_cyan"),
     station("Station_MoreInfo", (1500, -550, 0), "MORE INFO", "materials/menu_glow_cyan"),
+    encouraging_figure((1504.5, -553, 9)),
     station("Station_Files", (800, -550, 0), "DATA FILES", "materials/menu_glow_green"),
     station("Station_FileContent", (-2800, -550, 780), "FILE", "materials/menu_glow_green"),
     station("Station_Area", (0, -550, -800), "AREA", "materials/menu_glow_red"),
