@@ -149,15 +149,11 @@ void LevelPanel_script::LoadLeaderboard() {
   tv::GameService* service = engine().service<tv::GameService>();
   if (!service) return;
   service->loadScores(LeaderboardID(), tv::whileAlive(this, [this, service](std::vector<tv::GameScore> entries) {
-                        tv::Log& log = engine().log();
-                        log.info("Received " + std::to_string(entries.size()) + " scores");
+                        engine().log().info("Received " + std::to_string(entries.size()) + " scores");
                         loadingScoreboard = false;
                         LoadUsers(entries);
-                        const std::string me = service->localUser().id;
-                        for (const tv::GameScore& g : entries) {
-                          log.info("\t" + g.userId + " " + g.formattedValue + " " + g.date);
-                          if (g.userId == me && rankTextObj_text) rankTextObj_text->text = scoreboard::rankText(g.rank);
-                        }
+                        scoreboard::showEntries(engine().log(), entries, service->localUser().id,
+                                                rankTextObj_text.get());
                         if (entries.empty()) ResetScoreboard();
                       }));
 }
@@ -165,20 +161,9 @@ void LevelPanel_script::LoadLeaderboard() {
 void LevelPanel_script::LoadUsers(const std::vector<tv::GameScore>& scores_arg) {
   tv::GameService* service = engine().service<tv::GameService>();
   if (!service) return;
-  std::vector<std::string> ids;
-  for (const tv::GameScore& g : scores_arg) ids.push_back(g.userId);
-  service->loadUsers(ids, tv::whileAlive(this, [this, service](std::vector<tv::GameUser> users) {
-                       engine().log().info("Loading users");
-                       const std::string me = service->localUser().id;
-                       for (size_t i = 0; i < users.size(); ++i) {
-                         engine().log().info(users[i].userName);
-                         if (i < 5)
-                           if (tv::Text* t = row(names, i)) {
-                             t->supportRichText = false;
-                             t->text = users[i].userName;
-                           }
-                         if (users[i].id == me) myUserName = users[i].userName;
-                       }
+  service->loadUsers(scoreboard::userIds(scores_arg),
+                     tv::whileAlive(this, [this, service](std::vector<tv::GameUser> users) {
+                       scoreboard::showUsers(engine().log(), users, service->localUser().id, names, myUserName);
                        if (users.empty()) ResetScoreboard();
                      }));
 }

@@ -101,4 +101,31 @@ void fillScores(const std::vector<tv::GameScore>& entries, const Rows& scores) {
     if (tv::Text* t = rowText(scores, i)) t->text = entries[i].formattedValue;
 }
 
+std::vector<std::string> userIds(const std::vector<tv::GameScore>& entries) {
+  std::vector<std::string> ids;
+  for (const tv::GameScore& g : entries) ids.push_back(g.userId);
+  return ids;
+}
+
+void showEntries(tv::Log& log, const std::vector<tv::GameScore>& entries, const std::string& localId, tv::Text* rank) {
+  for (const tv::GameScore& g : entries) {
+    log.info("\t" + g.userId + " " + g.formattedValue + " " + g.date);
+    if (g.userId == localId && rank) rank->text = rankText(g.rank);
+  }
+}
+
+void showUsers(tv::Log& log, const std::vector<tv::GameUser>& users, const std::string& localId, const Rows& names,
+               std::string& myUserName) {
+  log.info("Loading users");
+  for (size_t i = 0; i < users.size(); ++i) {
+    log.info(users[i].userName);
+    if (i < 5)
+      if (tv::Text* t = rowText(names, i)) {
+        t->supportRichText = false;
+        t->text = users[i].userName;
+      }
+    if (users[i].id == localId) myUserName = users[i].userName;
+  }
+}
+
 }  // namespace scoreboard

@@ -10,8 +10,10 @@
 
 namespace tv {
 class Engine;
+class Log;
 class Text;
 struct GameScore;
+struct GameUser;
 }  // namespace tv
 
 namespace scoreboard {
@@ -47,5 +49,13 @@ const std::string& loadingDashes(int i);
 
 // Score rows 0..4 from the first five entries of a platform leaderboard answer.
 void fillScores(const std::vector<tv::GameScore>& entries, const Rows& scores);
+// The user ids of a leaderboard answer, in order.
+std::vector<std::string> userIds(const std::vector<tv::GameScore>& entries);
+// A leaderboard answer: each entry logged, the local user's rank onto `rank`.
+void showEntries(tv::Log& log, const std::vector<tv::GameScore>& entries, const std::string& localId, tv::Text* rank);
+// A profiles answer: "Loading users", each name logged, name rows 0..4 filled (plain text), the
+// local user's name into `myUserName`.
+void showUsers(tv::Log& log, const std::vector<tv::GameUser>& users, const std::string& localId, const Rows& names,
+               std::string& myUserName);
 
 }  // namespace scoreboard

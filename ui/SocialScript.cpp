@@ -5,6 +5,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/ScoreRows.h"
 
 TOVIKA_COMPONENT(SocialScript) {
   r.method("Authenticate", &SocialScript::Authenticate);
@@ -75,8 +76,7 @@ void SocialScript::LoadScores() {
 void SocialScript::LoadUsers(const std::vector<tv::GameScore>& scores_arg) {
   tv::GameService* service = engine().service<tv::GameService>();
   if (!service) return;
-  userIDs.clear();
-  for (const tv::GameScore& g : scores_arg) userIDs.push_back(g.userId);
+  userIDs = scoreboard::userIds(scores_arg);
   service->loadUsers(userIDs, tv::whileAlive(this, [this, service](std::vector<tv::GameUser> users) {
                        engine().log().info("Loading users");
                        const std::string me = service->localUser().id;

@@ -288,16 +288,10 @@ void UI_script::LoadLeaderboard() {
   tv::GameService* service = engine().service<tv::GameService>();
   if (!service) return;
   service->loadScores(LeaderboardID(), tv::whileAlive(this, [this, service](std::vector<tv::GameScore> entries) {
-                        tv::Log& log = engine().log();
-                        log.info("Received " + std::to_string(entries.size()) + " scores");
+                        engine().log().info("Received " + std::to_string(entries.size()) + " scores");
                         loadingScoreboard = false;
                         LoadUsers(entries);
-                        const std::string me = service->localUser().id;
-                        for (const tv::GameScore& g : entries) {
-                          log.info("\t" + g.userId + " " + g.formattedValue + " " + g.date);
-                          if (g.userId == me)
-                            if (tv::Text* r = textOf(rankTextObj)) r->text = scoreboard::rankText(g.rank);
-                        }
+                        scoreboard::showEntries(engine().log(), entries, service->localUser().id, textOf(rankTextObj));
                         scoreboard::fillScores(entries, scores);
                       }));
 }
@@ -314,14 +308,8 @@ void UI_script::LoadScores() {
                         log.info("Got " + std::to_string(entries.size()) + " scores");
                         loadingScoreboard = false;
                         scoreboard::fillScores(entries, scores);
-                        std::string lines = "Leaderboard:\n";
-                        const std::string me = service->localUser().id;
-                        for (const tv::GameScore& g : entries) {
-                          if (g.userId == me)
-                            if (tv::Text* r = textOf(rankTextObj)) r->text = scoreboard::rankText(g.rank);
-                          lines += "\t" + g.userId + " " + g.formattedValue + " " + g.date + "\n";
-                        }
-                        log.info(lines);
+                        log.info("Leaderboard:");
+                        scoreboard::showEntries(log, entries, service->localUser().id, textOf(rankTextObj));
                         LoadUsers(entries);
                       }));
 }
@@ -329,20 +317,9 @@ void UI_script::LoadScores() {
 void UI_script::LoadUsers(const std::vector<tv::GameScore>& scores_arg) {
   tv::GameService* service = engine().service<tv::GameService>();
   if (!service) return;
-  std::vector<std::string> ids;
-  for (const tv::GameScore& g : scores_arg) ids.push_back(g.userId);
-  service->loadUsers(ids, tv::whileAlive(this, [this, service](std::vector<tv::GameUser> users) {
-                       engine().log().info("Loading users");
-                       const std::string me = service->localUser().id;
-                       for (size_t i = 0; i < users.size(); ++i) {
-                         engine().log().info(users[i].userName);
-                         if (i < 5)
-                           if (tv::Text* t = scoreboard::rowText(names, i)) {
-                             t->supportRichText = false;
-                             t->text = users[i].userName;
-                           }
-                         if (users[i].id == me) myUserName = users[i].userName;
-                       }
+  service->loadUsers(scoreboard::userIds(scores_arg),
+                     tv::whileAlive(this, [this, service](std::vector<tv::GameUser> users) {
+                       scoreboard::showUsers(engine().log(), users, service->localUser().id, names, myUserName);
                        HighlightMyScore();
                      }));
 }

@@ -1,7 +1,11 @@
 #pragma once
 // A web server on 127.0.0.1 (a port the system picks) for the game's online clients: each test
 // says what a path answers and reads back what was asked. Nothing here reaches past loopback.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -83,6 +87,32 @@ class LoopbackServer {
   std::map<std::string, Handler> routes_;
   std::vector<Asked> asked_;
 };
+
+// A listening socket that never answers: requests to it can only time out.
+struct SilentPort {
+  int fd = -1;
+  int port = 0;
+  SilentPort() {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 8);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~SilentPort() { ::close(fd); }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+};
+
+// A loopback port nothing listens on: connecting is refused.
+inline int closedPort() {
+  SilentPort p;
+  return p.port;  // closed when p goes
+}
 
 // Points the engine's hosts at `base` (every named host; "" is offline) and keeps its web server
 // to loopback. The fixed values are the game's own settings.

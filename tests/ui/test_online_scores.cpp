@@ -1,11 +1,7 @@
 // The score-server client as the end panel and the level panel use it, against a loopback
 // server: the signed post, the top-five rows and their cache, the rank, every way a request
 // fails, and the platform leaderboard copies over the fake game service.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "core/CubeMover.h"
 #include "core/PrefKeys.h"
@@ -27,34 +23,8 @@ using tv::test::Asked;
 using tv::test::LoopbackServer;
 using tv::test::Reply;
 
-// A port nothing listens on: connecting is refused.
-int closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-// A port that accepts and never answers.
-struct SilentPort {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0), port = 0;
-  SilentPort() {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 8);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-  }
-  ~SilentPort() { ::close(fd); }
-};
+using tv::test::closedPort;
+using tv::test::SilentPort;
 
 // Level 1 with its HUD, its hosts pointed at `base`.
 struct Level : tv::test::LevelWorld {

@@ -67,6 +67,16 @@ std::string text(tv::Engine& e, const std::string& path) {
   return go && go->getComponent<tv::Text>() ? go->getComponent<tv::Text>()->text : "";
 }
 
+// The start menu as on a return to it: the splash only fades out.
+void openMenu(tv::test::ShotWorld& s) {
+  ASSERT_TRUE(s.engine.scenes().loadBuildList());
+  tv::GameObject* seen = s.engine.createObject("LoadedCheck");
+  seen->tag = "LoadedCheck";
+  s.engine.dontDestroyOnLoad(seen);
+  s.engine.scenes().loadScene("startMenu");
+  s.frames(40);
+}
+
 }  // namespace
 
 TEST(OnlineScreenshot, EndPanelWithAndWithoutTheServer) {
@@ -101,13 +111,7 @@ TEST(OnlineScreenshot, LevelPanelAndMoreInfoPage) {
     if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
     tv::test::pointHostsAt(s.engine, online ? server.base() : "");
     PrefKeys::Game_Completed.set(s.engine.prefs(), 1);
-    ASSERT_TRUE(s.engine.scenes().loadBuildList());
-    // As on a return to the menu: the splash only fades out.
-    tv::GameObject* seen = s.engine.createObject("LoadedCheck");
-    seen->tag = "LoadedCheck";
-    s.engine.dontDestroyOnLoad(seen);
-    s.engine.scenes().loadScene("startMenu");
-    s.frames(40);
+    openMenu(s);
     auto* menu = s.engine.find("Menu")->getComponent<startMenu_script>();
     menu->PressPlayButton();
     s.frames(2);
@@ -130,12 +134,7 @@ TEST(OnlineScreenshot, MoreInfoPage) {
   tv::test::ShotWorld s;
   if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
   tv::test::pointHostsAt(s.engine, server.base());
-  ASSERT_TRUE(s.engine.scenes().loadBuildList());
-  tv::GameObject* seen = s.engine.createObject("LoadedCheck");
-  seen->tag = "LoadedCheck";
-  s.engine.dontDestroyOnLoad(seen);
-  s.engine.scenes().loadScene("startMenu");
-  s.frames(40);
+  openMenu(s);
   s.engine.find("Menu")->getComponent<startMenu_script>()->PressLoaderButton();
   s.frames(60);
   s.engine.find("LoaderCanvas/LoaderPage/ToMoreInfo")->getComponent<tv::Button>()->press();
