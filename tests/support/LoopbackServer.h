@@ -4,9 +4,12 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Web.h"
 
@@ -113,6 +117,41 @@ inline int closedPort() {
   SilentPort p;
   return p.port;  // closed when p goes
 }
+
+// The reference server of tools/servers, started on a port the system picks; stopped with the
+// object. Empty base() when python3 or the script cannot start.
+struct ReferenceServer {
+  FILE* out = nullptr;
+  pid_t pid = 0;
+  std::string base;
+  ReferenceServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::dup2(fds[1], 1);
+      ::close(fds[0]);
+      const std::string script = std::string(TOVIKA_SOURCE_DIR) + "/tools/servers/reference_server.py";
+      ::execlp("python3", "python3", script.c_str(), "--port", "0", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    out = ::fdopen(fds[0], "r");
+    char line[256] = {};
+    if (out && std::fgets(line, sizeof line, out)) {
+      const std::string l = tv::format::trim(line);
+      const std::string lead = "listening on ";
+      if (l.rfind(lead, 0) == 0) base = l.substr(lead.size());
+    }
+  }
+  ~ReferenceServer() {
+    if (pid > 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (out) std::fclose(out);
+  }
+};
 
 // Points the engine's hosts at `base` (every named host; "" is offline) and keeps its web server
 // to loopback. The fixed values are the game's own settings.

@@ -2,11 +2,6 @@
 // server: the signed post, the top-five rows and their cache, the rank, every way a request
 // fails, and the platform leaderboard copies over the fake game service.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include "core/CubeMover.h"
 #include "core/PrefKeys.h"
@@ -309,42 +304,7 @@ TEST(PlatformLeaderboards, IdentifiersRowsAndRanksOverTheGameService) {
   EXPECT_TRUE(social->sentSuccess);  // a failed report still counts as answered
 }
 
-namespace {
-// The reference server of tools/servers, started on a port the system picks; stopped with the
-// object. Empty base() when python3 or the script cannot start.
-struct ReferenceServer {
-  FILE* out = nullptr;
-  pid_t pid = 0;
-  std::string base;
-  ReferenceServer() {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid = ::fork();
-    if (pid == 0) {
-      ::dup2(fds[1], 1);
-      ::close(fds[0]);
-      const std::string script = std::string(TOVIKA_SOURCE_DIR) + "/tools/servers/reference_server.py";
-      ::execlp("python3", "python3", script.c_str(), "--port", "0", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    out = ::fdopen(fds[0], "r");
-    char line[256] = {};
-    if (out && std::fgets(line, sizeof line, out)) {
-      const std::string l = tv::format::trim(line);
-      const std::string lead = "listening on ";
-      if (l.rfind(lead, 0) == 0) base = l.substr(lead.size());
-    }
-  }
-  ~ReferenceServer() {
-    if (pid > 0) {
-      ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (out) std::fclose(out);
-  }
-};
-}  // namespace
+using tv::test::ReferenceServer;
 
 TEST(ScoreServer, TheReferenceServerAcceptsTheGamesPost) {
   ReferenceServer server;

@@ -1,6 +1,6 @@
 // What a player sees of the online pieces, drawn offscreen against a loopback server: the end
-// panel and the level panel with a server and without one, the more-info page with the change
-// log and the text art, and an answered survey.
+// panel (against the reference server) and the level panel with a server and without one, the more-info page with the
+// change log and the text art, and an answered survey.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,12 +80,14 @@ void openMenu(tv::test::ShotWorld& s) {
 }  // namespace
 
 TEST(OnlineScreenshot, EndPanelWithAndWithoutTheServer) {
-  LoopbackServer server;
-  serve(server);
+  // The reference server of tools/servers, holding one earlier time of another player.
+  tv::test::ReferenceServer server;
+  if (server.base.empty()) GTEST_SKIP() << "python3 could not start the reference server";
   for (bool online : {true, false}) {
     tv::test::ShotWorld s;
     if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
-    tv::test::pointHostsAt(s.engine, online ? server.base() : "");
+    tv::test::pointHostsAt(s.engine, online ? server.base : "");
+    PrefKeys::name.set(s.engine.prefs(), "ZOE");
     if (!online) PrefKeys::top5(1).set(s.engine.prefs(), "90.5~CACHED~~~");
     ASSERT_TRUE(s.engine.scenes().loadBuildList());
     s.engine.scenes().loadScene("Level_1");
@@ -93,17 +95,18 @@ TEST(OnlineScreenshot, EndPanelWithAndWithoutTheServer) {
     s.engine.findWithTag("Player")->getComponent<CubeMover>()->playerTimer = 95.4f;
     UI_script* hud = s.engine.findWithTag("UI")->getComponent<UI_script>();
     hud->EndLevel();
-    tv::test::pumpUntil(
-        s.engine, [&] { return !online || text(s.engine, "HUD/EndPanel/Rank") == "#12"; }, 600);
+    tv::Text* rank = hud->rankTextObj->getComponent<tv::Text>();
+    EXPECT_TRUE(tv::test::pumpUntil(
+        s.engine, [&] { return !online || rank->text == "#1"; }, 600));
     s.frames(20);
     tv::Texture shot;
     s.save(online ? "online_end_panel" : "online_end_panel_offline", shot);
     EXPECT_EQ(hud->WifiButtonImg->sprite, online ? hud->wifiOnSprite : hud->wifiOffSprite);
-    EXPECT_EQ(hud->names[0]->getComponent<tv::Text>()->text, online ? "MIRA" : "CACHED");
+    EXPECT_EQ(hud->names[0]->getComponent<tv::Text>()->text, online ? "ZOE" : "CACHED");
   }
 }
 
-TEST(OnlineScreenshot, LevelPanelAndMoreInfoPage) {
+TEST(OnlineScreenshot, LevelPanelWithAndWithoutTheServer) {
   LoopbackServer server;
   serve(server);
   for (bool online : {true, false}) {
