@@ -1,6 +1,6 @@
-// What a player sees of the online pieces, drawn offscreen against a loopback server: the end
-// panel (against the reference server) and the level panel with a server and without one, the more-info page with the
-// change log and the text art, and an answered survey.
+// What a player sees of the online pieces, drawn offscreen: the end panel against the
+// reference server and offline, the level panel with a loopback server and without one, the
+// more-info page with the change log and the text art, and an answered survey.
 #include <gtest/gtest.h>
 
 #include <filesystem>
