@@ -253,7 +253,32 @@ TEST(ScoreServer, LevelPanelDropsAStaleReplyAndCachesByItsOwnNumber) {
   EXPECT_TRUE(sawName);
 }
 
-TEST(PlatformLeaderboards, IdentifiersRowsAndRanksOverTheGameService) {
+TEST(PlatformLeaderboards, IdentifiersByOwner) {
+  // The HUD and the camera's client both use the HUD's level number (build index - 1).
+  for (const auto& [scene, n] : {std::pair<std::string, int>{"Level_1", 1}, {"CombineTest", 2}}) {
+    tv::test::LevelWorld w;
+    ASSERT_TRUE(w.open(scene));
+    w.frames(1);
+    UI_script* hud = w.engine.findWithTag("UI")->getComponent<UI_script>();
+    const std::string id = "com.kelbrand.quorel.level" + std::to_string(n);
+    EXPECT_EQ(hud->LeaderboardID(), id) << scene;
+    ASSERT_TRUE(hud->socialScript) << scene;
+    EXPECT_EQ(hud->socialScript->gameCenterLeaderboardID, id) << scene;
+  }
+  // On the start menu the client names board -1 (it only logs it); the panel uses its own n.
+  tv::test::LevelWorld m;
+  ASSERT_TRUE(m.open("startMenu"));
+  m.frames(1);
+  const std::vector<SocialScript*> clients = m.engine.findObjectsOfType<SocialScript>();
+  ASSERT_FALSE(clients.empty());
+  for (SocialScript* s : clients) EXPECT_EQ(s->gameCenterLeaderboardID, "com.kelbrand.quorel.level-1");
+  for (LevelPanel_script* p : m.engine.findObjectsOfType<LevelPanel_script>(true)) {
+    p->level = 4;
+    EXPECT_EQ(p->LeaderboardID(), "com.kelbrand.quorel.level4");
+  }
+}
+
+TEST(PlatformLeaderboards, RowsAndRanksOverTheGameService) {
   tv::test::LevelWorld w;
   auto* fake =
       static_cast<tv::FakeGameService*>(tv::installGameService(w.engine, std::make_unique<tv::FakeGameService>()));
@@ -262,9 +287,6 @@ TEST(PlatformLeaderboards, IdentifiersRowsAndRanksOverTheGameService) {
   UI_script* hud = w.engine.findWithTag("UI")->getComponent<UI_script>();
   SocialScript* social = hud->socialScript.get();
   ASSERT_TRUE(social);
-  // The HUD and the camera's client both name the level the HUD shows.
-  EXPECT_EQ(hud->LeaderboardID(), "com.kelbrand.quorel.level1");
-  EXPECT_EQ(social->gameCenterLeaderboardID, "com.kelbrand.quorel.level1");
 
   std::vector<tv::GameScore> seven;
   for (int i = 0; i < 7; ++i) {
