@@ -176,10 +176,7 @@ TEST(OnlineScreenshot, AnsweredSurvey) {
   back->addComponent<tv::Image>()->color = tv::Color(0.01f, 0.04f, 0.05f, 0.94f);
   tv::GameObject* section = s.engine.createObject("SurveySection");
   section->transform().setParent(&canvas->transform(), false);
-  auto* sr = section->addComponent<tv::RectTransform>();
-  sr->anchorMin = tv::Vec2(0, 0);
-  sr->anchorMax = tv::Vec2(1, 1);
-  sr->sizeDelta = tv::Vec2(0, 0);
+  section->addComponent<tv::RectTransform>()->sizeDelta = tv::Vec2(390, 340);  // the overlay's window
   tv::GameObject* station = s.engine.instantiate("surveyStation", &section->transform());
   ASSERT_TRUE(station);
   auto* q = station->getComponent<Survey_Questions>();

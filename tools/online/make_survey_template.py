@@ -2,7 +2,7 @@
 """Writes assets/templates/surveyStation.json: the survey of an info station as the terminal
 overlay's tab 1 shows it (placed under its "SurveySection"): an introduction with a begin
 button, then the question, two answer buttons, the share bar with both shares, and a status line.
-Laid out for the overlay's 818 by 460 canvas, within a 540 by 300 panel at the parent's centre.
+Laid out for the overlay's 818 by 460 canvas, filling a 390 by 340 window at the parent's centre.
 
 Run from anywhere: python3 tools/online/make_survey_template.py
 """
@@ -36,27 +36,26 @@ def button(name, label_name, label, pos, size, calls):
 
 
 def survey():
-    intro = obj("Intro", [rect((0, 0), (540, 300))], [
+    intro = obj("Intro", [rect((0, 0), (380, 330))], [
         obj("Panel", [rect(stretch=True), comp("Image", color=PANEL)]),
-        text("Header", "EMPLOYEE SURVEY", (0, 110), (500, 30), 20),
-        text("Body", "THE COMMUNITY IS ASKED ONE QUESTION AT EVERY STATION.\n"
-                     "ANSWER IT TO EARN ONE UPGRADE POINT\nAND SEE HOW THE OTHERS CHOSE.",
-             (0, 30), (500, 90), 14, DIM),
-        button("Begin", "Label", "BEGIN SURVEY", (0, -70), (220, 40), [call(".", "Survey_Questions", "ShowSurvey")]),
+        text("Header", "EMPLOYEE SURVEY", (0, 120), (350, 30), 20),
+        text("Body", "THE COMMUNITY IS ASKED\nONE QUESTION AT EVERY STATION.\n\n"
+                     "ANSWER IT TO EARN\nONE UPGRADE POINT AND SEE\nHOW THE OTHERS CHOSE.",
+             (0, 20), (350, 140), 14, DIM),
+        button("Begin", "Label", "BEGIN SURVEY", (0, -100), (220, 40), [call(".", "Survey_Questions", "ShowSurvey")]),
     ])
-    content = obj("Content", [rect((0, 0), (540, 300))], [
+    content = obj("Content", [rect((0, 0), (380, 330))], [
         obj("Panel", [rect(stretch=True), comp("Image", color=PANEL)]),
-        text("Question", "LOADING QUESTION...", (0, 95), (500, 70), 17),
-        button("Answer1", "Text", "--", (-135, 20), (240, 44), [call(".", "Survey_Questions", "Answer_Button_Press", 1)]),
-        button("Answer2", "Text", "--", (135, 20), (240, 44), [call(".", "Survey_Questions", "Answer_Button_Press", 2)]),
-        obj("BarBack", [rect((0, -45), (480, 18)), comp("Image", color=BAR_BACK, raycastTarget=False)]),
-        obj("Bar", [rect((0, -45), (480, 18)),
-                    comp("Image", color=BAR, type=3, fillMethod=0, fillOrigin=0, fillAmount=0.5,
-                         raycastTarget=False)]),
-        text("Percent1", "", (-210, -72), (80, 24), 16, BAR, 3),
-        text("Percent2", "", (210, -72), (80, 24), 16, BAR_BACK, 5),
+        text("Question", "LOADING QUESTION...", (0, 110), (350, 80), 16),
+        button("Answer1", "Text", "--", (0, 40), (320, 40), [call(".", "Survey_Questions", "Answer_Button_Press", 1)]),
+        button("Answer2", "Text", "--", (0, -10), (320, 40), [call(".", "Survey_Questions", "Answer_Button_Press", 2)]),
+        obj("BarBack", [rect((0, -65), (320, 16)), comp("Image", color=BAR_BACK, raycastTarget=False)]),
+        obj("Bar", [rect((0, -65), (320, 16)),
+                    comp("Image", color=BAR, type=3, fillMethod=0, fillOrigin=0, fillAmount=0.5, raycastTarget=False)]),
+        text("Percent1", "", (-130, -92), (80, 24), 16, BAR, 3),
+        text("Percent2", "", (130, -92), (80, 24), 16, BAR_BACK, 5),
     ])
-    status = text("Status", "", (0, -125), (520, 24), 13, DIM)
+    status = text("Status", "", (0, -140), (360, 24), 11, DIM)
     fields = {
         "q_ui": ref("./Content/Question"), "a1_ui": ref("./Content/Answer1/Text"), "a2_ui": ref("./Content/Answer2/Text"),
         "a1_percent_text": ref("./Content/Percent1"), "a2_percent_text": ref("./Content/Percent2"),
