@@ -13,6 +13,7 @@
 #include "support/LevelWorld.h"
 #include "support/LoopbackServer.h"
 #include "ui/LevelPanel_script.h"
+#include "ui/MainSettingScript.h"
 #include "ui/ScoreRows.h"
 #include "ui/SocialScript.h"
 #include "ui/UI_script.h"
@@ -338,4 +339,26 @@ TEST(ScoreServer, TheReferenceServerAcceptsTheGamesPost) {
   EXPECT_EQ(l.row(l.hud()->names, 0), "ZOE & CO");
   EXPECT_EQ(l.row(l.hud()->scores, 0), "95.40");
   EXPECT_EQ(l.hud()->WifiButtonImg->sprite, l.hud()->wifiOnSprite);
+}
+
+TEST(ScoreServer, DeleteSaysDeletedOnlyOnSuccess) {
+  LoopbackServer server;
+  server.answer("/php/", Reply{200, "deleted"});
+  server.answer("/500/php/", Reply{500, "oops"});
+  for (const auto& [base, line] : {std::pair<std::string, std::string>{server.base(), "successfully deleted"},
+                                   {server.base() + "/500", "couldn't connect to delete"},
+                                   {"", "couldn't connect to delete"}}) {
+    tv::Engine e;
+    std::vector<std::string> lines;
+    e.log().addSink([&](tv::Log::Level, const std::string& l) { lines.push_back(l); });
+    tv::test::pointHostsAt(e, base);
+    auto* s = e.createObject("Settings")->addComponent<MainSettingScript>();
+    s->startRoutine(s->DeleteOnlineData());
+    auto said = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    ASSERT_TRUE(
+        tv::test::pumpUntil(e, [&] { return said("successfully deleted") || said("couldn't connect to delete"); }));
+    EXPECT_TRUE(said(line)) << base;
+    EXPECT_FALSE(said(line == "successfully deleted" ? "couldn't connect to delete" : "successfully deleted")) << base;
+  }
+  EXPECT_EQ(server.asked()[0].rawQuery, "deleteDevice=");
 }
