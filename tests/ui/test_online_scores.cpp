@@ -362,3 +362,28 @@ TEST(ScoreServer, DeleteSaysDeletedOnlyOnSuccess) {
   }
   EXPECT_EQ(server.asked()[0].rawQuery, "deleteDevice=");
 }
+
+TEST(ScoreServer, LoadingDashesCycleWhileTheFlagHolds) {
+  Rows r;
+  tv::GameObject* rankObj = r.e.createObject("Rank");
+  tv::Text* rank = rankObj->addComponent<tv::Text>();
+  bool loading = true;
+  tv::GameObject* owner = r.e.createObject("Owner");
+  auto* b = owner->addComponent<tv::Behaviour>();  // the routine's owner
+  r.e.frame(1.0f / 60.0f);
+  b->startRoutine(scoreboard::IndicateLoading(loading, rank, r.names, r.scores));
+  EXPECT_EQ(rank->text, "--");
+  EXPECT_EQ(r.score(4), "--");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 5 * 18 + 9; ++i) {  // 1.65 s: five steps after the first
+    r.e.frame(1.0f / 60.0f);
+    if (seen.empty() || seen.back() != rank->text) seen.push_back(rank->text);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"--", "----", "-----", "-------", "---------", "--"}));
+  loading = false;
+  r.e.frame(0.31f);
+  r.e.frame(0.31f);
+  rank->text = "#3";
+  r.e.frame(0.31f);
+  EXPECT_EQ(rank->text, "#3");  // ended at the first step without the flag
+}
