@@ -387,3 +387,46 @@ TEST(ScoreServer, LoadingDashesCycleWhileTheFlagHolds) {
   r.e.frame(0.31f);
   EXPECT_EQ(rank->text, "#3");  // ended at the first step without the flag
 }
+
+TEST(PlatformLeaderboards, ThePanelLoadsAfterAFailedSignInAndResetsOnAnEmptyBoard) {
+  tv::Engine e;
+  auto* fake = static_cast<tv::FakeGameService*>(tv::installGameService(e, std::make_unique<tv::FakeGameService>()));
+  fake->signInSucceeds = false;
+  tv::GameObject* go = e.createObject("Panel");
+  go->setActive(false);
+  auto* panel = go->addComponent<LevelPanel_script>();
+  auto* social = e.createObject("Canvas")->addComponent<SocialScript>();
+  panel->socialScript = tv::Ref<SocialScript>(social);
+  for (int i = 0; i < 5; ++i)
+    for (auto* list : {&panel->names, &panel->scores}) {
+      tv::GameObject* row = e.createObject("row");
+      row->addComponent<tv::Text>()->text = "old";
+      list->push_back(tv::Ref<tv::GameObject>(row));
+    }
+  tv::GameObject* rankObj = e.createObject("Rank");
+  rankObj->addComponent<tv::Text>();
+  panel->rankTextObj = tv::Ref<tv::GameObject>(rankObj);
+  go->setActive(true);  // wakes and hides itself
+  go->setActive(true);  // shown, as its level button does
+  panel->level = 7;
+  auto rowText = [&](size_t i) { return panel->names[i]->getComponent<tv::Text>()->text; };
+
+  panel->startRoutine(panel->GameCenterReceive());
+  for (int i = 0; i < 6; ++i) e.frame(1.0f / 60.0f);
+  EXPECT_EQ(fake->signIns, 2);  // the first opening, then again as it is still signed out
+  ASSERT_EQ(fake->scoreLoads, (std::vector<std::string>{"com.kelbrand.quorel.level7"}));
+  EXPECT_EQ(rowText(0), "----------");  // an empty board resets the rows
+  EXPECT_FALSE(panel->loadingScoreboard);
+
+  tv::GameScore mine;
+  mine.userId = fake->user.id;
+  mine.formattedValue = "1:02.00";
+  mine.rank = 12000;
+  fake->boards["com.kelbrand.quorel.level7"] = {mine};
+  fake->users = {fake->user};
+  panel->LoadLeaderboard();
+  for (int i = 0; i < 4; ++i) e.frame(1.0f / 60.0f);
+  EXPECT_EQ(panel->rankTextObj_text->text, ">9999");
+  EXPECT_EQ(rowText(0), fake->user.userName);
+  EXPECT_EQ(panel->myUserName, fake->user.userName);
+}
