@@ -133,16 +133,12 @@ tv::Routine Encouraging_Tovika::FetchOnlineImg() {
 }
 
 tv::Routine Encouraging_Tovika::LoadFlagImage(std::string countryCode) {
-  // The package address of the flag, read from the streaming folder it stands for.
-  const std::string dataPath = engine().resources().assetDir();
-  const std::string address = FlagAddress(dataPath, countryCode);
-  const std::string prefix = "jar:file://" + dataPath + "!/assets/flags-mini/";
-  std::string code = address.substr(prefix.size());
-  code = code.substr(0, code.size() - 4);
-  std::shared_ptr<tv::Texture> f = StreamingAsset_FileLoader::LoadFlagImage(code);
+  // The package address stands for the streaming folder, where the flags are.
+  std::shared_ptr<tv::Texture> f = StreamingAsset_FileLoader::LoadFlagImage(countryCode);
   co_await tv::wait::nextFrame();
   // A missing flag (the engine's 8-pixel placeholder, or nothing) falls back to "us", once.
   if (!f || f->width() == 8) {
+    engine().log().info("no flag at " + FlagAddress(engine().resources().assetDir(), countryCode));
     if (countryCode != "us") startRoutine(LoadFlagImage("us"));
     co_return;
   }

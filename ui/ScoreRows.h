@@ -44,7 +44,7 @@ std::string scoreUrl(tv::Engine& e, const std::string& query);
 // show the next step of "--" ... "---------". The owner keeps the flag and the rows alive.
 tv::Routine IndicateLoading(const bool& loading, tv::Text* rank, const Rows& names, const Rows& scores);
 
-// The seven dashes a loading step shows at step i.
+// The dashes of loading step i.
 const std::string& loadingDashes(int i);
 
 // Score rows 0..4 from the first five entries of a platform leaderboard answer.
