@@ -124,7 +124,8 @@ struct ReferenceServer {
   FILE* out = nullptr;
   pid_t pid = 0;
   std::string base;
-  ReferenceServer() {
+  // `stateFile`: the server's state to start from ("" for none).
+  explicit ReferenceServer(const std::string& stateFile = "") {
     int fds[2];
     if (::pipe(fds) != 0) return;
     pid = ::fork();
@@ -132,7 +133,11 @@ struct ReferenceServer {
       ::dup2(fds[1], 1);
       ::close(fds[0]);
       const std::string script = std::string(TOVIKA_SOURCE_DIR) + "/tools/servers/reference_server.py";
-      ::execlp("python3", "python3", script.c_str(), "--port", "0", static_cast<char*>(nullptr));
+      if (stateFile.empty())
+        ::execlp("python3", "python3", script.c_str(), "--port", "0", static_cast<char*>(nullptr));
+      else
+        ::execlp("python3", "python3", script.c_str(), "--port", "0", "--state", stateFile.c_str(),
+                 static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);

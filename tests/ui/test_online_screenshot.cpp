@@ -107,12 +107,16 @@ TEST(OnlineScreenshot, EndPanelWithAndWithoutTheServer) {
 }
 
 TEST(OnlineScreenshot, LevelPanelWithAndWithoutTheServer) {
-  LoopbackServer server;
-  serve(server);
+  // The reference server with five times on level 1 from other devices.
+  const std::string state = tv::test::outPath("online-state-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(state) << R"({"times": {"1": [[88.12, "MIRA", "ios", "10.0.0.2"], [95.4, "OSKAR", "win", "10.0.0.3"],
+      [101.25, "JUN", "android", "10.0.0.4"], [1234.5, "AMARA", "mac", "10.0.0.5"], [2000, "KAI", "win", "10.0.0.6"]]}})";
+  tv::test::ReferenceServer server(state);
+  if (server.base.empty()) GTEST_SKIP() << "python3 could not start the reference server";
   for (bool online : {true, false}) {
     tv::test::ShotWorld s;
     if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
-    tv::test::pointHostsAt(s.engine, online ? server.base() : "");
+    tv::test::pointHostsAt(s.engine, online ? server.base : "");
     PrefKeys::Game_Completed.set(s.engine.prefs(), 1);
     openMenu(s);
     auto* menu = s.engine.find("Menu")->getComponent<startMenu_script>();
@@ -128,6 +132,7 @@ TEST(OnlineScreenshot, LevelPanelWithAndWithoutTheServer) {
     s.frames(24);
     tv::Texture shot;
     s.save(online ? "online_level_panel" : "online_level_panel_offline", shot);
+    if (online) EXPECT_EQ(text(s.engine, "StorySelectorCanvas/LevelPanelHolder/LevelPanel/Score1"), "95.40");
   }
 }
 
