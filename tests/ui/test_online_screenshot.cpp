@@ -137,11 +137,11 @@ TEST(OnlineScreenshot, LevelPanelWithAndWithoutTheServer) {
 }
 
 TEST(OnlineScreenshot, MoreInfoPage) {
-  LoopbackServer server;
-  serve(server);
+  tv::test::ReferenceServer server;  // its change log, search page and pictures
+  if (server.base.empty()) GTEST_SKIP() << "python3 could not start the reference server";
   tv::test::ShotWorld s;
   if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
-  tv::test::pointHostsAt(s.engine, server.base());
+  tv::test::pointHostsAt(s.engine, server.base);
   openMenu(s);
   s.engine.find("Menu")->getComponent<startMenu_script>()->PressLoaderButton();
   s.frames(60);

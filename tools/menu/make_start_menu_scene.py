@@ -424,7 +424,7 @@ more_info = canvas("MoreInfoCanvas", 2, [obj("Page", [rect(stretch=True)], [
         obj("Picture", [rect((0, 150), (300, 150)), comp("Image", color=WHITE, raycastTarget=False)],
             scale=[0.45, 0.45, 1]),
         obj("Art", [rect((0, -70), (270, 290)),
-                    comp("Text", text="", font="DejaVu Sans Mono", fontSize=5, lineSpacing=0.9, alignment=1,
+                    comp("Text", text="", font="DejaVu Sans Mono", fontSize=4, lineSpacing=1.1, alignment=1,
                          color=ACCENT, raycastTarget=False, supportRichText=False, horizontalOverflow=1)]),
     ]),
 ], active=False)])

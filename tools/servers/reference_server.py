@@ -93,11 +93,14 @@ def player_picture(name, country, size=256, seed=0):
     return png(size, size, pixel)
 
 
-def search_picture(i, size=120):
+def search_picture(i, width=160):
+    """A landscape picture for the search page: soft waves, a little different each time."""
+    height = 90 + 20 * (i % 2)
+
     def pixel(x, y):
         v = int(127 + 127 * math.sin((x + i * 17) / 9.0) * math.cos((y - i * 11) / 13.0))
         return (v, (v + i * 40) % 256, 255 - v, 255)
-    return png(size, size * (i % 2 + 1) // 2 + size // 2, pixel)
+    return png(width, height, pixel)
 
 
 class State:
@@ -191,7 +194,7 @@ class Handler(BaseHTTPRequestHandler):
                 port = self.server.server_address[1]
                 lines = ["<html><body>"]
                 for i in range(6):
-                    lines.append('<div class="media" data-url="http://127.0.0.1:%d/pictures/%d.png">' % (port, i))
+                    lines.append('<div data-url="http://127.0.0.1:%d/pictures/%d.png" class="media">' % (port, i))
                 lines.append("</body></html>")
                 return self.reply("\n".join(lines), kind="text/html")
             if path.startswith("/pictures/") and path.endswith(".png"):
