@@ -387,7 +387,10 @@ TEST(GridBoard, InfoStationsOpenSolvedAndRememberTheVisit) {
     for (auto& icon : b->lockIcons) EXPECT_FALSE(icon->activeSelf());
     for (auto& text : b->top_button_texts) {
       EXPECT_TRUE(text->activeSelf());
-      EXPECT_EQ(text->getComponent<tv::Text>()->color, tv::Color::white());
+      // White; the overlay then dims the captions of the tabs not shown.
+      const tv::Color c = text->getComponent<tv::Text>()->color;
+      EXPECT_EQ(tv::Color(c.r, c.g, c.b, 1), tv::Color::white());
+      EXPECT_GE(c.a, 0.6f);
     }
     EXPECT_FALSE(b->bgImage->enabled());
     const tv::Color middle = b->enemyRows[0]->getComponent<tv::Image>()->color;

@@ -60,9 +60,12 @@ TEST(GridOverlay, ClosesByEscapeDeathOrRewindButtonAsTheHostAllows) {
 
     const uint64_t f = w.nextFrame();
     if (c.escape) w.input->script().key(f, "escape", true);
-    if (c.fire3) w.input->script().key(f, "left shift", true);
+    if (c.fire3) {
+      w.input->script().key(f, "left shift", true);
+      w.input->script().key(f + 1, "left shift", false);  // the rewind button counts when let go
+    }
     if (c.avatarDies) avatar->alive = false;
-    w.frames(2);
+    w.frames(90);  // the closing sequence
     EXPECT_EQ(!overlayLoaded(w), c.closes);
     // Over a level, closing gives the level its time back.
     EXPECT_FLOAT_EQ(w.e().time().timeScale(), c.closes ? 1.0f : 0.0f);
@@ -88,7 +91,7 @@ TEST(GridOverlay, ExitActsOnceWhenEverythingAsksInTheSameFrame) {
   w.e().time().setTimeScale(0);
   overlay->Exit();
   EXPECT_FLOAT_EQ(w.e().time().timeScale(), 0.0f);
-  w.frames(1);
+  w.frames(90);
   EXPECT_FALSE(overlayLoaded(w));
   EXPECT_FALSE(w.e().findObjectOfType<Board>(true));
   EXPECT_FLOAT_EQ(w.e().time().timeScale(), 0.0f);

@@ -117,8 +117,9 @@ TEST(OverlayOverLevel, AnInfoStationVisitStartsTheHistoriesFromNow) {
   ASSERT_TRUE(overlayOpen(l.w));
   const tv::Vec3 here = l.w.findPlayer()->transform().position();
   ASSERT_GT(tv::math::distance(l.hub->playerPastPositions.oldest(), here), 1) << "the past still holds the spawn";
-  pressRewindKey(l.w, true);  // at a station the rewind key leaves the overlay
-  for (int i = 0; i < 60 && overlayOpen(l.w); ++i) l.w.frames(1);
+  pressRewindKey(l.w, true);  // at a station the rewind key leaves the overlay when let go
+  pressRewindKey(l.w, false);
+  for (int i = 0; i < 120 && overlayOpen(l.w); ++i) l.w.frames(1);
   ASSERT_FALSE(overlayOpen(l.w));
   EXPECT_LT(tv::math::distance(l.hub->playerPastPositions.oldest(), here), 1e-3f)
       << "the past starts at the visit's end";

@@ -261,7 +261,7 @@ TEST(TerminalMiniGame, ACaptureFlashesRedClosesTheOverlayRelocksAndCostsPerfectH
   w.frames(30);  // half a second: still showing the loss
   EXPECT_EQ(w.overlays(), 1);
   EXPECT_TRUE(t->miniGameLoaded);
-  w.frames(40);
+  w.frames(100);  // the overlay's closing sequence: camera slide, un-blur, scale-down
   EXPECT_EQ(w.overlays(), 0);
   EXPECT_FALSE(t->miniGameLoaded);
   EXPECT_FALSE(t->unlocked);
@@ -301,7 +301,7 @@ TEST(TerminalMiniGame, AWinOnTheLastLockedTerminalOpensTheExitThatFrame) {
   EXPECT_EQ(a->pastUnlockedBools.newest(), 1);
   EXPECT_TRUE(w.e().log().contains("when is blockscript finished"));
   EXPECT_FALSE(a->MiniGamePending());
-  w.frames(10);
+  w.frames(90);  // the overlay's closing sequence
   EXPECT_EQ(w.overlays(), 0);
   // A rewind to the latest frame shows it won.
   a->InitiateRecall(a->pastPercentages.length() - 1);

@@ -597,8 +597,24 @@ splash = canvas("SplashCanvas", 100, [
                splashWheel=ref(S + "Wheel"), loadingWheel=ref(S + "Wheel"), dots=[ref(S + "Dot%d" % i) for i in range(5)],
                splashbutton=ref("SplashCanvas/Splash"))])
 
+# ----------------------------------------------------------------- the file-content station
+
+# The story-file browser on a board in the file-content room: the files on the left, the chosen
+# one on the right; a choice glides the camera here, back returns to the file station.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "story"))
+from story_ui import browser_fields, file_buttons, file_content  # noqa: E402
+
+FB = "FileContentBoard"
+file_board = obj(FB, [comp("Canvas", renderMode=2), rect((0, 0), (800, 400))], [
+    obj("Files", [rect((-200, 0), (390, 340)), comp("Image", color=PANEL),
+                  comp("Data_infoTerminal", **browser_fields(FB + "/Files", FB + "/Content", menu_cam="Main Camera"))],
+        file_buttons(FB + "/Files")),
+    obj("Content", [rect((200, 0), (390, 340)), comp("Image", color=PANEL)],
+        file_content(FB + "/Content", FB + "/Files", [call("Main Camera", "StartMenu_Cam", "MoveToFiles")])),
+], position=[-2800, -548, 794], scale=[0.025, 0.025, 0.025])
+
 scene = {"objects": world + [main_canvas, loader_canvas, selector, tutorial, more_info, area, extras, name_canvas,
-                             exit_canvas, splash]}
+                             exit_canvas, splash, file_board]}
 with open(os.path.join(ASSETS, "scenes", "startMenu.json"), "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Writes the info-terminal station template (assets/templates/infoStation.json) and the campaign's
+"Stations" parent in CombineTest: one station per section, numbered by their order, each beside
+its section's checkpoint. The dream stations (5, 10, 15, 20, 25) stand switched off until their
+dream scenes join the campaign; their place keeps the numbers of the others.
+
+Also gives every level that can open the terminal overlay a second listener that nothing
+switches off (a child of the main camera), and the main camera of CombineTest the blur the
+overlay lays over the level and the glitch the dream stations start.
+
+Run from anywhere: python3 tools/story/make_stations.py
+"""
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scene_json import comp, obj  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ASSETS = os.path.join(ROOT, "assets")
+DREAMS = (5, 10, 15, 20, 25)
+STATIONS = 26
+
+
+def prim(name, mesh, pos, scale, material, rot=None):
+    o = obj(name, [comp("MeshFilter", mesh=mesh), comp("MeshRenderer", material=material, castShadows=False)],
+            position=list(pos), scale=list(scale))
+    if rot:
+        o["rotation"] = list(rot)
+    return o
+
+
+def template():
+    dots = [obj("Dot%d" % i, [comp("SpriteRenderer", sprite="sprites/menu/dot")], scale=[2.5] * 3) for i in range(10)]
+    return obj("infoStation", [
+        comp("BoxCollider", isTrigger=True, size=[3, 2, 3], center=[0, 1, 0]),
+        comp("LineRenderer", useWorldSpace=False, startWidth=0.05, endWidth=0.05, castShadows=False,
+             material="materials/terminal_screen", startColor=[0.45, 1, 0.7, 1], endColor=[0.45, 1, 0.7, 1]),
+        comp("InfoTerminal_script", distanceThreshold=2.5, lineToPlayer={"ref": "./LineToPlayer"}),
+    ], [
+        # Child 0 spins: a screen-green diamond above the pedestal.
+        obj("Top", position=[0, 2.1, 0], children=[
+            prim("Diamond", "Cube", (0, 0, 0), (0.55, 0.55, 0.55), "materials/terminal_screen", rot=(45, 0, 45))]),
+        prim("Pedestal", "Cylinder", (0, 0.45, 0), (0.8, 0.45, 0.8), "materials/terminal_body"),
+        prim("Screen", "Cube", (0, 1.15, 0), (0.7, 0.45, 0.08), "materials/terminal_screen", rot=(-20, 0, 0)),
+        obj("LineToPlayer", [comp("LineRenderer", startWidth=0.03, endWidth=0.03, castShadows=False,
+                                  positions=[[0, 0, 0], [0, 0, 0]])]),
+        # The last child is the dotted marking leading onto the station.
+        obj("DottedArea", [comp("SpriteRenderer", color=[0.45, 1, 0.6, 0]), comp("InfoTerminal_DottedLines")],
+            dots, position=[0, 0.06, 2.6]),
+    ])
+
+
+def station_place(i):
+    # Beside checkpoint i: the sections run along +x, 30 apart from x 18 on.
+    if i == 0:
+        return [-2, 0, 4.5]  # off the way the avatar leaves the spawn
+    return [18 + 30 * (i - 1) + 2, 0, -3]
+
+
+def stations():
+    out = []
+    for i in range(STATIONS):
+        s = {"name": "InfoTerminal (%d)" % i, "template": "infoStation", "position": station_place(i)}
+        if i in DREAMS:
+            s["active"] = False
+        out.append(s)
+    return obj("Stations", children=out)
+
+
+def listener():
+    return obj("OverlayListener", [comp("AudioListener")])
+
+
+def edit_scene(name, add_stations):
+    path = os.path.join(ASSETS, "scenes", name + ".json")
+    with open(path) as f:
+        scene = json.load(f)
+    objs = scene["objects"]
+    for o in objs:
+        if o.get("tag") != "MainCamera":
+            continue
+        kids = o.setdefault("children", [])
+        if not any(k["name"] == "OverlayListener" for k in kids):
+            kids.append(listener())
+        if add_stations:
+            types = [c["type"] for c in o["components"]]
+            if "BlurEffect" not in types:
+                o["components"].append(comp("BlurEffect", enabled=False, iterations=5, blurSpread=0.5))
+            if "GlitchEffect" not in types:
+                o["components"].append(comp("GlitchEffect", enabled=False))
+    if add_stations:
+        at = next((i for i, o in enumerate(objs) if o["name"] == "Stations"), None)
+        if at is None:
+            objs.append(stations())
+        else:
+            objs[at] = stations()
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    with open(os.path.join(ASSETS, "templates", "infoStation.json"), "w") as f:
+        json.dump(template(), f, indent=1)
+        f.write("\n")
+    edit_scene("CombineTest", True)
+    edit_scene("Level_1", False)
+
+
+if __name__ == "__main__":
+    main()
