@@ -10,8 +10,10 @@
 #include "engine/core/Format.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "support/GridWorld.h"
 #include "support/LoopbackServer.h"
 #include "support/Paths.h"
 #include "ui/ChangeLogScript.h"
@@ -354,4 +356,29 @@ TEST(TextArt, ThePanelShowsFetchedPicturesInTurn) {
   EXPECT_EQ(art->imgComp->sprite->texture->height(), 150);
   EXPECT_EQ(std::count(art->textComp->text.begin(), art->textComp->text.end(), '\n'), 50);
   EXPECT_NE(server.asked()[0].rawQuery.find("q=war%20%26%20peace&"), std::string::npos);
+}
+
+TEST(SurveyStation, TheOverlaysSurveyReadsTheStationBeforeTheGridMarksIt) {
+  LoopbackServer server;
+  server.on("/survey.php", [](const Asked& a) {
+    return Reply{200, a.params.count("fetch") ? "5:A?:B:C-6:D?:E:F-7:G?:H:I-" : "3:1"};
+  });
+  tv::test::GridWorld w;
+  tv::test::pointHostsAt(w.e(), server.base());
+  PrefKeys::DoorTerminal.set(w.prefs(), 0);
+  PrefKeys::surveyStationNum.set(w.prefs(), 2);
+  w.level();
+  w.e().scenes().loadScene("InfoTerminal", tv::LoadMode::Additive);
+  w.frames(2);
+  auto* survey = w.e().findObjectOfType<Survey_Questions>(true);
+  ASSERT_TRUE(survey);
+  EXPECT_EQ(survey->gameObject()->transform().parent()->gameObject()->name, "SurveySection");
+  // The grid marked the station visited in its own start; the survey had read it first.
+  EXPECT_EQ(PrefKeys::stationAnswered(2).get(w.prefs()), 1);
+  EXPECT_FALSE(survey->previouslyAnswered);
+  ASSERT_TRUE(tv::test::pumpUntil(w.e(), [&] { return survey->questionFetched; }));
+  EXPECT_EQ(survey->q_ui->text, "G?");
+  survey->Answer_Button_Press(1);
+  ASSERT_TRUE(tv::test::pumpUntil(w.e(), [&] { return survey->a1_percent_text->text == "75%"; }));
+  EXPECT_EQ(PrefKeys::surveyPoints.get(w.prefs()), 1);
 }
