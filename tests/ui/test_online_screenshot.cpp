@@ -13,8 +13,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "support/GridWorld.h"
 #include "support/LoopbackServer.h"
 #include "support/ShotWorld.h"
+#include "ui/InfoStation_Canvas_script.h"
 #include "ui/Survey_Questions.h"
 #include "ui/UI_script.h"
 #include "ui/startMenu_script.h"
@@ -198,4 +200,28 @@ TEST(OnlineScreenshot, AnsweredSurvey) {
   s.save("online_survey", shot);
   EXPECT_EQ(q->a1_percent_text->text, "75%");
   EXPECT_EQ(PrefKeys::surveyPoints.get(s.engine.prefs()), 1);
+}
+
+TEST(OnlineScreenshot, SurveyTabOfTheOverlay) {
+  LoopbackServer server;
+  serve(server);
+  tv::test::GridWorld w(11, true);
+  if (!w.render || !w.render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  tv::test::pointHostsAt(w.e(), server.base());
+  // A station visited before: the overlay opens unlocked and the survey shows the shares.
+  PrefKeys::DoorTerminal.set(w.prefs(), 0);
+  PrefKeys::surveyStationNum.set(w.prefs(), 0);
+  PrefKeys::stationAnswered(0).set(w.prefs(), 1);
+  w.level();
+  w.open();
+  auto* survey = w.e().findObjectOfType<Survey_Questions>(true);
+  ASSERT_TRUE(survey);
+  if (InfoStation_Canvas_script* o = w.overlay()) o->Top_Row_Section_Button(1);
+  tv::test::pumpUntil(
+      w.e(), [&] { return survey->a1_percent_text->text == "75%"; }, 600);
+  w.seconds(2);
+  tv::Texture shot;
+  ASSERT_TRUE(w.render->readPixels(shot));
+  EXPECT_TRUE(shot.savePng(tv::test::outPath("online_survey_overlay.png")));
+  EXPECT_EQ(survey->a1_percent_text->text, "75%");
 }

@@ -17,7 +17,7 @@ from scene_json import call, comp, obj, rect, ref  # noqa: E402
 OUT = os.path.join(HERE, "..", "..", "assets", "templates", "surveyStation.json")
 CYAN = [0.55, 1, 0.9, 1]
 DIM = [0.55, 1, 0.9, 0.6]
-PANEL = [0.02, 0.12, 0.13, 0.9]
+PANEL = [0.02, 0.12, 0.13, 1]
 BUTTON = [0.05, 0.28, 0.3, 0.95]
 BAR_BACK = [0.9, 0.45, 0.2, 0.9]  # answer 2's share shows where the bar is not
 BAR = [0.35, 0.95, 0.85, 1]
