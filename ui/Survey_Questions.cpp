@@ -10,8 +10,10 @@
 #include "engine/platform/Settings.h"
 #include "engine/platform/Web.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "ui/InfoStation_Canvas_script.h"
 
 TOVIKA_COMPONENT(Survey_Questions) {
   r.field("q_ui", &Survey_Questions::q_ui);
@@ -54,6 +56,7 @@ bool parseCount(const std::string& s, long long& out) {
 }  // namespace
 
 void Survey_Questions::awake() {
+  group = getComponent<tv::CanvasGroup>();
   setText(q_ui, "LOADING QUESTION...");
   setText(a1_ui, "--");
   setText(a2_ui, "--");
@@ -67,6 +70,8 @@ void Survey_Questions::start() {
   serverUrl = s ? s->url("makerServer", "/survey.php?fetch=1") : "";
   surveyStationNum = PrefKeys::surveyStationNum.get(e.prefs());
   previouslyAnswered = PrefKeys::stationAnswered(surveyStationNum).get(e.prefs()) == 1;
+  overlay = engine().findObjectOfType<InfoStation_Canvas_script>();
+  showWithTheTab();
   startRoutine(Fetch());
   if (previouslyAnswered) {
     if (intro_msg_group) intro_msg_group->setActive(false);
@@ -84,7 +89,21 @@ void Survey_Questions::start() {
   }
 }
 
+void Survey_Questions::showWithTheTab() {
+  if (!group) return;
+  bool open = true;
+  if (overlay) {
+    tv::Image* tab = overlay->survey_button_img.get();
+    tv::Button* b = tab ? tab->getComponent<tv::Button>() : nullptr;
+    open = tab && tab->gameObject()->activeInHierarchy() && (!b || b->interactable);
+  }
+  group->alpha = open ? 1.0f : 0.0f;
+  group->blocksRaycasts = open;
+  group->interactable = open;
+}
+
 void Survey_Questions::update() {
+  showWithTheTab();
   if (answered || !survey_percent_image) return;
   survey_percent_image->fillAmount = static_cast<float>(std::sin(2 * engine().time().unscaledTime()) * 0.5 + 0.5);
 }

@@ -11,9 +11,12 @@
 
 namespace tv {
 class Button;
+class CanvasGroup;
 class Image;
 class Text;
 }  // namespace tv
+
+class InfoStation_Canvas_script;
 
 class Survey_Questions : public tv::Behaviour {
  public:
@@ -33,6 +36,9 @@ class Survey_Questions : public tv::Behaviour {
   bool answered = false, questionFetched = false, previouslyAnswered = false;
   bool pointEarned = false;  // one upgrade point per survey, however often it is pressed
   tv::Ref<tv::GameObject> intro_msg_group, survey_content_group;
+  // On the overlay the survey shows only once its tab opens: not over the grid, not in a hack.
+  tv::Ref<InfoStation_Canvas_script> overlay;
+  tv::Ref<tv::CanvasGroup> group;
 
   void Answer_Button_Press(int choice_arg);
   tv::Routine Fetch();
@@ -55,4 +61,5 @@ class Survey_Questions : public tv::Behaviour {
 
  private:
   void dim(tv::Text* t);
+  void showWithTheTab();
 };

@@ -63,7 +63,9 @@ def survey():
         "a1_button": ref("./Content/Answer1"), "a2_button": ref("./Content/Answer2"),
         "intro_msg_group": ref("./Intro"), "survey_content_group": ref("./Content"),
     }
-    return obj("surveyStation", [rect(stretch=True), comp("Survey_Questions", **fields)], [intro, content, status])
+    # The group hides the survey until the overlay's survey tab opens (over the grid it stays hidden).
+    return obj("surveyStation", [rect(stretch=True), comp("CanvasGroup"), comp("Survey_Questions", **fields)],
+               [intro, content, status])
 
 
 def main():
