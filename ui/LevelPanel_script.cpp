@@ -7,13 +7,16 @@
 #include "core/levelLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/platform/GameService.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Web.h"
 #include "engine/render/RenderCodecs.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "ui/ScoreRows.h"
 #include "ui/SocialScript.h"
 #include "ui/StoryLevelButtons.h"
 
@@ -96,40 +99,73 @@ void LevelPanel_script::ResetScoreboard() {
   if (rankTextObj_text) rankTextObj_text->text = "---";
 }
 
-// Until the score server is reached from here the panel shows what a failed request shows: the
-// offline sign, "NO" "SIGNAL" and the cached list; the rank keeps "---".
 tv::Routine LevelPanel_script::GetScores() {
+  tv::Engine& e = engine();
   const int n = level;
+  const std::string query = "level=" + tv::web::escape(std::to_string(n)) +
+                            "&name_change=" + tv::web::escape(scoreboard::cleanName(PrefKeys::name.get(e.prefs()))) +
+                            "&device=";
+  auto req = tv::WebRequest::get(scoreboard::scoreUrl(e, query));
   if (tv::Text* t = row(names, 0)) t->text = "LOADING";
-  co_await tv::wait::nextFrame();
-  if (WifiButtonImg) WifiButtonImg->sprite = wifiOffSprite;
-  if (tv::Text* t = row(names, 0)) t->text = "NO";
-  if (tv::Text* t = row(names, 1)) t->text = "SIGNAL";
-  ParseTopFive(PrefKeys::top5(n).get(engine().prefs()));
+  co_await tv::wait::done(req);
+  if (!req->error.empty()) {
+    if (WifiButtonImg && wifiOffSprite) WifiButtonImg->sprite = wifiOffSprite;
+    if (tv::Text* t = row(names, 0)) t->text = "NO";
+    if (tv::Text* t = row(names, 1)) t->text = "SIGNAL";
+    ParseTopFive(PrefKeys::top5(n).get(e.prefs()));
+    co_return;
+  }
+  if (WifiButtonImg && wifiOnSprite) WifiButtonImg->sprite = wifiOnSprite;
+  PrefKeys::top5(n).set(e.prefs(), req->text());
+  ParseTopFive(req->text());
 }
 
-tv::Routine LevelPanel_script::GetRank() { co_await tv::wait::nextFrame(); }
+tv::Routine LevelPanel_script::GetRank() {
+  auto req = tv::WebRequest::get(
+      scoreboard::scoreUrl(engine(), "rank=yes&ranklevel=" + tv::web::escape(std::to_string(level)) + "&rankid="));
+  co_await tv::wait::done(req);
+  if (!req->error.empty()) co_return;
+  if (rankTextObj_text) rankTextObj_text->text = scoreboard::rankText(req->text());
+}
 
-void LevelPanel_script::ParseTopFive(const std::string& reply) {
-  const std::vector<std::string> fields = tv::format::split(reply, '~');
-  size_t s = 0, m = 0;
-  for (size_t j = 0; j < fields.size(); ++j) {
-    const std::string& f = fields[j];
-    if (j % 5 == 0 && s <= 4) {
-      if (tv::Text* t = row(scores, s)) {
-        float v = 0;
-        t->text = f.empty() ? kEmptyRow : tv::format::parseFloat(f, v) ? tv::format::number(v, 2) : f;
-      }
-      ++s;
-    } else if (j % 5 == 1 && m <= 4) {
-      if (tv::Text* t = row(names, m)) {
-        t->text = f;
-        t->color = tv::Color(1, 1, 1, 1);
-      }
-      if (tv::Text* t = row(scores, m)) t->color = tv::Color(1, 1, 1, 1);
-      ++m;
-    }
+void LevelPanel_script::ParseTopFive(const std::string& reply) { scoreboard::parseTopFive(reply, names, scores); }
+
+tv::Routine LevelPanel_script::IndicateLoading() {
+  return scoreboard::IndicateLoading(loadingScoreboard, rankTextObj_text.get(), names, scores);
+}
+
+std::string LevelPanel_script::LeaderboardID() const { return "com.kelbrand.quorel.level" + std::to_string(level); }
+
+tv::Routine LevelPanel_script::GameCenterReceive() {
+  loadingScoreboard = true;
+  if (socialScript && !socialScript->authenticated) {
+    socialScript->Authenticate();
+    co_await tv::wait::seconds(0.0333f);
   }
+  LoadLeaderboard();
+}
+
+void LevelPanel_script::LoadLeaderboard() {
+  tv::GameService* service = engine().service<tv::GameService>();
+  if (!service) return;
+  service->loadScores(LeaderboardID(), tv::whileAlive(this, [this, service](std::vector<tv::GameScore> entries) {
+                        engine().log().info("Received " + std::to_string(entries.size()) + " scores");
+                        loadingScoreboard = false;
+                        LoadUsers(entries);
+                        scoreboard::showEntries(engine().log(), entries, service->localUser().id,
+                                                rankTextObj_text.get());
+                        if (entries.empty()) ResetScoreboard();
+                      }));
+}
+
+void LevelPanel_script::LoadUsers(const std::vector<tv::GameScore>& scores_arg) {
+  tv::GameService* service = engine().service<tv::GameService>();
+  if (!service) return;
+  service->loadUsers(scoreboard::userIds(scores_arg),
+                     tv::whileAlive(this, [this, service](std::vector<tv::GameUser> users) {
+                       scoreboard::showUsers(engine().log(), users, service->localUser().id, names, myUserName);
+                       if (users.empty()) ResetScoreboard();
+                     }));
 }
 
 void LevelPanel_script::PlayLevel() {

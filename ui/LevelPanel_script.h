@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 
 namespace tv {
+struct GameScore;
 class Image;
 class Text;
 struct Sprite;
@@ -42,6 +43,12 @@ class LevelPanel_script : public tv::Behaviour {
   void ChangeLevel(std::string command);
   // Writes a top-five reply ("score~name~~~~score~name...") onto the rows.
   void ParseTopFive(const std::string& reply);
+  // The platform leaderboard copies of the panel: only the sign-in is reached in play.
+  tv::Routine GameCenterReceive();
+  void LoadLeaderboard();
+  void LoadUsers(const std::vector<tv::GameScore>& scores_arg);
+  tv::Routine IndicateLoading();
+  std::string LeaderboardID() const;
   // The highest level the panel moves to: the last one with a button, within the build.
   int LastLevel() const;
 
@@ -51,6 +58,8 @@ class LevelPanel_script : public tv::Behaviour {
  private:
   tv::Text* row(const std::vector<tv::Ref<tv::GameObject>>& rows, size_t i) const;
   tv::Routine FirstOpening();
+
+ public:
   tv::Routine GetScores();
   tv::Routine GetRank();
 };

@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Settings.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/render/RenderCodecs.h"
 #include "engine/scene/Registry.h"
@@ -15,6 +14,7 @@
 #include "engine/text/TextServices.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "ui/ScoreRows.h"
 
 TOVIKA_COMPONENT(MainSettingScript) {
   r.field("NameObj", &MainSettingScript::NameObj);
@@ -150,13 +150,7 @@ void MainSettingScript::DetermineBGMButtonImg() {
 void MainSettingScript::DeleteLocalData() { engine().prefs().deleteAll(); }
 
 tv::Routine MainSettingScript::DeleteOnlineData() {
-  tv::Settings* settings = tv::Settings::install(engine());
-  const std::string url = settings ? settings->url("scoreServer", "/php/?deleteDevice=") : "";
-  if (url.empty()) {
-    engine().log().info("couldn't connect to delete");
-    co_return;
-  }
-  auto req = tv::WebRequest::get(url);
+  auto req = tv::WebRequest::get(scoreboard::scoreUrl(engine(), "deleteDevice="));
   co_await tv::wait::done(req);
   engine().log().info(req->error.empty() ? "successfully deleted" : "couldn't connect to delete");
 }

@@ -14,7 +14,10 @@
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/GameService.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/Web.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/RenderCodecs.h"
@@ -27,6 +30,7 @@
 #include "engine/ui/UiService.h"
 #include "ui/FadeImage_canvas.h"
 #include "ui/Pause_Opacity.h"
+#include "ui/ScoreRows.h"
 #include "ui/SocialScript.h"
 #include "ui/Utility.h"
 
@@ -202,18 +206,153 @@ void UI_script::ShowEndPanel() {
   if (PrefKeys::slowmo.get(prefs) == 1) PrefKeys::escapedLevelHardmode(level).set(prefs, 1);
   const float best = PrefKeys::personalRecord(level).get(prefs);
   if (tv::Text* pb = textOf(personalBestText)) pb->text = best == 0 ? "---" : tv::format::number(best, 2);
-  PostScores(tv::format::general(r), PrefKeys::name.get(prefs));
+  startRoutine(PostScores(tv::format::general(r), PrefKeys::name.get(prefs)));
 }
 
-void UI_script::PostScores(const std::string& timeString, const std::string& playerName) {
+std::string UI_script::CleanUpPlatform(const std::string& input) {
+  std::string p = tv::format::toLower(input);
+  const std::pair<const char*, const char*> rules[] = {
+      {"mac", "mac"}, {"iphone", "ios"}, {"android", "android"}, {"win", "win"}, {"ipad", "ipad"}};
+  for (const auto& [part, becomes] : rules)
+    if (tv::format::contains(p, part)) p = becomes;
+  return p;
+}
+
+tv::Routine UI_script::PostScores(std::string timeString, std::string name) {
   scoresPosted = true;
-  engine().log().info("score not posted (offline): " + timeString + " " + playerName);
-  // The look of a post that found no server.
-  if (WifiButtonImg && wifiOffSprite) WifiButtonImg->sprite = wifiOffSprite;
-  if (!names.empty())
-    if (tv::Text* n = textOf(names[0])) n->text = "NO";
-  if (names.size() > 1)
-    if (tv::Text* n = textOf(names[1])) n->text = "SIGNAL";
+  tv::Engine& e = engine();
+  platform = CleanUpPlatform(platform);
+  float t = 0;
+  tv::format::parseFloat(timeString, t);
+  // The server checks that time, level and platform belong together.
+  const auto v = static_cast<long long>(std::floor(std::floor(t) * static_cast<float>(level)));
+  const std::string hash = utilityScript ? utilityScript->Md5Sum(std::to_string(v) + platform) : "";
+  tv::Settings* settings = tv::Settings::install(e);
+  const std::string word = settings ? settings->value("scoreWord") : "";
+  using tv::web::escape;
+  const std::string query = "input=" + escape(timeString) + "~" + escape(scoreboard::cleanName(name)) + "~" +
+                            escape(std::to_string(level)) + "~" + escape(platform) + "~" + escape(hash) + "~" +
+                            escape(word);
+  const PrefKeys::StringKey cache = PrefKeys::top5(level);
+  // The query carries the fixed word: it never goes to the log.
+  auto req = tv::WebRequest::get(scoreboard::scoreUrl(e, query));
+  co_await tv::wait::done(req);
+  if (!req->error.empty()) {
+    if (WifiButtonImg && wifiOffSprite) WifiButtonImg->sprite = wifiOffSprite;
+    ParseTopFive(cache.get(e.prefs()));
+    co_return;
+  }
+  if (WifiButtonImg && wifiOnSprite) WifiButtonImg->sprite = wifiOnSprite;
+  cache.set(e.prefs(), req->text());
+  ParseTopFive(req->text());
+  startRoutine(GetRank());
+}
+
+tv::Routine UI_script::GetRank() {
+  auto req = tv::WebRequest::get(
+      scoreboard::scoreUrl(engine(), "rank=yes&ranklevel=" + tv::web::escape(std::to_string(level)) + "&rankid="));
+  co_await tv::wait::done(req);
+  if (!req->error.empty()) co_return;
+  if (tv::Text* r = textOf(rankTextObj)) r->text = scoreboard::rankText(req->text());
+}
+
+tv::Routine UI_script::IndicateLoading() {
+  return scoreboard::IndicateLoading(loadingScoreboard, textOf(rankTextObj), names, scores);
+}
+
+void UI_script::ParseTopFive(const std::string& reply) { scoreboard::parseTopFive(reply, names, scores); }
+
+std::string UI_script::LeaderboardID() const { return "com.kelbrand.quorel.level" + std::to_string(level); }
+
+void UI_script::GameCenterReportAndReceive(long long score_arg) {
+  loadingScoreboard = true;
+  startRoutine(IndicateLoading());
+  ReportScore(score_arg);
+}
+
+void UI_script::ReportScore(long long score) {
+  tv::Engine& e = engine();
+  e.log().info("Reporting score " + std::to_string(score) + " on leaderboard " + LeaderboardID());
+  tv::GameService* service = e.service<tv::GameService>();
+  if (!service) {
+    e.log().info("Failed to report score");
+    return;
+  }
+  service->reportScore(score, LeaderboardID(), tv::whileAlive(this, [this](bool ok) {
+                         engine().log().info(ok ? "Reported score successfully" : "Failed to report score");
+                         LoadLeaderboard();
+                       }));
+}
+
+void UI_script::LoadLeaderboard() {
+  tv::GameService* service = engine().service<tv::GameService>();
+  if (!service) return;
+  service->loadScores(LeaderboardID(), tv::whileAlive(this, [this, service](std::vector<tv::GameScore> entries) {
+                        engine().log().info("Received " + std::to_string(entries.size()) + " scores");
+                        loadingScoreboard = false;
+                        LoadUsers(entries);
+                        scoreboard::showEntries(engine().log(), entries, service->localUser().id, textOf(rankTextObj));
+                        scoreboard::fillScores(entries, scores);
+                      }));
+}
+
+void UI_script::LoadScores() {
+  tv::GameService* service = engine().service<tv::GameService>();
+  if (!service) return;
+  service->loadScores(LeaderboardID(), tv::whileAlive(this, [this, service](std::vector<tv::GameScore> entries) {
+                        tv::Log& log = engine().log();
+                        if (entries.empty()) {
+                          log.info("No scores loaded");
+                          return;
+                        }
+                        log.info("Got " + std::to_string(entries.size()) + " scores");
+                        loadingScoreboard = false;
+                        scoreboard::fillScores(entries, scores);
+                        log.info("Leaderboard:");
+                        scoreboard::showEntries(log, entries, service->localUser().id, textOf(rankTextObj));
+                        LoadUsers(entries);
+                      }));
+}
+
+void UI_script::LoadUsers(const std::vector<tv::GameScore>& scores_arg) {
+  tv::GameService* service = engine().service<tv::GameService>();
+  if (!service) return;
+  service->loadUsers(scoreboard::userIds(scores_arg),
+                     tv::whileAlive(this, [this, service](std::vector<tv::GameUser> users) {
+                       scoreboard::showUsers(engine().log(), users, service->localUser().id, names, myUserName);
+                       HighlightMyScore();
+                     }));
+}
+
+void UI_script::HighlightMyScore() {
+  for (size_t i = 0; i < names.size(); ++i) {
+    tv::Text* n = scoreboard::rowText(names, i);
+    if (!n || n->text != myUserName) continue;
+    n->color = tv::Color(1, 1, 1, 1);
+    if (tv::Text* s = scoreboard::rowText(scores, i)) s->color = tv::Color(1, 1, 1, 1);
+  }
+}
+
+void UI_script::ParseGameCenterScores(bool authenticated, const std::vector<std::string>& scores_arg,
+                                      const std::vector<std::string>& names_arg) {
+  if (!authenticated) {
+    engine().log().info("game center not set up");
+    return;
+  }
+  const std::string mine = socialScript ? socialScript->myUserName : "";
+  for (size_t i = 0; i < scores_arg.size() && !scores_arg[i].empty(); ++i) {
+    tv::Text* s = scoreboard::rowText(scores, i);
+    tv::Text* n = scoreboard::rowText(names, i);
+    if (s) s->text = scores_arg[i];
+    if (n) {
+      n->supportRichText = false;
+      n->text = i < names_arg.size() ? names_arg[i] : "";
+    }
+    if (n && n->text == mine) {
+      n->color = tv::Color(1, 1, 1, 1);
+      if (s) s->color = tv::Color(1, 1, 1, 1);
+    }
+  }
 }
 
 void UI_script::PressPause() {
@@ -371,5 +510,6 @@ void UI_script::Hide_ALL_UI() {
 }
 
 void UI_script::LeaderboardPopup() {
+  engine().log().info("something");
   if (socialScript) socialScript->ShowLeaderboardMenuPopup();
 }

@@ -7,8 +7,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 namespace tv {
+struct GameScore;
 class AudioListener;
 class BlurEffect;
 class Image;
@@ -31,6 +33,8 @@ class UI_script : public tv::Behaviour {
   bool isNarrativeLevel = false;
   bool scoresPosted = false;  // records are written only before the post starts
   std::string platform, deviceModel;
+  bool loadingScoreboard = false;  // the platform leaderboard is on its way: dashes run
+  std::string myUserName;          // the local user's name on the platform leaderboard
 
   tv::Ref<tv::GameObject> endPanel, pausePanel, startBlack;
   tv::Ref<tv::GameObject> gradeText, timeText, evasionText, personalBestText, levelText, rankTextObj;
@@ -86,9 +90,26 @@ class UI_script : public tv::Behaviour {
   void KillDotIndicator();
   void Hide_ALL_UI();
   void LeaderboardPopup();
-  // The score post; until the score server is reachable it only marks the post as made and
-  // shows the offline look.
-  void PostScores(const std::string& timeString, const std::string& playerName);
+  // The score server (started once by the end panel): post the time, show the top five it
+  // answers (or the cached list when offline), then the rank.
+  tv::Routine PostScores(std::string timeString, std::string name);
+  tv::Routine GetRank();
+  tv::Routine IndicateLoading();
+  void ParseTopFive(const std::string& reply);
+  // The operating-system description as the score server files it ("mac", "ios", "android"...).
+  static std::string CleanUpPlatform(const std::string& input);
+  // The board of this level on the platform's game service.
+  std::string LeaderboardID() const;
+
+  // The platform leaderboard copies of the end panel (nothing in play calls them).
+  void GameCenterReportAndReceive(long long score_arg);
+  void ReportScore(long long score);
+  void LoadLeaderboard();
+  void LoadScores();
+  void LoadUsers(const std::vector<tv::GameScore>& scores_arg);
+  void HighlightMyScore();
+  void ParseGameCenterScores(bool authenticated, const std::vector<std::string>& scores_arg,
+                             const std::vector<std::string>& names_arg);
 
   void awake() override;
   void update() override;

@@ -88,6 +88,17 @@ std::string addressProblem(const std::string& url) {
   return "";
 }
 
+bool isLoopback(const std::string& url) {
+  std::string lower = format::toLower(url);
+  for (const char* p : {"http://127.0.0.1", "https://127.0.0.1", "http://localhost", "https://localhost"}) {
+    std::string prefix = p;
+    if (lower.rfind(prefix, 0) != 0) continue;
+    char next = lower.size() > prefix.size() ? lower[prefix.size()] : '/';
+    if (next == ':' || next == '/' || next == '?') return true;
+  }
+  return false;
+}
+
 size_t writeBody(char* data, size_t size, size_t n, void* user) {
   auto* r = static_cast<WebRequest*>(user);
   size_t bytes = size * n;
@@ -170,6 +181,7 @@ std::shared_ptr<WebRequest> Web::make(const std::string& url, WebRequest::Method
   r->maxBodyBytes = defaultMaxBodyBytes;
   r->web_ = this;
   std::string problem = addressProblem(url);
+  if (problem.empty() && loopbackOnly && !isLoopback(url)) problem = "refused: only loopback addresses are allowed";
   if (!problem.empty()) r->fail(problem);
   return r;
 }

@@ -36,6 +36,8 @@ class Web : public Service {
 
   float defaultTimeoutSeconds = 20;
   size_t defaultMaxBodyBytes = 8u << 20;
+  // Tests set this: any address but 127.0.0.1 or localhost fails at once, so no test reaches out.
+  bool loopbackOnly = false;
 
   // Starts queued requests and collects finished ones (the frame calls it).
   void poll();

@@ -23,6 +23,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
+#include "ui/ScoreRows.h"
+#include "ui/Survey_Questions.h"
+#include "ui/TextArt.h"
+#include "ui/TovikaPicture.h"
+#include "ui/WebToAscii.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +206,40 @@ void webAddress(const uint8_t* d, size_t n) {
   if (base.find_first_of("?#@") != std::string::npos) std::abort();
 }
 
+// Score-server replies: the top five (on no rows) and the rank text.
+void scoreReplies(const uint8_t* d, size_t n) {
+  const std::string t = asText(d, n);
+  scoreboard::parseTopFive(t, {}, {});
+  const std::string r = scoreboard::rankText(t);
+  if (r != "---" && r != ">9999" && r.rfind('#', 0) != 0) std::abort();
+}
+
+// A survey result: shares that add up to 100 with a bar fill in 0..1, or none.
+void surveyReply(const uint8_t* d, size_t n) {
+  float r = 0;
+  int p1 = 0, p2 = 0;
+  if (!Survey_Questions::Shares(asText(d, n), r, p1, p2)) return;
+  if (r < 0 || r > 1 || p1 + p2 != 100 || p1 < 0 || p2 < 0) std::abort();
+}
+
+// A picture from the maker's server: its name, its country and its text art.
+void serverPicture(const uint8_t* d, size_t n) {
+  std::shared_ptr<Texture> t = decodeWebTexture(asText(d, n), "https://maker.example/picture.png");
+  if (!t) return;
+  tovika_picture::ReadUserName(*t);
+  const int c = tovika_picture::ReadCountryNumber(*t);
+  if (c < -1) std::abort();
+  textart::Convert(*t, 100, 13000);
+}
+
+// A picture search page: only web addresses, at most fifty.
+void imageSearch(const uint8_t* d, size_t n) {
+  const std::vector<std::string> urls = WebToAscii::ScrapeImageAddresses(asText(d, n));
+  if (urls.size() > 50) std::abort();
+  for (const std::string& u : urls)
+    if (format::toLower(u).rfind("http", 0) != 0) std::abort();
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
@@ -221,6 +260,10 @@ const std::vector<Target>& targets() {
       {"web_audio", webAudio, {"assets/sounds/ui_click.wav", "assets/sounds/typing.wav"}},
       {"web_address", webAddress, {"tests/fuzz/seeds/web_address"}},
       {"level_text", levelText, {"tests/fuzz/seeds/level_text"}},
+      {"score_replies", scoreReplies, {"tests/fuzz/seeds/score_replies"}},
+      {"survey_reply", surveyReply, {"tests/fuzz/seeds/survey_reply"}},
+      {"server_picture", serverPicture, {"assets/streaming/flags-mini/us.png", "tests/fuzz/seeds/web_texture"}},
+      {"image_search", imageSearch, {"tests/fuzz/seeds/image_search"}},
   };
   return all;
 }

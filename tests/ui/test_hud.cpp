@@ -180,8 +180,9 @@ TEST(HudEndPanel, FinishingShowsTheRunAndWritesTheRecords) {
   EXPECT_EQ(PrefKeys::escapedLevelHardmode(1).get(l.prefs()), 1);
   EXPECT_FALSE(hud->PauseButton->activeSelf());
   EXPECT_FALSE(hud->RewindButon->getComponent<tv::Button>()->interactable);
-  // Until the score server is reached the post only shows the offline look.
+  // Offline (no score server set): the post shows the offline look once its request fails.
   EXPECT_TRUE(hud->scoresPosted);
+  l.frames(1);
   EXPECT_EQ(hud->WifiButtonImg->sprite, hud->wifiOffSprite);
 
   // A second end while the panel is up changes nothing.

@@ -94,6 +94,31 @@ def station(name, at, label, hue):
     ])
 
 
+def encouraging_figure(at):
+    """A figure of the main character standing at the more-info station with its (hidden) speech
+    box: the pictures of other players would show there. Key C fetches one and reads its country."""
+    speech = obj("SpeechCanvas", [comp("RectTransform", sizeDelta=[300, 220]),
+                                  comp("Canvas", renderMode=2), comp("CanvasScaler")], [
+        obj("SpeechBox", [rect((0, 0), (300, 220)), comp("Image", color=[1, 1, 1, 0])]),
+        obj("Picture", [rect((0, 25), (128, 128)), comp("Image", color=[1, 1, 1, 0])]),
+        obj("Flag", [rect((110, 90), (5, 3.3)), comp("Image", color=[1, 1, 1, 0])], scale=[6, 6, 1]),
+        obj("Message", [rect((0, -80), (280, 40)),
+                        comp("Text", text="", fontSize=22, alignment=4, color=[0, 0, 0, 0], supportRichText=False)]),
+    ], position=[0, 3.6, 0], scale=[0.01, 0.01, 0.01])
+    fig = "EncouragingFigure"
+    return obj(fig, [comp("CountryCodes"),
+                     comp("Encouraging_Tovika", canvas_obj=ref(fig + "/SpeechCanvas"),
+                          speechBox=ref(fig + "/SpeechCanvas/SpeechBox"),
+                          imageBox_in_speechBox=ref(fig + "/SpeechCanvas/Picture"),
+                          flag_image=ref(fig + "/SpeechCanvas/Flag"), message=ref(fig + "/SpeechCanvas/Message")),
+                     comp("Tovika_Image_From_Server", url="tovika_image_fetch.php?random=3")], [
+        prim("Body", "Capsule", (0, 1, 0), (0.7, 0.8, 0.55), "materials/menu_glow_cyan"),
+        prim("Head", "Sphere", (0, 2.15, 0), (0.75, 0.75, 0.75), "materials/menu_glow_cyan"),
+        prim("Visor", "Cube", (0, 2.2, 0.36), (0.5, 0.12, 0.1), "materials/menu_glow_amber"),
+        speech,
+    ], position=list(at), rotation=[0, 200, 0], scale=[1.6, 1.6, 1.6])
+
+
 def back_to_start(page):
     # Every lower page returns to the loader at the start station.
     return [call("Main Camera", "StartMenu_Cam", "MoveToStart", False), show(page, False),
@@ -169,6 +194,7 @@ world = [
     station("Station_Start", (0, -550, 0), "CHECKPOINTS", "materials/menu_glow_amber"),
     station("Station_Tutorial", (-1500, -550, 0), "CONTROLS", "materials/menu_glow_cyan"),
     station("Station_MoreInfo", (1500, -550, 0), "MORE INFO", "materials/menu_glow_cyan"),
+    encouraging_figure((1504.5, -553, 9)),
     station("Station_Files", (800, -550, 0), "DATA FILES", "materials/menu_glow_green"),
     station("Station_FileContent", (-2800, -550, 780), "FILE", "materials/menu_glow_green"),
     station("Station_Area", (0, -550, -800), "AREA", "materials/menu_glow_red"),
@@ -387,6 +413,20 @@ more_info = canvas("MoreInfoCanvas", 2, [obj("Page", [rect(stretch=True)], [
     text("Version", "", (0, -130), (300, 30), 18, DIM,
          extra=[comp("alphaVersionText", textComp=ref("MoreInfoCanvas/Page/Version"))]),
     button("Back", "BACK", (0, -270), back_to_start("MoreInfoCanvas/Page"), size=(200, 50), row=8),
+    # The score server's change log and the picture search shown as text art, either side.
+    image("ChangeLogBack", (-490, 0), (280, 440), PANEL),
+    text("ChangeLogHeader", "CHANGE LOG", (-490, 195), (260, 30), 20, ACCENT),
+    text("ChangeLog", "", (-490, -15), (260, 380), 13, DIM, align=0, extra=[comp("ChangeLogScript")]),
+    image("WebArtBack", (490, 0), (280, 440), PANEL),
+    obj("WebArt", [rect((490, 0), (280, 440)),
+                   comp("WebToAscii", imgComp=ref("MoreInfoCanvas/Page/WebArt/Picture"),
+                        textComp=ref("MoreInfoCanvas/Page/WebArt/Art"))], [
+        obj("Picture", [rect((0, 150), (300, 150)), comp("Image", color=WHITE, raycastTarget=False)],
+            scale=[0.45, 0.45, 1]),
+        obj("Art", [rect((0, -70), (270, 290)),
+                    comp("Text", text="", font="DejaVu Sans Mono", fontSize=4, lineSpacing=1.1, alignment=1,
+                         color=ACCENT, raycastTarget=False, supportRichText=False, horizontalOverflow=1)]),
+    ]),
 ], active=False)])
 
 area = canvas("AreaCanvas", 2, [obj("Page", [rect(stretch=True)], [

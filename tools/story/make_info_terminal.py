@@ -41,7 +41,8 @@ def tab(name, caption, pos, num, icon):
 
 def sections():
     w, h = WINDOW
-    survey = obj("SurveySection", [rect((0, 0), WINDOW)])  # the survey's component is placed on it
+    # The survey station (assets/templates/surveyStation.json, tools/online/make_survey_template.py).
+    survey = obj("SurveySection", [rect((0, 0), WINDOW)], [{"template": "surveyStation"}])
     upgrade = panel("UpgradeSection", (800, 0), WINDOW, PANEL, children=[
         label("Heading", "UPGRADES", (0, 120), (w - 40, 40), 22, GREEN),
         label("Body", "SPEND SURVEY POINTS ON HACKING, REWIND AND REFLEX.", (0, 50), (w - 60, 80), 14, DIM),

@@ -17,6 +17,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/platform/Web.h"
 #include "engine/render/Texture.h"
+#include "support/LoopbackServer.h"
 #include "support/Paths.h"
 
 using namespace tv;
@@ -121,29 +122,8 @@ struct World {
   }
 };
 
-// A listening socket that never answers: requests to it can only time out.
-struct SilentPort {
-  int fd = -1;
-  int port = 0;
-  SilentPort() {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 8);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-  }
-  ~SilentPort() { ::close(fd); }
-};
-
-int closedPort() {
-  SilentPort p;
-  int port = p.port;
-  return port;  // closed when p goes: connecting is refused
-}
+using tv::test::closedPort;
+using tv::test::SilentPort;
 
 }  // namespace
 
