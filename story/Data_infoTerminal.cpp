@@ -20,6 +20,7 @@
 #include "engine/ui/UiService.h"
 #include "ui/InfoStation_Canvas_script.h"
 #include "ui/StartMenu_Cam.h"
+#include "ui/TextArt.h"
 
 using D = Data_infoTerminal;
 
@@ -279,6 +280,10 @@ std::string Data_infoTerminal::ParseAsciiFile_returnImage(int number) {
       tv::format::split(engine().resources().loadText(ascii_textFile).value_or(""), '<');
   if (number < 0 || number >= static_cast<int>(frames.size())) return "";
   return frames[number];
+}
+
+std::string Data_infoTerminal::ConvertImageToASCII(const tv::Texture& t) const {
+  return textart::Convert(t, 150, 15000);
 }
 
 tv::Routine Data_infoTerminal::Iterate_AsciiFile(int fileNumber) {

@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 
 namespace tv {
+class Texture;
 class AudioSource;
 class Button;
 class GameObject;
@@ -64,6 +65,8 @@ class Data_infoTerminal : public tv::Behaviour {
   void Set_PrevNext_Interactable();
   void Text_Image_Setting(bool is_text_arg);
   std::string ParseAsciiFile_returnImage(int number);
+  // The picture as text art on the browser's wider grid (nothing calls it yet).
+  std::string ConvertImageToASCII(const tv::Texture& texture_arg) const;
 
   tv::Routine LockAsciiAnimation();
   tv::Routine Load_Clip_StreamingAssets(int paragraphNum);

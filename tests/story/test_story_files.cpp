@@ -2,6 +2,8 @@
 // file's text and audio log, stepping between files, and the log's seek bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -197,4 +199,13 @@ TEST(StoryFiles, TheSeekBarFollowsAndSeeksTheLogAndLetGoAtTheEndDoesNotRestart) 
   EXPECT_LT(b.log->time(), 10) << "a seek stays inside the clip";
   seek->onPointerUp(ev);
   EXPECT_FALSE(b.log->isPlaying()) << "let go at the far right, the log does not start over";
+}
+
+// The browser's text art is the shared conversion on its wider grid: 150 columns, 15000 glyphs.
+TEST(StoryFiles, TheBrowsersTextArtUsesItsWiderGrid) {
+  Data_infoTerminal browser;
+  const std::string art = browser.ConvertImageToASCII(tv::Texture(100, 200, tv::Color::white()));
+  const size_t lines = static_cast<size_t>(std::count(art.begin(), art.end(), '\n'));
+  EXPECT_EQ(lines, 100u);
+  EXPECT_EQ(art.size() - lines, 15000u);
 }

@@ -122,6 +122,9 @@ def play_objects(level):
             o["position"] = ENTRY
         if o["name"] in ("Ghost", "GhostNow"):
             o["position"] = ENTRY
+        if o["name"] == "Main Camera":
+            # No leaderboard client either: a custom level files nothing online.
+            o["components"] = [c for c in o["components"] if c["type"] != "SocialScript"]
     # The HUD of a custom level: the hack button and the rewind controls, nothing that files
     # records or a score (no UI_script: the editor's build index is no level of the campaign).
     hud = objs.pop("HUD")
