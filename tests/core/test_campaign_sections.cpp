@@ -20,6 +20,8 @@
 #include "core/doorScript.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "hacking/BlockStealth_parent_script.h"
@@ -29,6 +31,7 @@
 #include "opposition/enemySc.h"
 #include "support/GridWorld.h"
 #include "support/LevelWorld.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -241,3 +244,32 @@ TEST(CampaignSources, TheScenesMatchTheirSourcesAndTheChecksHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, CampaignSection, ::testing::Values(6));
+
+// The generated sections drawn offscreen from a spot in each, for a look at the layout.
+TEST(CampaignSources, TheGeneratedSectionsAsTheCameraSeesThem) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const struct {
+    int section;
+    tv::Vec3 at;
+  } shots[] = {{6, {186, 0.3f, 0.6f}}};
+  for (const auto& s : shots) {
+    tv::EngineOptions eo;
+    eo.headless = false;
+    eo.seed = 7;
+    tv::test::LevelWorld level(eo);
+    tv::Engine& e = level.engine;
+    tv::RenderService* render = e.service<tv::RenderService>();
+    if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+    render->setScreenSize(960, 540);
+    PrefKeys::combinedLoadPoint.set(e.prefs(), s.section);
+    ASSERT_TRUE(level.open());
+    level.frames(20);
+    level.findPlayer()->transform().setPosition(s.at);
+    level.findHub()->raycastPoint = s.at;
+    level.frames(40);
+    tv::Texture t;
+    ASSERT_TRUE(render->readPixels(t));
+    EXPECT_TRUE(t.savePng(tv::test::outPath("campaign_split_" + std::to_string(s.section) + ".png")));
+  }
+}
