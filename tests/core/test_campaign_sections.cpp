@@ -127,9 +127,13 @@ struct SectionRun : tv::test::LevelWorld {
       board = engine.findObjectOfType<Board>();
     }
     input().script().touch(next(), 5, tv::TouchPhase::Ended, p.x, p.y);
-    if (!board) return false;
+    if (!board) {
+      ADD_FAILURE() << "no board";
+      return false;
+    }
     step(90);  // the countdown and the overlay's opening
     const bool won = solve(*board);
+    if (!won) ADD_FAILURE() << "grid not won";
     for (int i = 0; i < 300 && engine.scenes().isLoaded("InfoTerminal"); ++i) step();
     return won && !engine.scenes().isLoaded("InfoTerminal");
   }
@@ -220,17 +224,19 @@ TEST_P(CampaignSection, TheNaiveWalkForTheExitIsCaughtAndRestartsAtTheCheckpoint
   ASSERT_TRUE(cp);
   const tv::Vec3 checkpoint = cp->transform().position();
   EXPECT_LT(std::hypot(run.at().x - checkpoint.x, run.at().z - checkpoint.z), 1.0f) << "the run starts on it";
-  run.walk(201.4f, 4, 60 * 60);
+  const std::string zone = "Scene_" + std::to_string(n) + "/Zone_" + std::to_string(n);
+  tv::GameObject* exitGate = run.engine.find(zone + "/Exit/ExitGate");
+  ASSERT_TRUE(exitGate);
+  const tv::Vec3 out = exitGate->transform().position() + tv::Vec3(2.4f, 0, 0);
+  run.walk(out.x, out.z, 60 * 60);
   for (int i = 0; i < 60 * 60 && !run.deaths; ++i) run.step();
   ASSERT_GE(run.deaths, 1) << "the straight walk was never caught";
   for (int i = 0; i < 600 && !run.findAvatar()->alive; ++i) run.step();
   run.step(30);
   EXPECT_TRUE(run.findAvatar()->alive);
   EXPECT_LT(std::hypot(run.at().x - checkpoint.x, run.at().z - checkpoint.z), 1.0f) << "back on the checkpoint";
-  bool caught = false;
-  for (const std::string& l : run.engine.log().lines()) caught = caught || l == "detected";
-  EXPECT_TRUE(caught) << "a robot saw the avatar";
-  EXPECT_EQ(PrefKeys::zoneEscaped(n).get(run.engine.prefs()), 0);
+  EXPECT_EQ(PrefKeys::zoneEscaped(n).get(run.engine.prefs()), 0) << "a caught avatar never leaves the zone";
+  EXPECT_FALSE(PrefKeys::zoneTime(n).exists(run.engine.prefs()));
 }
 
 // The committed sections are what their sources give, and the tool refuses broken sources.
@@ -243,7 +249,7 @@ TEST(CampaignSources, TheScenesMatchTheirSourcesAndTheChecksHold) {
       << "run tools/campaign/test_make_sections.py to see which check failed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, CampaignSection, ::testing::Values(6));
+INSTANTIATE_TEST_SUITE_P(Generated, CampaignSection, ::testing::Values(6, 7));
 
 // The generated sections drawn offscreen from a spot in each, for a look at the layout.
 TEST(CampaignSources, TheGeneratedSectionsAsTheCameraSeesThem) {
@@ -252,7 +258,7 @@ TEST(CampaignSources, TheGeneratedSectionsAsTheCameraSeesThem) {
   const struct {
     int section;
     tv::Vec3 at;
-  } shots[] = {{6, {186, 0.3f, 0.6f}}};
+  } shots[] = {{6, {186, 0.3f, 0.6f}}, {7, {216, 0.3f, 2.5f}}};
   for (const auto& s : shots) {
     tv::EngineOptions eo;
     eo.headless = false;

@@ -14,6 +14,8 @@ A source holds (blank lines and lines from "#!" on are ignored):
   robot NAME a b ...   a patrolling robot starting on spot a, with patrol targets on the spots
   rider NAME a b ...   the same with a police officer on its back
   crate a              a wall block of 1 x 1 on spot a (already '#' in the grid works too)
+  turret NAME a YAW    a turret on spot a facing YAW degrees (0 is +z, -90 is -x); a NAME holding
+                       "static" never sweeps
   quiet                the section's terminals do not call the nearest robot while being hacked
 
 Checks, each naming the source and the row/column (or the spot) at fault: the exit must be
@@ -52,6 +54,7 @@ class Section:
         self.robots = []  # (kind, name, [spots])
         self.crates = []
         self.quiet = False
+        self.turrets = []  # (name, spot, yaw)
 
     def fail(self, msg):
         raise SourceError("%s: %s" % (self.name, msg))
@@ -100,6 +103,10 @@ def parse(name, text):
             if len(words) < 4:
                 s.fail("%s: a robot needs a name, its start and at least one more patrol spot" % where)
             s.robots.append((words[0], words[1], words[2:]))
+        elif words[0] == "turret":
+            if len(words) != 4:
+                s.fail("%s: a turret needs a name, a spot and a facing" % where)
+            s.turrets.append((words[1], words[2], float(words[3])))
         elif words[0] == "quiet":
             s.quiet = True
         elif words[0] == "crate":
@@ -166,6 +173,9 @@ def validate(s):
         for a in spots:
             if s.spot(a) not in seen:
                 s.fail("robot %s's spot '%s' lies on no floor the checkpoint reaches" % (name, a))
+    for name, a, _ in s.turrets:
+        if s.spot(a) not in seen:
+            s.fail("turret %s's spot '%s' lies on no floor the checkpoint reaches" % (name, a))
     used = s.cells("#.CEXT" + "abcdefghijklmnopqrstuvwxyz")
     xs = [s.world(c, r)[0] for c, r in used]
     zs = [s.world(c, r)[1] for c, r in used]
@@ -222,7 +232,14 @@ def build(s, facts):
     crates = [box("Crate%d" % k, (s.world(*cell)[0], 0.75, s.world(*cell)[1]), [1, 1.5, 1], "materials/play_wall",
                   "Wall", 13) for k, cell in enumerate(sorted(facts["crates"]))]
     (ex, ez), (xx, _) = facts["entry"], facts["exit"]
-    children = [make_zone.zone(root, "Zone_%d" % s.number, entry_x=ex, exit_x=xx, z=ez, number=s.number)]
+    zone = make_zone.zone(root, "Zone_%d" % s.number, entry_x=ex, exit_x=xx, z=ez, number=s.number)
+    # The avatar walks the navigation mesh, which the sliding leaves do not shape: they carve it
+    # while they stand, so a locked exit really stops the way.
+    exit_door = zone["children"][0]["children"][0]["children"][2]
+    for leaf in exit_door["children"][1:3]:
+        for panel in leaf["children"]:
+            panel["components"].append({"type": "NavMeshObstacle", "fields": {"carving": True, "size": [1, 1, 1]}})
+    children = [zone]
     for k, (c, r) in enumerate(s.cells("T")):
         x, z = s.world(c, r)
         terminal = {"name": "securityTerminal_%d" % k, "template": "securityTerminal", "position": [x, 0, z]}
@@ -240,6 +257,12 @@ def build(s, facts):
         enemies.append({"name": name, "children": [robot] + targets})
     if enemies:
         children.append({"name": "Enemies_%d" % s.number, "children": enemies})
+    if s.turrets:
+        # The group's name holds "turret", so the section switches them with the player's distance.
+        children.append({"name": "turrets_%d" % s.number, "children": [
+            {"name": name + "_mount", "position": [s.world(*s.spot(a))[0], 0, s.world(*s.spot(a))[1]],
+             "rotation": [0, yaw, 0], "children": [{"template": "turret", "name": name}]}
+            for name, a, yaw in s.turrets]})
     if crates:
         children.append({"name": "Furnitures_%d" % s.number, "children": crates})
     cx, cz = facts["centre"]
