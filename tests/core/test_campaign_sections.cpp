@@ -8,10 +8,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/CubeMover.h"
@@ -138,45 +141,76 @@ struct SectionRun : tv::test::LevelWorld {
     return won && !engine.scenes().isLoaded("InfoTerminal");
   }
 
-  // A greedy player of the grid: the nearest goal by moves (the board wraps), never onto or
-  // beside a block of an enemy group; with no such move it steps back to the bottom row.
+  // The grid played by looking ahead: the enemy groups step one cell toward their ends for each
+  // player move, so their blocks are known for the coming moves; a breadth-first search over
+  // (cell, move) finds the shortest safe way to a goal (the board wraps), re-planned each move.
+  struct Sweep {
+    int cx, cy, sx, sy, ex, ey, h;
+    bool towardsEnd;
+  };
+  static bool hits(const std::vector<std::vector<Sweep>>& at, size_t t, int x, int y, int n) {
+    if (y < 1 || y > n - 2) return false;  // only the middle band catches
+    for (const Sweep& g : at[t])
+      if (std::abs(x - g.cx) <= g.h && std::abs(y - g.cy) <= g.h) return true;
+    return false;
+  }
   bool solve(Board& b) {
     const int n = b.horiz_num;
-    auto wrapDist = [n](int a, int c) {
-      const int d = std::abs(a - c);
-      return std::min(d, n - d);
-    };
     const char* names[] = {"up", "down", "left", "right"};
     const int dx[] = {0, 0, -1, 1}, dy[] = {1, -1, 0, 0};
+    constexpr int kDepth = 48;
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (int moves = 0; moves < 400 && !b.unlocked; ++moves) {
-      std::vector<std::pair<int, int>> goals;
+      std::set<std::pair<int, int>> goals;
       for (tv::RectTransform* g : {b.goalBlockRect.get(), b.sideGoalBlockRect1.get(), b.sideGoalBlockRect2.get()})
-        if (g) goals.push_back(tv::test::cellOf(b, g->anchoredPosition()));
-      for (tv::RectTransform* g : tv::alive(b.extraGoals)) goals.push_back(tv::test::cellOf(b, g->anchoredPosition()));
-      std::set<std::pair<int, int>> danger;
-      for (auto& group : b.movingEnemies)
-        for (tv::RectTransform* r : tv::alive(group->rects)) {
-          auto [ex, ey] = tv::test::cellOf(b, r->anchoredPosition());
-          if (ex < 0) continue;
-          for (int a = -1; a <= 1; ++a)
-            for (int c = -1; c <= 1; ++c) danger.insert({(ex + a + n) % n, (ey + c + n) % n});
+        if (g) goals.insert(tv::test::cellOf(b, g->anchoredPosition()));
+      for (tv::RectTransform* g : tv::alive(b.extraGoals)) goals.insert(tv::test::cellOf(b, g->anchoredPosition()));
+      goals.erase({-1, -1});
+      // The groups over the coming moves: at[t] is where they stand after t moves.
+      std::vector<std::vector<Sweep>> at(kDepth + 1);
+      for (auto& group : b.movingEnemies) {
+        auto [cx, cy] = tv::test::cellOf(b, group->CentrePosition());
+        auto [sx, sy] = tv::test::cellOf(b, group->startPos);
+        auto [ex, ey] = tv::test::cellOf(b, group->endPos);
+        if (cx < 0 || sx < 0 || ex < 0) continue;
+        at[0].push_back({cx, cy, sx, sy, ex, ey, group->enemySizeRoot / 2, group->moveTowardsEnd});
+      }
+      for (int t = 1; t <= kDepth; ++t)
+        for (Sweep g : at[t - 1]) {
+          const int tx = g.towardsEnd ? g.ex : g.sx, ty = g.towardsEnd ? g.ey : g.sy;
+          const int mx = sign(tx - g.cx), my = sign(ty - g.cy);
+          if (g.cx == g.sx && g.cy == g.sy) g.towardsEnd = true;
+          if (g.cx == g.ex && g.cy == g.ey) g.towardsEnd = false;
+          g.cx += mx, g.cy += my;
+          at[t].push_back(g);
         }
       auto [px, py] = tv::test::playerCell(b);
-      int best = -1, bestScore = 1 << 20;
-      for (int k = 0; k < 4; ++k) {
-        const int x = (px + dx[k] + n) % n, y = (py + dy[k] + n) % n;
-        if (danger.count({x, y})) continue;
-        int score = 1 << 19;
-        for (auto [gx, gy] : goals)
-          if (gx >= 0) score = std::min(score, wrapDist(x, gx) + wrapDist(y, gy));
-        if (score < bestScore) bestScore = score, best = k;
+      // first[(x, y, t)] = the first move of the way that reached it.
+      std::map<std::tuple<int, int, int>, int> first;
+      std::deque<std::tuple<int, int, int>> todo{{px, py, 0}};
+      int chosen = -1;
+      while (!todo.empty() && chosen < 0) {
+        auto [x, y, t] = todo.front();
+        todo.pop_front();
+        if (t >= kDepth) continue;
+        for (int k = 0; k < 4 && chosen < 0; ++k) {
+          const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
+          if (hits(at, static_cast<size_t>(t + 1), nx, ny, n) || first.count({nx, ny, t + 1})) continue;
+          const int move = t == 0 ? k : first[{x, y, t}];
+          first[{nx, ny, t + 1}] = move;
+          if (goals.count({nx, ny})) chosen = move;
+          todo.emplace_back(nx, ny, t + 1);
+        }
       }
-      if (best < 0 && py > 0 && !danger.count({px, py - 1})) best = 1;
-      if (best < 0) {
-        step(6);  // nothing safe: let a pace pass
+      if (chosen < 0) {
+        for (int k = 0; k < 4 && chosen < 0; ++k)
+          if (!hits(at, 1, (px + dx[k] + n) % n, (py + dy[k] + n) % n, n)) chosen = k;
+      }
+      if (chosen < 0) {
+        step(6);
         continue;
       }
-      key(names[best]);
+      key(names[chosen]);
     }
     return b.unlocked;
   }
@@ -214,6 +248,7 @@ TEST_P(CampaignSection, TheWalkScriptCrossesItAndTheZoneIsSaved) {
   EXPECT_EQ(PrefKeys::zoneEscaped(n).get(prefs), 1);
   EXPECT_EQ(PrefKeys::zoneUndetected(n).get(prefs), 1) << "the patrols never saw the avatar";
   EXPECT_EQ(PrefKeys::zoneNoRewind(n).get(prefs), 1);
+  EXPECT_EQ(PrefKeys::zonePerfectHacking(n).get(prefs), 1) << "every grid was won without a capture";
   EXPECT_GT(PrefKeys::zoneTime(n).get(prefs), 0.0f);
 }
 
@@ -249,7 +284,7 @@ TEST(CampaignSources, TheScenesMatchTheirSourcesAndTheChecksHold) {
       << "run tools/campaign/test_make_sections.py to see which check failed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, CampaignSection, ::testing::Values(6, 7));
+INSTANTIATE_TEST_SUITE_P(Generated, CampaignSection, ::testing::Values(6, 7, 8));
 
 // The generated sections drawn offscreen from a spot in each, for a look at the layout.
 TEST(CampaignSources, TheGeneratedSectionsAsTheCameraSeesThem) {
@@ -258,7 +293,7 @@ TEST(CampaignSources, TheGeneratedSectionsAsTheCameraSeesThem) {
   const struct {
     int section;
     tv::Vec3 at;
-  } shots[] = {{6, {186, 0.3f, 0.6f}}, {7, {216, 0.3f, 2.5f}}};
+  } shots[] = {{6, {186, 0.3f, 0.6f}}, {7, {216, 0.3f, 2.5f}}, {8, {248, 0.3f, 0.6f}}};
   for (const auto& s : shots) {
     tv::EngineOptions eo;
     eo.headless = false;
