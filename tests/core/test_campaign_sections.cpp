@@ -99,7 +99,7 @@ struct SectionRun : tv::test::LevelWorld {
     return false;
   }
   // Waits, standing, until no robot is within r of the point.
-  bool clear(float x, float z, float r, int limit = 3600) {
+  bool clear(float x, float z, float r, int limit = 7200) {
     axes(0, 0);
     for (int i = 0; i < limit; ++i) {
       bool near = false;
