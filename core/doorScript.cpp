@@ -184,6 +184,8 @@ void doorScript::update() {
   if (player_script && !player_script->alive) {
     timer = 0;
     undetected = noRewind = perfectHacking = true;
+    // A caught avatar can be thrown anywhere, past this door too: that is no way out of the zone.
+    return;
   }
   if (p && p->transform().position().x > pos.x + 2) {
     firstExited = true;

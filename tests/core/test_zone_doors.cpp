@@ -194,6 +194,14 @@ TEST(ZoneDoors, ADeathZeroesTheTimeAndRestoresTheFlags) {
   w.frames(1);
   EXPECT_FLOAT_EQ(w.exit->timer, 0);
   EXPECT_TRUE(w.exit->undetected && w.exit->noRewind && w.exit->perfectHacking);
+  // Thrown past the exit while dead: no way out, nothing saved; alive there, it is the exit.
+  w.at(12.5f);
+  w.frames(2);
+  EXPECT_FALSE(w.exit->firstExited);
+  EXPECT_FALSE(PrefKeys::zoneEscaped(kZone).exists(w.e().prefs()));
+  w.avatar->alive = true;
+  w.frames(2);
+  EXPECT_TRUE(w.exit->firstExited);
 }
 
 TEST(ZoneDoors, TheFirstExitSavesFlagsBeforeTheRankAndTypesTheResult) {
