@@ -232,13 +232,7 @@ def build(s, facts):
     crates = [box("Crate%d" % k, (s.world(*cell)[0], 0.75, s.world(*cell)[1]), [1, 1.5, 1], "materials/play_wall",
                   "Wall", 13) for k, cell in enumerate(sorted(facts["crates"]))]
     (ex, ez), (xx, _) = facts["entry"], facts["exit"]
-    zone = make_zone.zone(root, "Zone_%d" % s.number, entry_x=ex, exit_x=xx, z=ez, number=s.number)
-    # The avatar walks the navigation mesh, which the sliding leaves do not shape: they carve it
-    # while they stand, so a locked exit really stops the way.
-    exit_door = zone["children"][0]["children"][0]["children"][2]
-    for leaf in exit_door["children"][1:3]:
-        for panel in leaf["children"]:
-            panel["components"].append({"type": "NavMeshObstacle", "fields": {"carving": True, "size": [1, 1, 1]}})
+    zone = make_zone.zone(root, "Zone_%d" % s.number, entry_x=ex, exit_x=xx, z=ez, number=s.number, carve_exit=True)
     children = [zone]
     for k, (c, r) in enumerate(s.cells("T")):
         x, z = s.world(c, r)

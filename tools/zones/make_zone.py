@@ -50,9 +50,19 @@ def door(name, rot=None):
     return o
 
 
-def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1):
+def carve_leaves(door_obj):
+    """The avatar walks the navigation mesh, which the sliding leaves do not shape: they carve it
+    while they stand, so a locked door really stops the way."""
+    for lf in door_obj["children"][1:3]:
+        for panel in lf["children"]:
+            panel["components"].append({"type": "NavMeshObstacle", "fields": {"carving": True, "size": [1, 1, 1]}})
+
+
+def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1, carve_exit=False):
     """A zone between an entry passage at entry_x and an exit gate at exit_x (the gate's locks
-    are the terminals that are direct children of the section)."""
+    are the terminals that are direct children of the section). With carve_exit the exit door's
+    leaves cut the navigation mesh while they stand (a level whose own checks walk the mesh to
+    a point past a locked door leaves it off)."""
     gate_path = f"{section_path}/{zone_name}/Exit/ExitGate"
     # The lock cylinder sits on the north light; its bar shows the turn from above.
     lock = mesh("Lock", "Cylinder", "materials/robot_dark", pos=(-0.6, 1.95, 2.3), scale=(0.9, 0.15, 0.9), children=[
@@ -68,6 +78,8 @@ def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1
                 # Turned round, so its result panel lies inside the zone where the clock is seen.
                 door("ExitDoor", rot=[0, 180, 0]),
                 lock]}
+    if carve_exit:
+        carve_leaves(gate["children"][2])
     entry = {"name": "ZoneEntry", "position": [entry_x, 0, z],
              # No locks: the way into the zone is open from the start.
              "components": [{"type": "LevelEnd_continuous", "fields": {"unlocked": True}}],
