@@ -29,7 +29,7 @@ void Clock::start() {
   }
   restVertices = mesh->vertices();
   counters.resize(restVertices.size());
-  for (float& c : counters) c = engine().random().range(0.0f, 100.0f);
+  for (float& c : counters) c = noise_.range(0.0f, 100.0f);
 }
 
 void Clock::update() {

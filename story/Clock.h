@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 
 namespace tv {
 class AudioSource;
@@ -37,4 +38,6 @@ class Clock : public tv::Behaviour {
   std::vector<tv::Vec3> restVertices;
   std::vector<tv::Vec3> newVertices;
   std::vector<float> counters;
+  // Its own stream: a decoration must not shift the draws the robots patrol by.
+  tv::Random noise_{0xC10C};
 };

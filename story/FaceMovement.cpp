@@ -40,7 +40,7 @@ void FaceMovement::start() {
 }
 
 void FaceMovement::update() {
-  tv::Random& rng = engine().random();
+  tv::Random& rng = noise_;
   if (mouthLow) mouthLow->transform().setLocalPosition(tv::math::lerp(mouthLow_def, mouthLow_open, rng.value()));
   if (mouthHigh) mouthHigh->transform().setLocalPosition(tv::math::lerp(mouthHigh_def, mouthHigh_open, rng.value()));
 }
@@ -61,7 +61,7 @@ tv::Routine FaceMovement::Blink() {
       move(eyeRLow, kRLow, closing ? eyeLowClosedR : eyeLowOpenR, i);
     }
   }
-  co_await tv::wait::seconds(engine().random().range(1.0f, 5.0f));
+  co_await tv::wait::seconds(noise_.range(1.0f, 5.0f));
   co_await tv::wait::nextFrame();
   startRoutine(Blink());
 }

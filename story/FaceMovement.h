@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 
 namespace tv {
 class AudioSource;
@@ -24,4 +25,8 @@ class FaceMovement : public tv::Behaviour {
   void update() override;
   tv::Routine Blink();
   float GetAveragedVolume();
+
+ private:
+  // Its own stream: a decoration must not shift the draws the robots patrol by.
+  tv::Random noise_{0xFACE};
 };

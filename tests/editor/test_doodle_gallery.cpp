@@ -165,7 +165,9 @@ TEST(DoodleGallery, TapWhileLoadingLeavesUnreadDoodlesOffUntilTheLoaderResumes) 
   gal.tap(0);
   for (int i = 0; i < 12; ++i) {
     gal.frames(1);
-    if (!gal.g()->Loaded(2)) EXPECT_FALSE(gal.clickable(2)) << "frame " << i;
+    if (!gal.g()->Loaded(2)) {
+      EXPECT_FALSE(gal.clickable(2)) << "frame " << i;
+    }
   }
   gal.frames(30);
   EXPECT_TRUE(gal.g()->Loaded(2));

@@ -71,6 +71,23 @@ def stations():
     return obj("Stations", children=out)
 
 
+def clocks():
+    """A throbbing clock on the way to each dream station: walking into it empties the rewind meter,
+    turns the camera to perspective and chimes, so the dream starts from a known state. They stand
+    under a parent of their own, so the stations keep their numbers."""
+    out = []
+    for i in sorted(DREAMS):
+        x, y, z = station_place(i)
+        out.append(obj("Clock (%d)" % i, [
+            comp("MeshFilter", mesh="Sphere"), comp("MeshRenderer", material="materials/terminal_screen", castShadows=False),
+            comp("SphereCollider", isTrigger=True, radius=1.2),
+            comp("AudioSource", clip="sounds/story/clock_to_dream", playOnAwake=False),
+            comp("Clock", counterIncrement=0.02, divisionNum=3, counterMin=0.85, counterMax=1.2,
+                 camControl={"ref": "Main Camera"}, clockToDream_sound={"ref": "DreamClocks/Clock (%d)" % i})],
+            position=[x - 4, 0.9, z], scale=[0.9, 0.9, 0.9]))
+    return obj("DreamClocks", children=out)
+
+
 def listener():
     return obj("OverlayListener", [comp("AudioListener")])
 
@@ -98,6 +115,11 @@ def edit_scene(name, add_stations):
             objs.append(stations())
         else:
             objs[at] = stations()
+        at = next((i for i, o in enumerate(objs) if o["name"] == "DreamClocks"), None)
+        if at is None:
+            objs.append(clocks())
+        else:
+            objs[at] = clocks()
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -399,8 +399,25 @@ def prologue_into_split_0():
         node("AvatarCopy", (0, -6, 0), children=[
             prim("Body", "Capsule", (0, 0, 0), (0.5, 0.6, 0.5), "materials/play_avatar_normal"),
             prim("Head", "Sphere", (0, 0.75, 0), (0.55, 0.55, 0.55), "materials/avatar_face")])], active=False)
+    # The narrator's face: a small head whose mouth chatters beside the first room (its parts sit
+    # at the model's own units, so the head is scaled down).
+    lid = lambda n, pos: prim(n, "Cube", pos, (3.2, 0.6, 0.4), "materials/robot_dark")
+    face = node("Face", (3.5, 2.2, 7), comps=[comp("AudioSource", playOnAwake=False),
+                                             comp("FaceMovement", mouthLow=ref("Narration/Face/MouthLow"),
+                                                  mouthHigh=ref("Narration/Face/MouthHigh"),
+                                                  eyeLHigh=ref("Narration/Face/EyeLHigh"), eyeLLow=ref("Narration/Face/EyeLLow"),
+                                                  eyeRHigh=ref("Narration/Face/EyeRHigh"), eyeRLow=ref("Narration/Face/EyeRLow"),
+                                                  aud=ref("Narration/Face"))],
+                children=[prim("Head", "Sphere", (-7.5, 0, -3), (14, 14, 6), "materials/avatar_face"),
+                          prim("MouthHigh", "Cube", (-7.5, -3, -6.2), (5, 0.8, 0.4), "materials/robot_dark"),
+                          prim("MouthLow", "Cube", (-7.5, -4.5, -6.2), (5, 0.8, 0.4), "materials/robot_dark"),
+                          lid("EyeLHigh", (-8.980788, 0, -6.2)), lid("EyeLLow", (-8.876785, -3.038762, -6.2)),
+                          lid("EyeRHigh", (-6.291748, 0.61455, -6.739602)), lid("EyeRLow", (-5.66086, -2.311, -6.781641))])
+    face["scale"] = [0.1, 0.1, 0.1]
     narration = node("Narration", active=False, children=[canvas("NarrationCanvas", [
-        text("Words", "", (0, -250), (1100, 80), 26, (1, 1, 1, 1), extra=[comp("First_level_tovika_text")])], order=4)])
+        text("Words", "", (0, -250), (1100, 80), 26, (1, 1, 1, 1), extra=[comp("First_level_tovika_text")]),
+        text("Installing", "INSTALLING...", (-470, 215), (300, 30), 16, (0.6, 1, 0.7, 0.8), align=3,
+             extra=[comp("InstallingText")])], order=4), face])
     switch = node("PrologueSwitch", comps=[comp("Tutorial_Level_script", StartFolder=ref("Prologue"), PlayableFolder=ref("Narration"))])
     # Before the jail, which tools/scenes/make_drone_scenes.py keeps last.
     at = next((i for i, o in enumerate(objs) if o["name"].startswith("Jail_") or o["name"] == "Scene_Jail"), len(objs))
