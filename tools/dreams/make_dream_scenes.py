@@ -413,6 +413,18 @@ def cube_dream():
             floor(40, 40, mat(0.16, 0.15, 0.22)),
             mesh("Ring", "Cylinder", (0, 0.01, 0), [21, 0.01, 21], mat(0.3, 0.28, 0.4), shadows=False)]),
         {"name": "Puzzle", "template": "rubik_puzzle", "position": [3, 4.5, 3]},
+        # A glowing post at the room's edge: walking up to it goes back into the campaign.
+        node("WayBack", (0, 0, -16), children=[
+            mesh("Post", "Cylinder", (0, 1, 0), [1.2, 1, 1.2], mat(0.7, 0.9, 1.0, colors={"_EmissionColor": [0.5, 0.7, 0.9, 1]}))],
+             comps=[{"type": "BackToMainGame", "fields": {"whiteImg": {"ref": "HUD/EndWhite"}}}]),
+        # Two takes of the dream's ambience, the second starting 36 s into the first.
+        node("DreamAudio", children=[
+            node("AmbienceA", comps=[{"type": "AudioSource", "fields": {"clip": "sounds/dream_trainyard_ambience",
+                                                                       "playOnAwake": True, "volume": 0.6}}]),
+            node("AmbienceB", comps=[{"type": "AudioSource", "fields": {"clip": "sounds/dream_trainyard_ambience",
+                                                                       "volume": 0.6}}])],
+             comps=[{"type": "DreamAudioScript", "fields": {"ambiences": [{"ref": "DreamAudio/AmbienceA"},
+                                                                          {"ref": "DreamAudio/AmbienceB"}]}}]),
     ]
     return {"objects": objs}
 

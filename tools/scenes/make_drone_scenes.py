@@ -193,6 +193,10 @@ def memory_chase():
         {"name": "Scene_memory", "components": [{"type": "Scene_activateObj", "fields": {"centerOffset": [35, 0, -4]}}],
          "children": [{"name": "Furnitures_room", "children": furniture}]},
         {"name": "Utility", "tag": "Utility"},
+        # The chase's sound: one of its clips, picked each time the scene plays.
+        {"name": "ChaseSound", "components": [{"type": "AudioSource", "fields": {"loop": True, "volume": 0.7}},
+                                              {"type": "TentacleChaseScript",
+                                               "fields": {"chaseClips": ["sounds/boss_hands", "sounds/dream_walk_in"]}}]},
         {"name": "ChaseTrigger", "tag": "BossTrigger", "position": [52, 1, -4], "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 3, 16]}},
             {"type": "BossChase_Trigger", "fields": {"myBossTrigger": 0, "boss": {"ref": "ChaseBoss"}}}]},

@@ -293,6 +293,9 @@ def memory_street():
     rng = random.Random(31)
     start = [0, 0.3, 0]
     objs = level_core(start)
+    # The street's own spawn list: one point, where the memory begins.
+    objs.append({"name": "PlayerLoader", "components": [comp("PlayerLoader_script")],
+                 "children": [{"name": "Spawn0", "position": list(start)}]})
     objs.append({"name": "NavSettings", "components": [comp("NavMeshSettings", cellSize=0.6, cellHeight=0.2,
                                                             tileSize=64, agentRadius=0.35)]})
     floor = drone.floor("Street", 0, 0, 600, 600, "materials/memory_street")

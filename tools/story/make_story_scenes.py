@@ -314,8 +314,10 @@ def ending():
         image("White", (1, 1, 1, 0), stretch=True, active=False),
         image("CreditsPicture", (1, 1, 1, 0), (0, 30), (768, 432), sprite="sprites/story/credits", active=False),
         exit_b], order=30)
+    # Reaching the ending marks the game as finished.
+    done = node("GameFinished", comps=[comp("End_level_script")])
     return {"objects": objs + [node("Floors", children=floors), node("Walls", children=walls),
-                               node("Monitors", children=monitors), sign, area, end_canvas]}
+                               node("Monitors", children=monitors), sign, area, end_canvas, done]}
 
 
 def snow():
