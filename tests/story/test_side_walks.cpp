@@ -133,8 +133,11 @@ TEST(GirlWalk, ALabelFiresOnZAloneTypesAtOneLetterAThirtiethHoldsAndLeavesAtFive
   EXPECT_EQ(info->overviewCanvas.get(), canvas) << "fired once";
   w.frames(70);
   EXPECT_LT(text->color.a, 0.8f);
+  // The label takes itself away with its text: watch both through references, not the component.
+  tv::Ref<tv::GameObject> shown(canvas), self(info->gameObject());
   w.frames(40);
-  EXPECT_FALSE(info->overviewCanvas) << "gone five seconds after typing ended";
+  EXPECT_FALSE(shown) << "gone five seconds after typing ended";
+  EXPECT_FALSE(self);
   EXPECT_EQ(w.e().log().count("destroying info text"), 1);
 }
 
