@@ -288,21 +288,15 @@ INSTANTIATE_TEST_SUITE_P(Generated, CampaignSection, ::testing::Values(6, 7, 8))
 
 // The generated sections drawn offscreen from a spot in each, for a look at the layout.
 TEST(CampaignSources, TheGeneratedSectionsAsTheCameraSeesThem) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   const struct {
     int section;
     tv::Vec3 at;
   } shots[] = {{6, {186, 0.3f, 0.6f}}, {7, {216, 0.3f, 2.5f}}, {8, {248, 0.3f, 0.6f}}};
   for (const auto& s : shots) {
-    tv::EngineOptions eo;
-    eo.headless = false;
-    eo.seed = 7;
-    tv::test::LevelWorld level(eo);
+    tv::test::LevelWorld level(tv::test::LevelWorld::drawnOptions(7));
     tv::Engine& e = level.engine;
-    tv::RenderService* render = e.service<tv::RenderService>();
-    if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
-    render->setScreenSize(960, 540);
+    tv::RenderService* render = level.drawing();
+    if (!render) GTEST_SKIP() << "no OpenGL 3.3 context here";
     PrefKeys::combinedLoadPoint.set(e.prefs(), s.section);
     ASSERT_TRUE(level.open());
     level.frames(20);

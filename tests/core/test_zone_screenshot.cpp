@@ -33,17 +33,10 @@ T* named(tv::Engine& e, const std::string& name) {
 }  // namespace
 
 TEST(ZoneScreenshot, GateOpensDoorSlidesPanelTypesFolderRises) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  tv::EngineOptions eo;
-  eo.headless = false;
-  eo.seed = 7;
-  tv::test::LevelWorld level(eo);
+  tv::test::LevelWorld level(tv::test::LevelWorld::drawnOptions(7));
   tv::Engine& e = level.engine;
-  tv::RenderService* render = e.service<tv::RenderService>();
-  if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
-  // A smaller frame keeps the software renderer quick; the zone still reads at a glance.
-  render->setScreenSize(960, 540);
+  tv::RenderService* render = level.drawing();
+  if (!render) GTEST_SKIP() << "no OpenGL 3.3 context here";
   PrefKeys::language.set(e.prefs(), "EN");
   PrefKeys::combinedLoadPoint.set(e.prefs(), 1);
   ASSERT_TRUE(e.scenes().loadBuildList());

@@ -29,16 +29,10 @@
 using BossState = WheelyBoss_script::BossState;
 
 TEST(BossArenaScreenshot, SetPieceFightAndWin) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  tv::EngineOptions eo;
-  eo.headless = false;
-  eo.seed = 11;
-  tv::test::LevelWorld level(eo);
+  tv::test::LevelWorld level(tv::test::LevelWorld::drawnOptions(11));
   tv::Engine& e = level.engine;
-  tv::RenderService* render = e.service<tv::RenderService>();
-  if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
-  render->setScreenSize(960, 540);
+  tv::RenderService* render = level.drawing();
+  if (!render) GTEST_SKIP() << "no OpenGL 3.3 context here";
   PrefKeys::language.set(e.prefs(), "EN");
   ASSERT_TRUE(tv::test::openBossArena(level));
   auto* trigger = e.findObjectOfType<Boss_Starter_Trigger>(true);

@@ -2,12 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/app/Launcher.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderService.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tv::test {
+
+tv::EngineOptions LevelWorld::drawnOptions(uint64_t seed) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  tv::EngineOptions eo;
+  eo.headless = false;
+  eo.seed = seed;
+  return eo;
+}
+
+tv::RenderService* LevelWorld::drawing(int width, int height) {
+  tv::RenderService* render = engine.service<tv::RenderService>();
+  if (!render || !render->drawing()) return nullptr;
+  render->setScreenSize(width, height);
+  return render;
+}
 
 LevelWorld::LevelWorld(tv::EngineOptions options) : engine(options) {
   tv::app::LaunchOptions o;

@@ -8,6 +8,10 @@
 #include "engine/core/Engine.h"
 #include "support/Clock.h"
 
+namespace tv {
+class RenderService;
+}
+
 namespace tv::test {
 
 struct LevelWorld {
@@ -15,6 +19,11 @@ struct LevelWorld {
 
   // The launcher's servers for an engine of these options (drawing when not headless).
   explicit LevelWorld(tv::EngineOptions options = {});
+  // Options of a world that draws: SDL's offscreen driver where there is no display, no sound.
+  static tv::EngineOptions drawnOptions(uint64_t seed);
+  // Its render service at a size the software renderer draws quickly; null (the caller skips)
+  // when no GL 3.3 context opens here.
+  tv::RenderService* drawing(int width = 960, int height = 540);
   tv::Engine& e() { return engine; }
 
   // Reads the build list and loads the scene of that name; false when the build list is missing.
