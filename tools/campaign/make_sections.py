@@ -17,6 +17,8 @@ A source holds (blank lines and lines from "#!" on are ignored):
   turret NAME a YAW    a turret on spot a facing YAW degrees (0 is +z, -90 is -x); a NAME holding
                        "static" never sweeps
   quiet                the section's terminals do not call the nearest robot while being hacked
+  Further words come from the placement kinds in tools/campaign/kinds/ (one module each; see
+  kinds/__init__.py for what a kind provides).
 
 Checks, each naming the source and the row/column (or the spot) at fault: the exit must be
 reachable on foot from the checkpoint through the entry door; each terminal must stand beside
@@ -34,6 +36,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "zones"))
 import make_zone  # noqa: E402  (the gate and the two doors, laid out as the doors read them)
+sys.path.insert(0, HERE)
+import kinds  # noqa: E402  (drones, hazards, stations, pick-ups: each kind its own module)
 
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 SOURCES = os.path.join(HERE, "sections")
@@ -55,6 +59,7 @@ class Section:
         self.crates = []
         self.quiet = False
         self.turrets = []  # (name, spot, yaw)
+        self.extra = {}  # a placement kind's parsed lines, by kind module name
 
     def fail(self, msg):
         raise SourceError("%s: %s" % (self.name, msg))
@@ -111,6 +116,8 @@ def parse(name, text):
             s.quiet = True
         elif words[0] == "crate":
             s.crates.append(words[1])
+        elif words[0] in kinds.WORDS:
+            kinds.WORDS[words[0]](s, words, where)
         else:
             s.fail("%s: unknown word '%s'" % (where, words[0]))
     if s.number is None or s.origin is None or not s.rows:
@@ -176,6 +183,9 @@ def validate(s):
     for name, a, _ in s.turrets:
         if s.spot(a) not in seen:
             s.fail("turret %s's spot '%s' lies on no floor the checkpoint reaches" % (name, a))
+    for kind in kinds.MODULES:
+        if hasattr(kind, "check"):
+            kind.check(s, seen)
     used = s.cells("#.CEXT" + "abcdefghijklmnopqrstuvwxyz")
     xs = [s.world(c, r)[0] for c, r in used]
     zs = [s.world(c, r)[1] for c, r in used]
@@ -259,12 +269,18 @@ def build(s, facts):
             for name, a, yaw in s.turrets]})
     if crates:
         children.append({"name": "Furnitures_%d" % s.number, "children": crates})
+    extra_objects = []
+    for kind in kinds.MODULES:
+        if hasattr(kind, "children"):
+            children += kind.children(s, facts)
+        if hasattr(kind, "objects"):
+            extra_objects += kind.objects(s, facts)
     cx, cz = facts["centre"]
     return {"objects": [
         {"name": "Floors", "children": floors},
         {"name": "Walls", "children": walls},
         {"name": root, "components": [{"type": "Scene_activateObj", "fields": {"centerOffset": [cx, 0, cz]}}],
-         "children": children}]}
+         "children": children}] + extra_objects}
 
 
 def dump(data):
@@ -312,6 +328,9 @@ def main(argv):
     combine_path = os.path.join(ASSETS, "scenes", "CombineTest.json")
     combine_text = open(combine_path).read()
     combine = place_checkpoints(json.loads(combine_text), {s.number: f["checkpoint"] for s, _, f in made})
+    for kind in kinds.MODULES:
+        if hasattr(kind, "combine"):
+            kind.combine(combine, [(s, f) for s, _, f in made])
     new_combine = json.dumps(combine, indent=1) + ("\n" if combine_text.endswith("\n") else "")
     if json.loads(new_combine) != json.loads(combine_text):
         stale.append(combine_path)

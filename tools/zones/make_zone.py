@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Lays the first zone into assets/scenes/split_1.json: its exit gate with lights and lock, the
-exit and entry doors, and a row of pick-ups (a data-file folder, a plus-coin and a gem).
+exit and entry doors.
 
 The hierarchy is what the gate and the doors read: the gate's great-grandparent is the section,
 its child 2 the exit door; the entry door is child 0 of child 1 of the exit door's
@@ -93,64 +93,14 @@ def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1
     return {"name": zone_name, "children": [{"name": "Exit", "children": [gate]}, entry, label]}
 
 
-def pickups(section_path):
-    base = f"{section_path}/{PICKUPS}"
-    folder_path = f"{base}/DataFiles/fileFolder_1"
-    caption = {"name": "FolderCaption", "position": [17.5, 0.05, 2.8], "rotation": [90, 0, 0], "scale": [0.02, 0.02, 0.02],
-               "components": [{"type": "Canvas", "fields": {"renderMode": 2}},
-                              {"type": "RectTransform", "fields": {"sizeDelta": [400, 80]}}],
-               "children": [{"name": "Text", "components": [
-                   {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-                   {"type": "Text", "fields": {"text": "", "fontSize": 34, "alignment": 4, "color": [1, 1, 1, 1],
-                                               "raycastTarget": False}}]}]}
-    folder = {"name": "fileFolder_1", "position": [17.5, 0.6, 0.6],
-              "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 1.2, 1.2]}},
-                             {"type": "fileFolder_script", "fields": {
-                                 "boxCol": {"ref": folder_path},
-                                 "children": [{"ref": folder_path + "/Folder"}],
-                                 "sr_obj": {"ref": folder_path + "/Glow"},
-                                 "canvasObj": {"ref": base + "/DataFiles/FolderCaption"},
-                                 "canvas_text": {"ref": base + "/DataFiles/FolderCaption/Text"}}}],
-              "children": [
-                  # The parts shrink to scale i: each keeps scale 1 and carries its shape below.
-                  {"name": "Folder", "children": [
-                      mesh("Body", "Cube", "materials/menu_glow_amber", scale=(0.7, 0.12, 0.5), rot=(0, 0, 20)),
-                      mesh("Tab", "Cube", "materials/menu_glow_amber", pos=(-0.2, 0.15, 0.1), rot=(0, 0, 20),
-                           scale=(0.25, 0.08, 0.18))]},
-                  mesh("Glow", "Quad", "materials/menu_glow_cyan", pos=(0, -0.55, 0), rot=(90, 0, 0),
-                       scale=(1.2, 1.2, 1.2))]}
-    coin_caption = dict(caption, name="CoinCaption", position=[19.3, 0.05, 2.8])
-    coin_caption = json.loads(json.dumps(coin_caption))
-    coin = {"name": "PlusCoin_1", "position": [19.3, 0.7, 0.6],
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 1.4, 1.2]}},
-                           {"type": "PlusCoinScript", "fields": {"canvasObj": {"ref": base + "/PlusCoins/CoinCaption"}}}],
-            "children": [
-                {"name": "Coin", "children": [
-                    mesh("Disc", "Cylinder", "materials/menu_glow_green", rot=(90, 0, 0), scale=(0.8, 0.08, 0.8)),
-                    mesh("Plus", "Cube", "materials/menu_glow_amber", pos=(0, 0, -0.1), scale=(0.5, 0.12, 0.1)),
-                    mesh("PlusBar", "Cube", "materials/menu_glow_amber", pos=(0, 0, -0.1), scale=(0.12, 0.5, 0.1))]},
-                {"name": "Spacer"},
-                mesh("Glow", "Quad", "materials/menu_glow_cyan", pos=(0, -0.65, 0), rot=(90, 0, 0),
-                     scale=(1.2, 1.2, 1.2))]}
-    gem = {"name": "Gem_1", "position": [21, 0.6, 0.6],
-           "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 1.2, 1]}},
-                          {"type": "gemScript", "fields": {"gemSound": {"ref": base + "/Gems/GemSound"}}}],
-           "children": [mesh("Stone", "Cube", "materials/menu_glow_cyan", rot=(45, 0, 45), scale=(0.45, 0.45, 0.45))]}
-    gem_sound = {"name": "GemSound", "components": [
-        {"type": "AudioSource", "fields": {"clip": "sounds/file_collected", "playOnAwake": False, "pitch": 1.5}}]}
-    return {"name": PICKUPS, "children": [
-        {"name": "DataFiles", "components": [{"type": "fileFolder_parent"}], "children": [folder, caption]},
-        {"name": "PlusCoins", "components": [{"type": "PlusCoinParent"}], "children": [coin, coin_caption]},
-        {"name": "Gems", "children": [gem, gem_sound]}]}
-
-
 def main():
     with open(SCENE) as f:
         scene = json.load(f)
     section = next(o for o in scene["objects"] if o.get("name") == SECTION)
     kids = [c for c in section.get("children", []) if c.get("name") not in (ZONE, PICKUPS)]
     # The exit gate comes first: the section takes the first gate below it as its level end.
-    section["children"] = [zone(SECTION)] + kids + [pickups(SECTION)]
+    # (Its pick-ups stand in the base scene with the campaign's others: tools/campaign/kinds/pickups.py.)
+    section["children"] = [zone(SECTION)] + kids
     with open(SCENE, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -1,0 +1,258 @@
+#include "support/SectionRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "core/CubeMover.h"
+#include "core/Input_script.h"
+#include "core/PrefKeys.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "hacking/BlockStealth_parent_script.h"
+#include "hacking/MovingEnemy.h"
+#include "hacking/hackButton.h"
+#include "opposition/enemySc.h"
+#include "support/GridWorld.h"
+
+namespace tv::test {
+
+namespace {
+std::string sourcesDir() { return std::string(TOVIKA_ASSET_DIR) + "/../tools/campaign/sections/"; }
+float num(const std::vector<std::string>& s, size_t i) { return std::stof(s.at(i)); }
+}  // namespace
+
+std::vector<std::vector<std::string>> readWalk(int section) {
+  std::ifstream in(sourcesDir() + "split_" + std::to_string(section) + ".walk");
+  std::vector<std::vector<std::string>> steps;
+  std::string line;
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find("#!"));
+    std::istringstream words(line);
+    std::vector<std::string> step;
+    for (std::string w; words >> w;) step.push_back(w);
+    if (!step.empty()) steps.push_back(step);
+  }
+  return steps;
+}
+
+std::vector<int> walkSections() {
+  std::vector<int> out;
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(sourcesDir(), ec)) {
+    const std::string name = f.path().filename().string();
+    if (name.rfind("split_", 0) == 0 && f.path().extension() == ".walk")
+      out.push_back(std::stoi(name.substr(6, name.size() - 6 - 5)));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::map<std::string, SectionRun::Verb>& SectionRun::verbs() {
+  static std::map<std::string, Verb> all{
+      {"walk", [](SectionRun& r, const std::vector<std::string>& s) { return r.walk(num(s, 1), num(s, 2)); }},
+      {"hack", [](SectionRun& r, const std::vector<std::string>&) { return r.hack(); }},
+      {"clear",
+       [](SectionRun& r, const std::vector<std::string>& s) { return r.clear(num(s, 1), num(s, 2), num(s, 3)); }},
+      {"wait",
+       [](SectionRun& r, const std::vector<std::string>& s) {
+         r.axes(0, 0);
+         r.step(static_cast<int>(num(s, 1) * 60));
+         return r.deaths == 0;
+       }},
+  };
+  return all;
+}
+
+SectionRun::SectionRun(int n) : section(n) {
+  PrefKeys::combinedLoadPoint.set(engine.prefs(), n);
+  EXPECT_TRUE(open());
+  step(60);  // the sections stream in, the avatar spawns
+}
+
+tv::Input& SectionRun::input() { return *engine.service<tv::Input>(); }
+uint64_t SectionRun::next() { return engine.time().frameCount() + 1; }
+tv::Vec3 SectionRun::at() { return findPlayer()->transform().position(); }
+
+void SectionRun::step(int n) {
+  for (int i = 0; i < n; ++i) {
+    engine.frame(kDt);
+    CubeMover* avatar = findAvatar();
+    if (avatar && wasAlive && !avatar->alive) ++deaths;
+    if (avatar) wasAlive = avatar->alive;
+  }
+}
+
+void SectionRun::axes(float h, float v) {
+  input().script().axis(next(), "Horizontal", h);
+  input().script().axis(next(), "Vertical", v);
+}
+
+bool SectionRun::walk(float x, float z, int limit) {
+  const tv::Quat back = glm::inverse(findHub()->controllerOffsetQ);
+  for (int i = 0; i < limit; ++i) {
+    tv::Vec3 d(x - at().x, 0, z - at().z);
+    if (glm::length(d) < 0.35f) {
+      axes(0, 0);
+      step(2);
+      return true;
+    }
+    const tv::Vec3 k = back * glm::normalize(d);
+    axes(k.x, k.z);
+    step();
+    if (deaths) break;
+  }
+  axes(0, 0);
+  return false;
+}
+
+bool SectionRun::clear(float x, float z, float r, int limit) {
+  axes(0, 0);
+  for (int i = 0; i < limit; ++i) {
+    bool near = false;
+    for (enemySc* robot : engine.findObjectsOfType<enemySc>()) {
+      const tv::Vec3 p = robot->transform()->position();
+      near = near || std::hypot(p.x - x, p.z - z) < r;
+    }
+    if (!near) return true;
+    step();
+  }
+  return false;
+}
+
+void SectionRun::key(const std::string& name) {
+  input().script().key(next(), name, true);
+  input().script().key(next() + 1, name, false);
+  step(14);  // past the board's input pace
+}
+
+bool SectionRun::hack() {
+  axes(0, 0);
+  hackButton* button = engine.findObjectOfType<hackButton>();
+  if (!button || !button->rect) return false;
+  const tv::Vec2 p = button->rect->screenRect().center();
+  input().script().touch(next(), 5, tv::TouchPhase::Began, p.x, p.y);
+  BlockStealth_parent_script* board = nullptr;
+  for (int i = 0; i < 900 && !(board && board->initialized); ++i) {
+    step();
+    board = engine.findObjectOfType<BlockStealth_parent_script>();
+  }
+  input().script().touch(next(), 5, tv::TouchPhase::Ended, p.x, p.y);
+  if (!board) {
+    ADD_FAILURE() << "no board";
+    return false;
+  }
+  step(90);  // the countdown and the overlay's opening
+  const bool won = solve(*board);
+  if (!won) ADD_FAILURE() << "grid not won";
+  for (int i = 0; i < 300 && engine.scenes().isLoaded("InfoTerminal"); ++i) step();
+  return won && !engine.scenes().isLoaded("InfoTerminal");
+}
+
+namespace {
+// The grid played by looking ahead: the enemy groups step one cell toward their ends for each
+// player move, so their blocks are known for the coming moves; a breadth-first search over
+// (cell, move) finds the shortest safe way to a goal (the board wraps), re-planned each move.
+struct Sweep {
+  int cx, cy, sx, sy, ex, ey, h;
+  bool towardsEnd;
+};
+bool hits(const std::vector<std::vector<Sweep>>& at, size_t t, int x, int y, int n) {
+  if (y < 1 || y > n - 2) return false;  // only the middle band catches
+  for (const Sweep& g : at[t])
+    if (std::abs(x - g.cx) <= g.h && std::abs(y - g.cy) <= g.h) return true;
+  return false;
+}
+}  // namespace
+
+bool SectionRun::solve(BlockStealth_parent_script& b) {
+  const int n = b.horiz_num;
+  const char* names[] = {"up", "down", "left", "right"};
+  const int dx[] = {0, 0, -1, 1}, dy[] = {1, -1, 0, 0};
+  constexpr int kDepth = 48;
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int moves = 0; moves < 400 && !b.unlocked; ++moves) {
+    std::set<std::pair<int, int>> goals;
+    for (tv::RectTransform* g : {b.goalBlockRect.get(), b.sideGoalBlockRect1.get(), b.sideGoalBlockRect2.get()})
+      if (g) goals.insert(cellOf(b, g->anchoredPosition()));
+    for (tv::RectTransform* g : tv::alive(b.extraGoals)) goals.insert(cellOf(b, g->anchoredPosition()));
+    goals.erase({-1, -1});
+    // The groups over the coming moves: at[t] is where they stand after t moves.
+    std::vector<std::vector<Sweep>> at(kDepth + 1);
+    for (auto& group : b.movingEnemies) {
+      auto [cx, cy] = cellOf(b, group->CentrePosition());
+      auto [sx, sy] = cellOf(b, group->startPos);
+      auto [ex, ey] = cellOf(b, group->endPos);
+      if (cx < 0 || sx < 0 || ex < 0) continue;
+      at[0].push_back({cx, cy, sx, sy, ex, ey, group->enemySizeRoot / 2, group->moveTowardsEnd});
+    }
+    for (int t = 1; t <= kDepth; ++t)
+      for (Sweep g : at[t - 1]) {
+        const int tx = g.towardsEnd ? g.ex : g.sx, ty = g.towardsEnd ? g.ey : g.sy;
+        const int mx = sign(tx - g.cx), my = sign(ty - g.cy);
+        if (g.cx == g.sx && g.cy == g.sy) g.towardsEnd = true;
+        if (g.cx == g.ex && g.cy == g.ey) g.towardsEnd = false;
+        g.cx += mx, g.cy += my;
+        at[t].push_back(g);
+      }
+    auto [px, py] = playerCell(b);
+    // first[(x, y, t)] = the first move of the way that reached it.
+    std::map<std::tuple<int, int, int>, int> first;
+    std::deque<std::tuple<int, int, int>> todo{{px, py, 0}};
+    int chosen = -1;
+    while (!todo.empty() && chosen < 0) {
+      auto [x, y, t] = todo.front();
+      todo.pop_front();
+      if (t >= kDepth) continue;
+      for (int k = 0; k < 4 && chosen < 0; ++k) {
+        const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
+        if (hits(at, static_cast<size_t>(t + 1), nx, ny, n) || first.count({nx, ny, t + 1})) continue;
+        const int move = t == 0 ? k : first[{x, y, t}];
+        first[{nx, ny, t + 1}] = move;
+        if (goals.count({nx, ny})) chosen = move;
+        todo.emplace_back(nx, ny, t + 1);
+      }
+    }
+    if (chosen < 0) {
+      for (int k = 0; k < 4 && chosen < 0; ++k)
+        if (!hits(at, 1, (px + dx[k] + n) % n, (py + dy[k] + n) % n, n)) chosen = k;
+    }
+    if (chosen < 0) {
+      step(6);
+      continue;
+    }
+    key(names[chosen]);
+  }
+  return b.unlocked;
+}
+
+std::string SectionRun::play() {
+  for (const auto& s : readWalk(section)) {
+    if (s[0] == "shot") continue;
+    bool ok = false;
+    auto verb = verbs().find(s[0]);
+    if (verb != verbs().end()) {
+      try {
+        ok = verb->second(*this, s);
+      } catch (const std::exception&) {
+        ok = false;  // a missing or malformed number
+      }
+    }
+    if (!ok) {
+      std::string text;
+      for (const auto& w : s) text += w + " ";
+      return text + "(avatar at " + std::to_string(at().x) + ", " + std::to_string(at().z) + ")";
+    }
+  }
+  return "";
+}
+
+}  // namespace tv::test
