@@ -1,8 +1,11 @@
 #include "core/gemScript.h"
 
+#include <cmath>
+
 #include "core/PrefKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Registry.h"
@@ -21,7 +24,12 @@ void gemScript::start() {
     if (Gem_UI_text* counter = engine().findObjectOfType<Gem_UI_text>())
       gemUI_textComp = counter->getComponent<tv::Text>();
   tv::Vec3 a = transform()->localEulerAngles();
-  a.y = engine().random().range(0.0f, 360.0f);
+  // Its own stream, seeded by where it stands: a gem in the always-loaded base scene must not
+  // shift the draws the robots' patrols make from the engine's source.
+  const tv::Vec3 p = transform()->position();
+  tv::Random own(static_cast<uint64_t>(std::llround(p.x * 1000.0)) * 73856093u ^
+                 static_cast<uint64_t>(std::llround(p.z * 1000.0)) * 19349663u);
+  a.y = own.range(0.0f, 360.0f);
   transform()->setLocalEulerAngles(a);
 }
 

@@ -310,10 +310,13 @@ TEST(BossArena, TheSweepReachesTheAvatarAndTheBodyKillsOnContact) {
   a.fight();
   ASSERT_FALSE(a.boss->boss_laser_scripts.empty());
   Boss_Laser* laser = a.boss->boss_laser_scripts[0].get();
-  // The red beam at the avatar's height: in its line 15 units out, the avatar dies.
+  // The red beam at the avatar's height: in its line 15 units out, the avatar dies. The boss
+  // stands on the floor, where its agent drives it in the fight (it rises to 0.65 above it).
+  tv::Vec3 home = a.boss->transform()->position();
+  home.y = 0;
+  a.parkBoss(home);
   const tv::Vec3 from = laser->transform()->position();
   const tv::Vec3 ahead = tv::math::normalizeSafe(laser->childTrans->transform().position() - from);
-  a.parkBoss(a.boss->transform()->position());
   a.boss->currentState = BossState::Laser;
   laser->laserOnTimer = 4;
   laser->laserDistance = 200;
