@@ -195,3 +195,16 @@ TEST(Pickups, GemsAddTenEachToTheSavedTotal) {
   }
   EXPECT_EQ(PrefKeys::gems.get(e.prefs()), 50);
 }
+
+// A gem's start angle is its own: placing gems never shifts the engine's stream, which the robots
+// patrol by; two gems in different places start at different angles.
+TEST(Pickups, AGemsStartAngleLeavesTheEnginesRandomStreamAlone) {
+  tv::Engine with, without;
+  gemScript* a = with.createObject("GemA")->addComponent<gemScript>();
+  gemScript* b = with.createObject("GemB")->addComponent<gemScript>();
+  b->transform()->setPosition(tv::Vec3(1025, 0.6f, -47));
+  frames(with, 1);
+  frames(without, 1);
+  EXPECT_EQ(with.random().value(), without.random().value());
+  EXPECT_NE(a->transform()->localEulerAngles().y, b->transform()->localEulerAngles().y);
+}
