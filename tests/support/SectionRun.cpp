@@ -177,6 +177,17 @@ bool hits(const std::vector<std::vector<Sweep>>& at, size_t t, int x, int y, int
     if (std::abs(x - g.cx) <= g.h && std::abs(y - g.cy) <= g.h) return true;
   return false;
 }
+// Whether a player standing on the cell after move t still has a safe move for each of the next
+// `depth` moves: every move steps the groups, so a goal with no way on is a trap.
+bool survives(const std::vector<std::vector<Sweep>>& at, int x, int y, size_t t, int n, int depth) {
+  if (depth == 0 || t + 1 >= at.size()) return true;
+  const int dx[] = {0, 0, -1, 1}, dy[] = {1, -1, 0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
+    if (!hits(at, t + 1, nx, ny, n) && survives(at, nx, ny, t + 1, n, depth - 1)) return true;
+  }
+  return false;
+}
 }  // namespace
 
 bool SectionRun::solve(BlockStealth_parent_script& b) {
@@ -223,14 +234,17 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
         if (hits(at, static_cast<size_t>(t + 1), nx, ny, n) || first.count({nx, ny, t + 1})) continue;
         const int move = t == 0 ? k : first[{x, y, t}];
         first[{nx, ny, t + 1}] = move;
-        if (goals.count({nx, ny})) chosen = move;
+        // The last goal ends the board; any other must leave a way on.
+        if (goals.count({nx, ny}) && (goals.size() == 1 || survives(at, nx, ny, static_cast<size_t>(t + 1), n, 6)))
+          chosen = move;
         todo.emplace_back(nx, ny, t + 1);
       }
     }
-    if (chosen < 0) {
-      for (int k = 0; k < 4 && chosen < 0; ++k)
-        if (!hits(at, 1, (px + dx[k] + n) % n, (py + dy[k] + n) % n, n)) chosen = k;
-    }
+    for (int depth = 6; chosen < 0 && depth >= 0; depth -= 6)
+      for (int k = 0; k < 4 && chosen < 0; ++k) {
+        const int nx = (px + dx[k] + n) % n, ny = (py + dy[k] + n) % n;
+        if (!hits(at, 1, nx, ny, n) && survives(at, nx, ny, 1, n, depth)) chosen = k;
+      }
     if (chosen < 0) {
       step(6);
       continue;
