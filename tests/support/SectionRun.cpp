@@ -72,6 +72,11 @@ std::map<std::string, SectionRun::Verb>& SectionRun::verbs() {
   return all;
 }
 
+std::vector<SectionRun::Watch>& SectionRun::watches() {
+  static std::vector<Watch> all;
+  return all;
+}
+
 SectionRun::SectionRun(int n) : section(n) {
   PrefKeys::combinedLoadPoint.set(engine.prefs(), n);
   EXPECT_TRUE(open());
@@ -88,6 +93,7 @@ void SectionRun::step(int n) {
     CubeMover* avatar = findAvatar();
     if (avatar && wasAlive && !avatar->alive) ++deaths;
     if (avatar) wasAlive = avatar->alive;
+    for (const Watch& w : watches()) w(*this);
   }
 }
 
@@ -193,6 +199,17 @@ bool everRed(const std::vector<Sweep>& now, const std::vector<const BlockStealth
   }
   return false;
 }
+// Whether a player standing on the cell after move t still has a safe move for each of the next
+// `depth` moves: every move steps the groups, so a goal with no way on is a trap.
+bool survives(const std::vector<std::vector<Sweep>>& at, int x, int y, size_t t, int n, int depth) {
+  if (depth == 0 || t + 1 >= at.size()) return true;
+  const int dx[] = {0, 0, -1, 1}, dy[] = {1, -1, 0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
+    if (!hits(at, t + 1, nx, ny, n) && survives(at, nx, ny, t + 1, n, depth - 1)) return true;
+  }
+  return false;
+}
 }  // namespace
 
 bool SectionRun::solve(BlockStealth_parent_script& b) {
@@ -229,6 +246,8 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
       }
     auto [px, py] = playerCell(b);
     // The shortest safe way to a goal, as `blocked` judges a cell after t moves: its first move.
+    // The last goal ends the board; any other must leave a way on (the groups step with every
+    // move, so a goal with no safe move after it is a trap).
     auto search = [&](auto blocked) {
       // first[(x, y, t)] = the first move of the way that reached it.
       std::map<std::tuple<int, int, int>, int> first;
@@ -241,7 +260,8 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
           const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
           if (blocked(static_cast<size_t>(t + 1), nx, ny) || first.count({nx, ny, t + 1})) continue;
           const int move = t == 0 ? k : first[{x, y, t}];
-          if (goals.count({nx, ny})) return move;
+          if (goals.count({nx, ny}) && (goals.size() == 1 || survives(at, nx, ny, static_cast<size_t>(t + 1), n, 6)))
+            return move;
           first[{nx, ny, t + 1}] = move;
           todo.emplace_back(nx, ny, t + 1);
         }
@@ -255,8 +275,11 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
     auto red = [&](size_t t, int x, int y) { return everRed(at[t], groups, x, y, n); };
     int chosen = search(square);
     if (chosen < 0) chosen = search(red);
-    for (int k = 0; k < 4 && chosen < 0; ++k)
-      if (!square(1, (px + dx[k] + n) % n, (py + dy[k] + n) % n)) chosen = k;
+    for (int depth = 6; chosen < 0 && depth >= 0; depth -= 6)
+      for (int k = 0; k < 4 && chosen < 0; ++k) {
+        const int nx = (px + dx[k] + n) % n, ny = (py + dy[k] + n) % n;
+        if (!square(1, nx, ny) && survives(at, nx, ny, 1, n, depth)) chosen = k;
+      }
     for (int k = 0; k < 4 && chosen < 0; ++k)
       if (!red(1, (px + dx[k] + n) % n, (py + dy[k] + n) % n)) chosen = k;
     if (chosen < 0) {
