@@ -19,6 +19,21 @@ namespace {
 constexpr float kDroneClear = 4.5f;  // a drone's swept disc (radius 2) plus room to get away
 constexpr float kRobotClear = 9.0f;  // a robot sees 7.5 ahead
 
+// A push away from the floor the drones' cones sweep (a disc under each tilted cone, turning with
+// its drone), stronger the closer it is.
+tv::Vec3 awayFromDrones(SectionRun& r, tv::Vec3 p) {
+  tv::Vec3 push(0);
+  for (drone_enemy* d : r.engine.findObjectsOfType<drone_enemy>()) {
+    tv::GameObject* cone = d->cone_collider.get();
+    if (!cone) continue;
+    tv::Vec3 away = p - cone->transform().transformPoint(tv::Vec3(0, -7, 0));
+    away.y = 0;
+    const float dist = glm::length(away);
+    if (dist < kDroneClear && dist > 1e-3f) push += away / dist * (kDroneClear - dist) * 1.5f;
+  }
+  return push;
+}
+
 // near X Z R: stand still until a robot comes within R of the point (its turn at a patrol end),
 // so the next steps start at one moment of its round.
 const SectionRun::AddVerb kNear("near", [](SectionRun& r, const std::vector<std::string>& s) {
@@ -71,13 +86,7 @@ const SectionRun::AddVerb kSneak("sneak", [](SectionRun& r, const std::vector<st
       return true;
     }
     tv::Vec3 steer = glm::normalize(to);
-    for (drone_enemy* d : r.engine.findObjectsOfType<drone_enemy>()) {
-      tv::GameObject* cone = d->cone_collider.get();
-      if (!cone) continue;
-      const tv::Vec3 away = p - flat(cone->transform().transformPoint(tv::Vec3(0, -7, 0)));
-      const float dist = glm::length(away);
-      if (dist < kDroneClear && dist > 1e-3f) steer += away / dist * (kDroneClear - dist) * 1.5f;
-    }
+    steer += awayFromDrones(r, p);
     for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
       tv::GameObject* body = robot->robotBody.get();
       if (!body) continue;
@@ -98,6 +107,58 @@ const SectionRun::AddVerb kSneak("sneak", [](SectionRun& r, const std::vector<st
   }
   r.axes(0, 0);
   return false;
+});
+
+// hackbot X Z: comes up behind the robot nearest the point and holds the hack button once within
+// reach until the robot is hacked (it spins harmless for ten seconds).
+const SectionRun::AddVerb kHackBot("hackbot", [](SectionRun& r, const std::vector<std::string>& s) {
+  const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
+  enemySc* prey = nullptr;
+  float best = 1e9f;
+  for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
+    const tv::Vec3 p = robot->transform()->position();
+    if (std::hypot(p.x - x, p.z - z) < best) best = std::hypot(p.x - x, p.z - z), prey = robot;
+  }
+  hackButton* button = r.engine.findObjectOfType<hackButton>();
+  if (!prey || !prey->robotBody || !button || !button->rect) return false;
+  const tv::Quat back = glm::inverse(r.findHub()->controllerOffsetQ);
+  const tv::Vec2 at = button->rect->screenRect().center();
+  bool holding = false;
+  for (int i = 0; i < 60 * 40 && !prey->hacked && r.deaths == 0; ++i) {
+    tv::Vec3 f = prey->robotBody->transform().forward();
+    f.y = 0;
+    f = glm::normalize(f);
+    const tv::Vec3 rp = prey->transform()->position();
+    const tv::Vec3 me = r.at();
+    const float dist = std::hypot(rp.x - me.x, rp.z - me.z);
+    const bool near = dist < 3.3f;
+    if (near != holding) {
+      r.input().script().touch(r.next(), 7, near ? tv::TouchPhase::Began : tv::TouchPhase::Ended, at.x, at.y);
+      holding = near;
+    }
+    tv::Vec3 d = rp - f * 2.2f - me;  // a step behind it
+    d.y = 0;
+    tv::Vec3 v = me - rp;
+    v.y = 0;
+    if (glm::dot(v, f) > 0 && dist < kRobotClear) {
+      // In front of it: out of its fan sideways, backing off, until it has passed or turned.
+      tv::Vec3 side = v - f * glm::dot(v, f);
+      side = glm::length(side) > 1e-3f ? glm::normalize(side) : tv::Vec3(f.z, 0, -f.x);
+      d = side + glm::normalize(v) * 0.8f;  // and back off while it comes on
+    }
+    if (glm::length(d) > 0.3f) {
+      d = glm::normalize(d) + awayFromDrones(r, me);
+      const tv::Vec3 k = back * glm::normalize(d);
+      r.axes(k.x, k.z);
+    } else {
+      r.axes(0, 0);
+    }
+    r.step();
+  }
+  r.axes(0, 0);
+  if (holding) r.input().script().touch(r.next(), 7, tv::TouchPhase::Ended, at.x, at.y);
+  r.step();
+  return prey->hacked && r.deaths == 0;
 });
 }  // namespace
 
@@ -163,6 +224,9 @@ std::string CampaignCrossing::cross(int n) {
   const int before = deaths;
   const std::string failed = play();
   if (!failed.empty()) return name + ": " + failed;
+  // Until the next section exists its checkpoint has no landing to stand on: the crossing ends
+  // at this exit, and the caller names the missing section.
+  if (n + 1 <= kLastSection && !sectionBuilt(n + 1)) return "";
   // On over the next checkpoint: walking onto it saves it and streams the sections along.
   tv::GameObject* next = engine.find("CheckpointSys/Checkpoint_" + std::to_string(n + 1));
   if (!next) return "no checkpoint " + std::to_string(n + 1);

@@ -22,8 +22,9 @@ struct CampaignCrossing : SectionRun {
   std::string startAt(int cp);
   // Why section n cannot be crossed yet ("" when its scene and its walk script are both there).
   std::string missing(int n);
-  // Section n's walk script, then on over checkpoint n + 1 until the streaming settles around it.
-  // "" when it all went through, else the failing step.
+  // Section n's walk script, then on over checkpoint n + 1 until the streaming settles around it
+  // (when section n + 1 exists: its checkpoint stands on its landing). "" when it all went
+  // through, else the failing step.
   std::string cross(int n);
   // The avatar stands on checkpoint `cp` and the sections around it are in.
   bool settledAt(int cp);
