@@ -29,7 +29,7 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kSupersample = 3;  // drawn three times larger, then averaged down: smooth small pictures
+constexpr int kSupersample = 3;   // drawn three times larger, then averaged down: smooth small pictures
 constexpr float kRadius = 45.0f;  // a section's objects lie within this of its centre
 constexpr float kPitch = 62.0f;   // degrees below the horizon: a plan with a little depth
 constexpr float kFov = 40.0f;

@@ -10,6 +10,7 @@
 //   each section's walk script), as far as the walk scripts go: the streaming must never stall one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "FrameTiming.h"
 #include "core/PrefKeys.h"
+#include "core/SceneParent.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -142,17 +144,28 @@ void BM_CampaignRunPeakMemory(benchmark::State& state) {
       tv::Vec3 at = mark->transform().position();
       if (auto* agent = player->getComponent<tv::NavMeshAgent>()) agent->warp(at);
       player->transform().setPosition(at);
-      for (int i = 0; i < 600 && !(i > 30 && run.settledAt(cp)); ++i) {
-        const auto t0 = Clock::now();
-        run.engine.frame(kDt);
-        const double ms = msSince(t0);
-        if (ms > worst) worst = ms, worstAt = cp;
+      auto frames = [&](int n) {
+        for (int i = 0; i < n && !(i > 30 && run.settledAt(cp)); ++i) {
+          const auto t0 = Clock::now();
+          run.engine.frame(kDt);
+          const double ms = msSince(t0);
+          if (ms > worst) worst = ms, worstAt = cp;
+        }
+      };
+      frames(120);
+      if (PrefKeys::combinedLoadPoint.get(run.engine.prefs()) == cp) {
+        ++reached;
+      } else if (auto* parent = run.engine.findObjectOfType<SceneParent>()) {
+        // No floor under a checkpoint whose section is not built yet (or the avatar was caught on
+        // the way): what the checkpoint's trigger does, saving it and streaming the sections.
+        PrefKeys::combinedLoadPoint.set(run.engine.prefs(), cp);
+        parent->ActivateSceneObj();
       }
-      if (PrefKeys::combinedLoadPoint.get(run.engine.prefs()) == cp) ++reached;
+      frames(600);
     }
     state.counters["peak_rss_MB"] = static_cast<double>(statusKb("VmHWM")) / 1024.0;
     state.counters["rss_before_MB"] = static_cast<double>(before) / 1024.0;
-    state.counters["checkpoints_reached"] = reached;
+    state.counters["checkpoints_walked_onto"] = reached;
     state.counters["worst_frame_ms"] = worst;
     state.counters["worst_frame_checkpoint"] = worstAt;
   }
@@ -160,16 +173,27 @@ void BM_CampaignRunPeakMemory(benchmark::State& state) {
 BENCHMARK(BM_CampaignRunPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A crossing whose every frame is timed.
+// A crossing whose every frame is timed; frames in which a section came in or went are the
+// streaming's own.
 struct TimedCrossing : tv::test::CampaignCrossing {
-  double worst = 0, total = 0;
-  long frames = 0;
+  double worst = 0, total = 0, worstStreaming = 0;
+  long frames = 0, streamingFrames = 0;
   int worstSection = -1, current = -1;
+  std::string sections() {
+    std::string s;
+    engine.scenes().eachLoadedScene([&](tv::Scene* scene) {
+      if (scene->name.rfind("split_", 0) == 0) s += scene->name + " ";
+    });
+    return s;
+  }
   void tick() override {
+    const std::string before = sections();
     const auto t0 = Clock::now();
     engine.frame(kDt);
     const double ms = msSince(t0);
     total += ms, ++frames;
     if (ms > worst) worst = ms, worstSection = current;
+    if (sections() != before) worstStreaming = std::max(worstStreaming, ms), ++streamingFrames;
   }
 };
 
@@ -180,7 +204,7 @@ void BM_StreamedCrossing(benchmark::State& state) {
       state.SkipWithError("the new game did not reach the campaign");
       return;
     }
-    run.worst = run.total = 0, run.frames = 0;  // the menu and the intro are not the crossing
+    run.worst = run.total = run.worstStreaming = 0, run.frames = run.streamingFrames = 0;  // the menu and intro are not
     int crossed = 0;
     for (int n = 0; n <= tv::test::CampaignCrossing::kLastSection; ++n) {
       run.current = n;
@@ -198,6 +222,8 @@ void BM_StreamedCrossing(benchmark::State& state) {
     state.counters["worst_frame_ms"] = run.worst;
     state.counters["worst_frame_section"] = run.worstSection;
     state.counters["worst_share_of_60Hz_frame_pct"] = 100 * run.worst / kFrameBudgetMs;
+    state.counters["streaming_frames"] = static_cast<double>(run.streamingFrames);
+    state.counters["worst_streaming_frame_ms"] = run.worstStreaming;
   }
 }
 BENCHMARK(BM_StreamedCrossing)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,8 +5,8 @@
 
 #include "core/LevelScenes.h"
 #include "core/PrefKeys.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "hacking/hackButton.h"
 #include "opposition/drone_enemy.h"
@@ -94,7 +94,7 @@ const SectionRun::AddVerb kSneak("sneak", [](SectionRun& r, const std::vector<st
       const tv::Vec3 v = p - rp;
       const float dist = glm::length(v), along = glm::dot(v, f);
       if (dist < 2.5f && dist > 1e-3f) steer += v / dist * (2.5f - dist) * 2.0f;  // never into its body
-      if (dist > kRobotClear || along <= 0 || along < dist * 0.75f) continue;  // out of reach or outside ~41 degrees
+      if (dist > kRobotClear || along <= 0 || along < dist * 0.75f) continue;     // out of reach or outside ~41 degrees
       const tv::Vec3 side = v - f * along;
       const float sl = glm::length(side);
       steer += (sl > 1e-3f ? side / sl : tv::Vec3(f.z, 0, -f.x)) * 2.0f;
