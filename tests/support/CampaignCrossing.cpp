@@ -19,6 +19,19 @@ namespace {
 constexpr float kDroneClear = 4.5f;  // a drone's swept disc (radius 2) plus room to get away
 constexpr float kRobotClear = 9.0f;  // a robot sees 7.5 ahead
 
+// The active T standing nearest the ground point; null when there is none.
+template <class T>
+T* nearest(SectionRun& r, float x, float z) {
+  T* found = nullptr;
+  float best = 1e9f;
+  for (T* t : r.engine.findObjectsOfType<T>()) {
+    const tv::Vec3 p = t->transform()->position();
+    const float d = std::hypot(p.x - x, p.z - z);
+    if (d < best) best = d, found = t;
+  }
+  return found;
+}
+
 // A push away from the floor the drones' cones sweep (a disc under each tilted cone, turning with
 // its drone), stronger the closer it is.
 tv::Vec3 awayFromDrones(SectionRun& r, tv::Vec3 p) {
@@ -53,12 +66,7 @@ const SectionRun::AddVerb kNear("near", [](SectionRun& r, const std::vector<std:
 // out (it stays out for ten seconds).
 const SectionRun::AddVerb kDisarm("disarm", [](SectionRun& r, const std::vector<std::string>& s) {
   const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
-  turret_collision* turret = nullptr;
-  float best = 1e9f;
-  for (turret_collision* t : r.engine.findObjectsOfType<turret_collision>()) {
-    const tv::Vec3 p = t->transform()->position();
-    if (std::hypot(p.x - x, p.z - z) < best) best = std::hypot(p.x - x, p.z - z), turret = t;
-  }
+  turret_collision* turret = nearest<turret_collision>(r, x, z);
   hackButton* button = r.engine.findObjectOfType<hackButton>();
   if (!turret || !button || !button->rect) return false;
   r.axes(0, 0);
@@ -113,12 +121,7 @@ const SectionRun::AddVerb kSneak("sneak", [](SectionRun& r, const std::vector<st
 // reach until the robot is hacked (it spins harmless for ten seconds).
 const SectionRun::AddVerb kHackBot("hackbot", [](SectionRun& r, const std::vector<std::string>& s) {
   const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
-  enemySc* prey = nullptr;
-  float best = 1e9f;
-  for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
-    const tv::Vec3 p = robot->transform()->position();
-    if (std::hypot(p.x - x, p.z - z) < best) best = std::hypot(p.x - x, p.z - z), prey = robot;
-  }
+  enemySc* prey = nearest<enemySc>(r, x, z);
   hackButton* button = r.engine.findObjectOfType<hackButton>();
   if (!prey || !prey->robotBody || !button || !button->rect) return false;
   const tv::Quat back = glm::inverse(r.findHub()->controllerOffsetQ);
