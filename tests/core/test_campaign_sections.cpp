@@ -14,11 +14,8 @@
 #include "core/Input_script.h"
 #include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
-#include "engine/render/RenderService.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "support/LevelWorld.h"
-#include "support/Paths.h"
 #include "support/SectionRun.h"
 
 using tv::test::SectionRun;
@@ -78,23 +75,10 @@ TEST(CampaignSources, TheScenesMatchTheirSourcesAndTheChecksHold) {
 TEST_P(CampaignSection, AsTheCameraSeesIt) {
   const int n = GetParam();
   tv::Vec3 at(0, 0.3f, 0);
-  bool named = false;
-  for (const auto& s : tv::test::readWalk(n))
-    if (s[0] == "shot" && s.size() == 3) at = tv::Vec3(std::stof(s[1]), 0.3f, std::stof(s[2])), named = true;
-  if (!named) GTEST_SKIP() << "split_" << n << ".walk names no shot spot";
-  tv::test::LevelWorld level(tv::test::LevelWorld::drawnOptions(7));
-  tv::Engine& e = level.engine;
-  tv::RenderService* render = level.drawing();
-  if (!render) GTEST_SKIP() << "no OpenGL 3.3 context here";
-  PrefKeys::combinedLoadPoint.set(e.prefs(), n);
-  ASSERT_TRUE(level.open());
-  level.frames(20);
-  level.findPlayer()->transform().setPosition(at);
-  level.findHub()->raycastPoint = at;
-  level.frames(40);
-  tv::Texture t;
-  ASSERT_TRUE(render->readPixels(t));
-  EXPECT_TRUE(t.savePng(tv::test::outPath("campaign_split_" + std::to_string(n) + ".png")));
+  if (!tv::test::shotSpot(n, at)) GTEST_SKIP() << "split_" << n << ".walk names no shot spot";
+  const std::string failed = tv::test::shootSection(n, at, "campaign_split_" + std::to_string(n) + ".png");
+  if (failed.rfind("skip:", 0) == 0) GTEST_SKIP() << failed;
+  EXPECT_EQ(failed, "");
 }
 
 // Every section with a walk script beside its source.

@@ -15,6 +15,8 @@
 #include "core/Input_script.h"
 #include "core/PrefKeys.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "hacking/BlockStealth_parent_script.h"
@@ -22,6 +24,7 @@
 #include "hacking/hackButton.h"
 #include "opposition/enemySc.h"
 #include "support/GridWorld.h"
+#include "support/Paths.h"
 
 namespace tv::test {
 
@@ -49,11 +52,40 @@ std::vector<int> walkSections() {
   std::error_code ec;
   for (const auto& f : std::filesystem::directory_iterator(sourcesDir(), ec)) {
     const std::string name = f.path().filename().string();
-    if (name.rfind("split_", 0) == 0 && f.path().extension() == ".walk")
+    if (name.rfind("split_", 0) != 0 || f.path().extension() != ".walk") continue;
+    std::filesystem::path source = f.path();
+    if (std::filesystem::exists(source.replace_extension(".sec")))
       out.push_back(std::stoi(name.substr(6, name.size() - 6 - 5)));
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+bool hasWalk(int section) {
+  return std::filesystem::exists(sourcesDir() + "split_" + std::to_string(section) + ".walk");
+}
+
+bool shotSpot(int section, tv::Vec3& at) {
+  bool named = false;
+  for (const auto& s : readWalk(section))
+    if (s[0] == "shot" && s.size() == 3) at = tv::Vec3(std::stof(s[1]), 0.3f, std::stof(s[2])), named = true;
+  return named;
+}
+
+std::string shootSection(int n, tv::Vec3 at, const std::string& file) {
+  LevelWorld level(LevelWorld::drawnOptions(7));
+  tv::RenderService* render = level.drawing();
+  if (!render) return "skip: no OpenGL 3.3 context here";
+  PrefKeys::combinedLoadPoint.set(level.engine.prefs(), n);
+  PrefKeys::playStartIfZero.set(level.engine.prefs(), 1);  // the prologue seen: the level's own camera
+  if (!level.open()) return "no build list";
+  level.frames(20);
+  level.findPlayer()->transform().setPosition(at);
+  level.findHub()->raycastPoint = at;
+  level.frames(40);
+  tv::Texture t;
+  if (!render->readPixels(t)) return "the frame could not be read back";
+  return t.savePng(outPath(file)) ? "" : "the picture could not be written";
 }
 
 std::map<std::string, SectionRun::Verb>& SectionRun::verbs() {
@@ -83,13 +115,17 @@ SectionRun::SectionRun(int n) : section(n) {
   step(60);  // the sections stream in, the avatar spawns
 }
 
+SectionRun::SectionRun() : section(-1) {}
+
+void SectionRun::tick() { engine.frame(kDt); }
+
 tv::Input& SectionRun::input() { return *engine.service<tv::Input>(); }
 uint64_t SectionRun::next() { return engine.time().frameCount() + 1; }
 tv::Vec3 SectionRun::at() { return findPlayer()->transform().position(); }
 
 void SectionRun::step(int n) {
   for (int i = 0; i < n; ++i) {
-    engine.frame(kDt);
+    tick();
     CubeMover* avatar = findAvatar();
     if (avatar && wasAlive && !avatar->alive) ++deaths;
     if (avatar) wasAlive = avatar->alive;

@@ -23,8 +23,17 @@ namespace tv::test {
 
 // The walk script of a section: its lines as words, comments ("#!" on) and blank lines dropped.
 std::vector<std::vector<std::string>> readWalk(int section);
-// Every section with a walk script beside its source, in order.
+// Every generated section (a source with its walk script beside it), in order. The hand-laid
+// sections 0..5 have walk scripts for the whole campaign's crossing but no source.
 std::vector<int> walkSections();
+// Whether section n has a walk script.
+bool hasWalk(int section);
+// The spot a section's walk script names with its "shot X Z" line, if it names one.
+bool shotSpot(int section, tv::Vec3& at);
+// The campaign drawn offscreen at checkpoint n with the avatar put on `at` (the camera follows it),
+// saved as outPath(file). An empty text when it was saved, "skip: ..." when no GL context opens
+// here, else what failed.
+std::string shootSection(int n, tv::Vec3 at, const std::string& file);
 
 struct SectionRun : LevelWorld {
   using Verb = std::function<bool(SectionRun&, const std::vector<std::string>&)>;
@@ -47,6 +56,11 @@ struct SectionRun : LevelWorld {
 
   // Loads the campaign at the section's checkpoint and lets it stream in.
   explicit SectionRun(int n);
+  // Nothing loaded yet: the caller opens what it plays and sets `section` before each play().
+  SectionRun();
+  virtual ~SectionRun() = default;
+  // One frame at the fixed step (a benchmark times it).
+  virtual void tick();
   tv::Input& input();
   uint64_t next();
   tv::Vec3 at();

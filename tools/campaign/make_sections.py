@@ -26,7 +26,9 @@ walkable floor the checkpoint reaches (the navigation mesh is baked from the flo
 columns of five cells (their passage runs along +x) with the entry west of the exit; every cell
 lies within the 45-unit activation radius of the section centre.
 
-Run from anywhere: python3 tools/campaign/make_sections.py [--check]"""
+`--pictures` draws the start menu's level pictures from the sections instead (tools/campaign/pictures.py).
+
+Run from anywhere: python3 tools/campaign/make_sections.py [--check | --pictures [--build DIR]]"""
 import collections
 import json
 import math
@@ -311,6 +313,9 @@ def place_checkpoints(combine, placed):
 
 
 def main(argv):
+    if "--pictures" in argv:
+        import pictures
+        return pictures.main(argv)
     check = "--check" in argv
     try:
         made = [(s, *generate(s)) for s in sources()]

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the start menu's pictures as small PNGs under assets/ (the results are committed).
 
-  level_images/1..36     checkpoint screenshots: 1..29 a plan of the campaign zone, the rest blank
+  level_images/30..36    blank checkpoint pictures (1..29 are drawn from the campaign's sections:
+                         python3 tools/campaign/make_sections.py --pictures)
   Checkmarks/check, uncheck
   sprites/menu/*         locked checkpoint, splash wheel and dot, connection signs, power icons
   conveyor_loop/0..3     the title page's conveyor, one frame per file
@@ -72,7 +73,8 @@ class Canvas:
 
 
 def checkpoint_shot(n):
-    """A top-down plan of a zone: floor, walls, a door, robots and terminals placed by the zone number."""
+    """A blank checkpoint picture with its number (the placeholder plan below n 30 is kept for a
+    section that has no scene yet)."""
     c = Canvas(128, 72, (18, 20, 26, 255))
     rnd = random.Random(n)
     if n <= 29:
@@ -98,7 +100,7 @@ def checkpoint_shot(n):
 
 
 def main():
-    for n in range(1, 37):
+    for n in range(30, 37):
         checkpoint_shot(n)
 
     ring = lambda r0, r1: (lambda u, v: r0 * r0 <= u * u + v * v <= r1 * r1)

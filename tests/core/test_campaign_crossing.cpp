@@ -1,0 +1,64 @@
+// The campaign crossed whole, as a player would: a new game begun from the start menu's buttons,
+// then every section by its walk script (tools/campaign/sections/split_N.walk) with the streaming
+// bringing the sections in and out, to the boss arena's entrance. The hand-laid sections 0..5 are
+// also crossed one at a time from their checkpoints, which points at the one that broke.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/PrefKeys.h"
+#include "engine/scene/SceneManager.h"
+#include "support/CampaignCrossing.h"
+
+using tv::test::CampaignCrossing;
+
+class HandLaidSection : public ::testing::TestWithParam<int> {};
+
+TEST_P(HandLaidSection, ItsWalkScriptCrossesItOntoTheNextCheckpoint) {
+  const int n = GetParam();
+  CampaignCrossing run;
+  ASSERT_EQ(run.startAt(n), "");
+  EXPECT_EQ(run.cross(n), "");
+  EXPECT_EQ(run.deaths, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, HandLaidSection, ::testing::Range(0, 6));
+
+TEST(CampaignCrossing, ANewGameFromTheMenuCrossesEverySectionToTheBossArena) {
+  CampaignCrossing run;
+  ASSERT_EQ(run.newGame(), "");
+  int crossed = 0;
+  for (int n = 0; n <= CampaignCrossing::kLastSection; ++n) {
+    const std::string why = run.missing(n);
+    if (!why.empty()) {
+      ADD_FAILURE() << "the crossing stops at section " << n << " after sections 0.." << n - 1 << ": " << why;
+      break;
+    }
+    const std::string failed = run.cross(n);
+    if (!failed.empty()) {
+      ADD_FAILURE() << "after sections 0.." << n - 1 << ": " << failed;
+      break;
+    }
+    crossed = n + 1;
+  }
+  EXPECT_EQ(run.deaths, 0);
+  if (crossed <= CampaignCrossing::kLastSection) return;
+  EXPECT_TRUE(run.settledAt(28)) << "at the arena's entrance, its checkpoint saved";
+  EXPECT_TRUE(run.engine.scenes().isLoaded("split_28"));
+}
+
+// The sections a player remembers, drawn: the jail (0), the first terminal (1), the mirrors (4),
+// the drones (5) from the spots their walk scripts name, and the boss arena (28) from inside its
+// ring.
+class CrossingShot : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrossingShot, AsTheCameraSeesIt) {
+  const int n = GetParam();
+  tv::Vec3 at(1640, 0.3f, -101);
+  if (n != 28) ASSERT_TRUE(tv::test::shotSpot(n, at)) << "split_" << n << ".walk names its shot spot";
+  const std::string failed = tv::test::shootSection(n, at, "crossing_split_" + std::to_string(n) + ".png");
+  if (failed.rfind("skip:", 0) == 0) GTEST_SKIP() << failed;
+  EXPECT_EQ(failed, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, CrossingShot, ::testing::Values(0, 1, 4, 5, 28));

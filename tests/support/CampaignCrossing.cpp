@@ -1,0 +1,245 @@
+#include "support/CampaignCrossing.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/LevelScenes.h"
+#include "core/PrefKeys.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "hacking/hackButton.h"
+#include "opposition/drone_enemy.h"
+#include "opposition/enemySc.h"
+#include "opposition/turret_collision.h"
+
+namespace tv::test {
+
+namespace {
+constexpr float kDroneClear = 4.5f;  // a drone's swept disc (radius 2) plus room to get away
+constexpr float kRobotClear = 9.0f;  // a robot sees 7.5 ahead
+
+// The active T standing nearest the ground point; null when there is none.
+template <class T>
+T* nearest(SectionRun& r, float x, float z) {
+  T* found = nullptr;
+  float best = 1e9f;
+  for (T* t : r.engine.findObjectsOfType<T>()) {
+    const tv::Vec3 p = t->transform()->position();
+    const float d = std::hypot(p.x - x, p.z - z);
+    if (d < best) best = d, found = t;
+  }
+  return found;
+}
+
+// A push away from the floor the drones' cones sweep (a disc under each tilted cone, turning with
+// its drone), stronger the closer it is.
+tv::Vec3 awayFromDrones(SectionRun& r, tv::Vec3 p) {
+  tv::Vec3 push(0);
+  for (drone_enemy* d : r.engine.findObjectsOfType<drone_enemy>()) {
+    tv::GameObject* cone = d->cone_collider.get();
+    if (!cone) continue;
+    tv::Vec3 away = p - cone->transform().transformPoint(tv::Vec3(0, -7, 0));
+    away.y = 0;
+    const float dist = glm::length(away);
+    if (dist < kDroneClear && dist > 1e-3f) push += away / dist * (kDroneClear - dist) * 1.5f;
+  }
+  return push;
+}
+
+// near X Z R: stand still until a robot comes within R of the point (its turn at a patrol end),
+// so the next steps start at one moment of its round.
+const SectionRun::AddVerb kNear("near", [](SectionRun& r, const std::vector<std::string>& s) {
+  const float x = std::stof(s.at(1)), z = std::stof(s.at(2)), radius = std::stof(s.at(3));
+  r.axes(0, 0);
+  for (int i = 0; i < 60 * 60; ++i) {
+    for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
+      const tv::Vec3 p = robot->transform()->position();
+      if (std::hypot(p.x - x, p.z - z) < radius) return r.deaths == 0;
+    }
+    r.step();
+  }
+  return false;
+});
+
+// disarm X Z: stand by the turret nearest the point holding the hack button until its beam goes
+// out (it stays out for ten seconds).
+const SectionRun::AddVerb kDisarm("disarm", [](SectionRun& r, const std::vector<std::string>& s) {
+  const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
+  turret_collision* turret = nearest<turret_collision>(r, x, z);
+  hackButton* button = r.engine.findObjectOfType<hackButton>();
+  if (!turret || !button || !button->rect) return false;
+  r.axes(0, 0);
+  const tv::Vec2 at = button->rect->screenRect().center();
+  r.input().script().touch(r.next(), 6, tv::TouchPhase::Began, at.x, at.y);
+  for (int i = 0; i < 600 && !turret->hacked && r.deaths == 0; ++i) r.step();
+  r.input().script().touch(r.next(), 6, tv::TouchPhase::Ended, at.x, at.y);
+  r.step();
+  return turret->hacked && r.deaths == 0;
+});
+
+// sneak X Z: walks for the point like "walk", but sidesteps what would see the avatar on the way:
+// the floor a drone's cone sweeps (a disc under its tilted cone, turning with the drone) and the
+// fan in front of a robot. Steering only: the avatar still goes through the keys' axes.
+const SectionRun::AddVerb kSneak("sneak", [](SectionRun& r, const std::vector<std::string>& s) {
+  const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
+  const tv::Quat back = glm::inverse(r.findHub()->controllerOffsetQ);
+  auto flat = [](tv::Vec3 v) { return tv::Vec3(v.x, 0, v.z); };
+  for (int i = 0; i < 60 * 60; ++i) {
+    const tv::Vec3 p = flat(r.at());
+    const tv::Vec3 to = tv::Vec3(x, 0, z) - p;
+    if (glm::length(to) < 0.35f) {
+      r.axes(0, 0);
+      r.step(2);
+      return true;
+    }
+    tv::Vec3 steer = glm::normalize(to);
+    steer += awayFromDrones(r, p);
+    for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
+      tv::GameObject* body = robot->robotBody.get();
+      if (!body) continue;
+      const tv::Vec3 rp = flat(robot->transform()->position()), f = glm::normalize(flat(body->transform().forward()));
+      const tv::Vec3 v = p - rp;
+      const float dist = glm::length(v), along = glm::dot(v, f);
+      if (dist < 2.5f && dist > 1e-3f) steer += v / dist * (2.5f - dist) * 2.0f;  // never into its body
+      if (dist > kRobotClear || along <= 0 || along < dist * 0.75f) continue;     // out of reach or outside ~41 degrees
+      const tv::Vec3 side = v - f * along;
+      const float sl = glm::length(side);
+      steer += (sl > 1e-3f ? side / sl : tv::Vec3(f.z, 0, -f.x)) * 2.0f;
+    }
+    if (glm::length(steer) < 1e-3f) steer = glm::normalize(to);
+    const tv::Vec3 k = back * glm::normalize(steer);
+    r.axes(k.x, k.z);
+    r.step();
+    if (r.deaths) break;
+  }
+  r.axes(0, 0);
+  return false;
+});
+
+// hackbot X Z: comes up behind the robot nearest the point and holds the hack button once within
+// reach until the robot is hacked (it spins harmless for ten seconds).
+const SectionRun::AddVerb kHackBot("hackbot", [](SectionRun& r, const std::vector<std::string>& s) {
+  const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
+  enemySc* prey = nearest<enemySc>(r, x, z);
+  hackButton* button = r.engine.findObjectOfType<hackButton>();
+  if (!prey || !prey->robotBody || !button || !button->rect) return false;
+  const tv::Quat back = glm::inverse(r.findHub()->controllerOffsetQ);
+  const tv::Vec2 at = button->rect->screenRect().center();
+  bool holding = false;
+  for (int i = 0; i < 60 * 40 && !prey->hacked && r.deaths == 0; ++i) {
+    tv::Vec3 f = prey->robotBody->transform().forward();
+    f.y = 0;
+    f = glm::normalize(f);
+    const tv::Vec3 rp = prey->transform()->position();
+    const tv::Vec3 me = r.at();
+    const float dist = std::hypot(rp.x - me.x, rp.z - me.z);
+    const bool near = dist < 3.3f;
+    if (near != holding) {
+      r.input().script().touch(r.next(), 7, near ? tv::TouchPhase::Began : tv::TouchPhase::Ended, at.x, at.y);
+      holding = near;
+    }
+    tv::Vec3 d = rp - f * 2.2f - me;  // a step behind it
+    d.y = 0;
+    tv::Vec3 v = me - rp;
+    v.y = 0;
+    if (glm::dot(v, f) > 0 && dist < kRobotClear) {
+      // In front of it: out of its fan sideways, backing off, until it has passed or turned.
+      tv::Vec3 side = v - f * glm::dot(v, f);
+      side = glm::length(side) > 1e-3f ? glm::normalize(side) : tv::Vec3(f.z, 0, -f.x);
+      d = side + glm::normalize(v) * 0.8f;  // and back off while it comes on
+    }
+    if (glm::length(d) > 0.3f) {
+      d = glm::normalize(d) + awayFromDrones(r, me);
+      const tv::Vec3 k = back * glm::normalize(d);
+      r.axes(k.x, k.z);
+    } else {
+      r.axes(0, 0);
+    }
+    r.step();
+  }
+  r.axes(0, 0);
+  if (holding) r.input().script().touch(r.next(), 7, tv::TouchPhase::Ended, at.x, at.y);
+  r.step();
+  return prey->hacked && r.deaths == 0;
+});
+}  // namespace
+
+std::string CampaignCrossing::newGame() {
+  if (!engine.scenes().loadBuildList()) return "no build list";
+  engine.scenes().loadScene(0);
+  tick();
+  if (engine.scenes().activeScene()->name != "startMenu") return "the first scene is not the start menu";
+  playCampaignFromMenu();
+  // The loading scene, then the intro types its message and goes on to the campaign by itself.
+  for (int i = 0; i < 60 * 90 && engine.scenes().activeScene()->name != "CombineTest"; ++i) tick();
+  if (engine.scenes().activeScene()->name != "CombineTest")
+    return "still in " + engine.scenes().activeScene()->name + " after a minute and a half";
+  for (int i = 0; i < 600 && !settledAt(0); ++i) step();
+  if (!settledAt(0)) return "the campaign never settled at checkpoint 0";
+  deaths = 0;
+  wasAlive = true;
+  return "";
+}
+
+bool sectionBuilt(int n) {
+  // The build list holds an entry for every section; one without its file loads as an empty scene.
+  return std::filesystem::exists(std::string(TOVIKA_ASSET_DIR) + "/scenes/split_" + std::to_string(n) + ".json");
+}
+
+std::string CampaignCrossing::startAt(int cp) {
+  PrefKeys::combinedLoadPoint.set(engine.prefs(), cp);
+  if (!open()) return "no build list";
+  for (int i = 0; i < 900 && !settledAt(cp); ++i) step();
+  if (settledAt(cp)) return "";
+  return "the campaign never settled at checkpoint " + std::to_string(cp) + " (" + settleState(cp) + ")";
+}
+
+std::string CampaignCrossing::missing(int n) {
+  const std::string name = "split_" + std::to_string(n);
+  if (!sectionBuilt(n)) return name + " has no scene yet (assets/scenes/" + name + ".json)";
+  if (!hasWalk(n)) return name + " has no walk script (tools/campaign/sections/" + name + ".walk)";
+  return "";
+}
+
+// The sections the streaming keeps around checkpoint cp: its own and its two neighbours.
+std::string CampaignCrossing::settleState(int cp) {
+  CubeMover* avatar = findAvatar();
+  std::string s = "checkpoint saved " + std::to_string(PrefKeys::combinedLoadPoint.get(engine.prefs()));
+  s += std::string(", avatar ") + (!avatar ? "missing" : avatar->alive ? "alive" : "dead");
+  auto scenes = LevelScenes::of(engine);
+  for (int n = 0; n <= 29; ++n) {
+    const std::string name = "split_" + std::to_string(n);
+    const bool near = std::abs(n - cp) < 2, in = scenes->isLoaded(name);
+    if (near && !in && scenes->inBuild(name)) s += ", " + name + " not in";
+    if (!near && in && n != 29) s += ", " + name + " still in";  // the dream unloads itself
+  }
+  return s;
+}
+
+bool CampaignCrossing::settledAt(int cp) {
+  return settleState(cp) == "checkpoint saved " + std::to_string(cp) + ", avatar alive";
+}
+
+std::string CampaignCrossing::cross(int n) {
+  const std::string name = "split_" + std::to_string(n);
+  section = n;
+  const int before = deaths;
+  const std::string failed = play();
+  if (!failed.empty()) return name + ": " + failed;
+  // Until the next section exists its checkpoint has no landing to stand on: the crossing ends
+  // at this exit, and the caller names the missing section.
+  if (n + 1 <= kLastSection && !sectionBuilt(n + 1)) return "";
+  // On over the next checkpoint: walking onto it saves it and streams the sections along.
+  tv::GameObject* next = engine.find("CheckpointSys/Checkpoint_" + std::to_string(n + 1));
+  if (!next) return "no checkpoint " + std::to_string(n + 1);
+  const tv::Vec3 p = next->transform().position();
+  if (!walk(p.x, p.z, 1800)) return name + ": the walk on to checkpoint " + std::to_string(n + 1) + " stopped";
+  for (int i = 0; i < 900 && !settledAt(n + 1); ++i) step();
+  if (deaths != before) return name + ": the avatar died on the way";
+  if (!settledAt(n + 1))
+    return name + ": checkpoint " + std::to_string(n + 1) + " was not saved or its sections never came in";
+  return "";
+}
+
+}  // namespace tv::test
