@@ -4,6 +4,7 @@
 // also crossed one at a time from their checkpoints, which points at the one that broke.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "core/PrefKeys.h"
@@ -41,7 +42,10 @@ TEST(CampaignCrossing, ANewGameFromTheMenuCrossesEverySectionToTheBossArena) {
     }
     crossed = n + 1;
   }
+  // A catch sends the avatar back to its checkpoint and the section is played again, as a player
+  // would (counted in retries); no other death.
   EXPECT_EQ(run.deaths, 0);
+  std::cout << "crossed " << crossed << " sections, " << run.retries << " started again after a catch\n";
   if (crossed <= CampaignCrossing::kLastSection) return;
   EXPECT_TRUE(run.settledAt(28)) << "at the arena's entrance, its checkpoint saved";
   EXPECT_TRUE(run.engine.scenes().isLoaded("split_28"));

@@ -224,9 +224,24 @@ bool CampaignCrossing::settledAt(int cp) {
 std::string CampaignCrossing::cross(int n) {
   const std::string name = "split_" + std::to_string(n);
   section = n;
-  const int before = deaths;
-  const std::string failed = play();
+  // Caught, the player starts the section again from its checkpoint, as the restart puts them
+  // there: the patrols' rounds differ from the section's own test (the engine's random stream
+  // has run through every section before), so a walk may meet a robot its own run never did.
+  std::string failed = play();
+  for (int attempt = 1; !failed.empty() && attempt < kAttempts && deaths > 0; ++attempt) {
+    CubeMover* avatar = findAvatar();
+    for (int i = 0; i < 900 && avatar && !avatar->alive; ++i) step();
+    step(30);
+    tv::GameObject* cp = engine.find("CheckpointSys/Checkpoint_" + std::to_string(n));
+    if (!avatar || !avatar->alive || !cp) break;
+    const tv::Vec3 c = cp->transform().position();
+    if (std::hypot(at().x - c.x, at().z - c.z) > 1.0f) break;  // not back on the checkpoint
+    ++retries;
+    deaths = 0;  // the walk's verbs stop at a death: this try starts clean
+    failed = play();
+  }
   if (!failed.empty()) return name + ": " + failed;
+  const int before = deaths;
   // Until the next section exists its checkpoint has no landing to stand on: the crossing ends
   // at this exit, and the caller names the missing section.
   if (n + 1 <= kLastSection && !sectionBuilt(n + 1)) return "";

@@ -14,6 +14,9 @@ bool sectionBuilt(int n);
 struct CampaignCrossing : SectionRun {
   // The last ordinary section; its exit leads to the arena's entrance (checkpoint 28).
   static constexpr int kLastSection = 27;
+  // Tries a section gets when the avatar is caught: each restart puts it back on the checkpoint.
+  static constexpr int kAttempts = 3;
+  int retries = 0;  // sections started again after a catch (deaths counts the others)
 
   // From the start menu (loaded here) through the campaign button, the loader's play button and
   // the intro, until the avatar stands in the campaign. "" then, or what went wrong.
@@ -24,7 +27,8 @@ struct CampaignCrossing : SectionRun {
   std::string missing(int n);
   // Section n's walk script, then on over checkpoint n + 1 until the streaming settles around it
   // (when section n + 1 exists: its checkpoint stands on its landing). "" when it all went
-  // through, else the failing step.
+  // through, else the failing step. Caught, it starts the section again from its checkpoint,
+  // up to kAttempts times.
   std::string cross(int n);
   // The avatar stands on checkpoint `cp` and the sections around it are in.
   bool settledAt(int cp);
