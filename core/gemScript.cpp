@@ -1,8 +1,11 @@
 #include "core/gemScript.h"
 
+#include <cmath>
+
 #include "core/PrefKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Registry.h"
@@ -20,8 +23,12 @@ void gemScript::start() {
   if (!gemUI_textComp)
     if (Gem_UI_text* counter = engine().findObjectOfType<Gem_UI_text>())
       gemUI_textComp = counter->getComponent<tv::Text>();
+  // Its own draw, seeded by where it stands: the engine's stream is the one the robots patrol
+  // by, so placing a gem must never shift them.
+  const tv::Vec3 p = transform()->position();
+  tv::Random own(static_cast<uint64_t>(std::llround(p.x * 7919.0f) ^ std::llround(p.z * 104729.0f)));
   tv::Vec3 a = transform()->localEulerAngles();
-  a.y = engine().random().range(0.0f, 360.0f);
+  a.y = own.range(0.0f, 360.0f);
   transform()->setLocalEulerAngles(a);
 }
 

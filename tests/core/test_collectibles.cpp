@@ -195,3 +195,22 @@ TEST(Pickups, GemsAddTenEachToTheSavedTotal) {
   }
   EXPECT_EQ(PrefKeys::gems.get(e.prefs()), 50);
 }
+
+TEST(Pickups, AGemTurnsByItsOwnDrawAndLeavesTheEnginesStreamAlone) {
+  auto placed = [](float x, float* next) {
+    tv::Engine e;
+    gemScript* gem = e.createObject("Gem")->addComponent<gemScript>();
+    gem->transform()->setPosition(tv::Vec3(x, 0.6f, -79));
+    frames(e, 1);
+    *next = e.random().value();
+    return gem->transform()->localEulerAngles().y;
+  };
+  float next = 0, other = 0, alone = 0;
+  const float yaw = placed(1250, &next);
+  EXPECT_EQ(yaw, placed(1250, &other)) << "the same spot turns it the same way";
+  EXPECT_NE(yaw, placed(1251, &other));
+  tv::Engine without;
+  frames(without, 1);
+  alone = without.random().value();
+  EXPECT_EQ(next, alone) << "the robots' stream is where it would be without the gem";
+}
