@@ -2,7 +2,7 @@
 //   dash X Z [X Z ...]: stand in cover until every turret's beam will stay off the way through
 //     the points for as long as the run takes, then run it. A player watches the beam swing and
 //     goes when it has passed; the sweep is a slow sine, so where it will be is plain to see.
-//   decoy X Z R: stand still until the robot a terminal called has come within R of the point
+//   lured X Z R: stand still until the robot a terminal called has come within R of the point
 //     (the spot where the decoy stands), so the way it left is free.
 #include <algorithm>
 #include <cmath>
@@ -43,7 +43,8 @@ std::vector<Sample> route(tv::Vec3 from, const std::vector<tv::Vec3>& points) {
   for (const tv::Vec3& to : points) {
     const float len = std::hypot(to.x - from.x, to.z - from.z);
     const int n = std::max(1, static_cast<int>(len / 0.25f));
-    for (int i = 1; i <= n; ++i) out.push_back({from + (to - from) * (static_cast<float>(i) / n), t + len * i / n / kRunSpeed});
+    for (int i = 1; i <= n; ++i)
+      out.push_back({from + (to - from) * (static_cast<float>(i) / n), t + len * i / n / kRunSpeed});
     t += len / kRunSpeed;
     from = to;
   }
@@ -112,7 +113,7 @@ const SectionRun::AddVerb dash("dash", [](SectionRun& r, const std::vector<std::
   return false;
 });
 
-const SectionRun::AddVerb decoy("decoy", [](SectionRun& r, const std::vector<std::string>& s) {
+const SectionRun::AddVerb lured("lured", [](SectionRun& r, const std::vector<std::string>& s) {
   const float x = std::stof(s.at(1)), z = std::stof(s.at(2)), reach = std::stof(s.at(3));
   r.axes(0, 0);
   for (int wait = 0; wait < 60 * 60; ++wait) {
