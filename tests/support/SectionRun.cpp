@@ -72,6 +72,11 @@ std::map<std::string, SectionRun::Verb>& SectionRun::verbs() {
   return all;
 }
 
+std::vector<SectionRun::Watch>& SectionRun::watches() {
+  static std::vector<Watch> all;
+  return all;
+}
+
 SectionRun::SectionRun(int n) : section(n) {
   PrefKeys::combinedLoadPoint.set(engine.prefs(), n);
   EXPECT_TRUE(open());
@@ -88,6 +93,7 @@ void SectionRun::step(int n) {
     CubeMover* avatar = findAvatar();
     if (avatar && wasAlive && !avatar->alive) ++deaths;
     if (avatar) wasAlive = avatar->alive;
+    for (const Watch& w : watches()) w(*this);
   }
 }
 

@@ -33,6 +33,13 @@ struct SectionRun : LevelWorld {
   struct AddVerb {
     AddVerb(const std::string& name, Verb verb) { verbs()[name] = std::move(verb); }
   };
+  // Looks taken after every frame of a run (what a hazard saw, say), kept in `tally` by name.
+  using Watch = std::function<void(SectionRun&)>;
+  static std::vector<Watch>& watches();
+  struct AddWatch {
+    explicit AddWatch(Watch watch) { watches().push_back(std::move(watch)); }
+  };
+  std::map<std::string, int> tally;
 
   int section;
   int deaths = 0;
