@@ -5,7 +5,6 @@
 #include "core/PrefKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Registry.h"
@@ -23,10 +22,11 @@ void gemScript::start() {
   if (!gemUI_textComp)
     if (Gem_UI_text* counter = engine().findObjectOfType<Gem_UI_text>())
       gemUI_textComp = counter->getComponent<tv::Text>();
-  // Its own draw, seeded by where it stands: the engine's stream is the one the robots patrol
-  // by, so placing a gem must never shift them.
+  // Its start angle comes from a stream of its own, seeded by where it stands: the engine's stream
+  // is the one the robots patrol by, so placing a gem must not shift their patrols.
   const tv::Vec3 p = transform()->position();
-  tv::Random own(static_cast<uint64_t>(std::llround(p.x * 7919.0f) ^ std::llround(p.z * 104729.0f)));
+  tv::Random own(static_cast<uint64_t>(std::llround(p.x * 1000)) * 31 +
+                 static_cast<uint64_t>(std::llround(p.z * 1000)));
   tv::Vec3 a = transform()->localEulerAngles();
   a.y = own.range(0.0f, 360.0f);
   transform()->setLocalEulerAngles(a);

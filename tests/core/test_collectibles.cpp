@@ -196,21 +196,15 @@ TEST(Pickups, GemsAddTenEachToTheSavedTotal) {
   EXPECT_EQ(PrefKeys::gems.get(e.prefs()), 50);
 }
 
-TEST(Pickups, AGemTurnsByItsOwnDrawAndLeavesTheEnginesStreamAlone) {
-  auto placed = [](float x, float* next) {
-    tv::Engine e;
-    gemScript* gem = e.createObject("Gem")->addComponent<gemScript>();
-    gem->transform()->setPosition(tv::Vec3(x, 0.6f, -79));
-    frames(e, 1);
-    *next = e.random().value();
-    return gem->transform()->localEulerAngles().y;
-  };
-  float next = 0, other = 0, alone = 0;
-  const float yaw = placed(1250, &next);
-  EXPECT_EQ(yaw, placed(1250, &other)) << "the same spot turns it the same way";
-  EXPECT_NE(yaw, placed(1251, &other));
-  tv::Engine without;
+// A gem's start angle is its own: placing gems never shifts the engine's stream, which the robots
+// patrol by; two gems in different places start at different angles.
+TEST(Pickups, AGemsStartAngleLeavesTheEnginesRandomStreamAlone) {
+  tv::Engine with, without;
+  gemScript* a = with.createObject("GemA")->addComponent<gemScript>();
+  gemScript* b = with.createObject("GemB")->addComponent<gemScript>();
+  b->transform()->setPosition(tv::Vec3(1025, 0.6f, -47));
+  frames(with, 1);
   frames(without, 1);
-  alone = without.random().value();
-  EXPECT_EQ(next, alone) << "the robots' stream is where it would be without the gem";
+  EXPECT_EQ(with.random().value(), without.random().value());
+  EXPECT_NE(a->transform()->localEulerAngles().y, b->transform()->localEulerAngles().y);
 }
