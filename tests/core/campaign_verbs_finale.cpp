@@ -2,6 +2,8 @@
 //   dash X Z [X Z ...]: stand in cover until every turret's beam will stay off the way through
 //     the points for as long as the run takes, then run it. A player watches the beam swing and
 //     goes when it has passed; the sweep is a slow sine, so where it will be is plain to see.
+//   disable X Z: walk to X Z beside a turret and stand there, the hack held as ever, until the
+//     nearest turret's beam is off (its hack takes about three seconds in reach)
 //   lured X Z R: stand still until the robot a terminal called has come within R of the point
 //     (the spot where the decoy stands), so the way it left is free.
 #include <algorithm>
@@ -125,6 +127,24 @@ const SectionRun::AddVerb lured("lured", [](SectionRun& r, const std::vector<std
     if (r.deaths) return false;
   }
   return false;
+});
+
+const SectionRun::AddVerb disable("disable", [](SectionRun& r, const std::vector<std::string>& s) {
+  const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
+  if (!r.walk(x, z)) return false;
+  turret_collision* nearest = nullptr;
+  float best = 1e9f;
+  for (turret_collision* t : r.engine.findObjectsOfType<turret_collision>()) {
+    const tv::Vec3 p = t->transform()->position();
+    const float d = std::hypot(p.x - x, p.z - z);
+    if (d < best) best = d, nearest = t;
+  }
+  if (!nearest) return false;
+  for (int wait = 0; wait < 8 * 60 && !nearest->hacked; ++wait) {
+    r.step();
+    if (r.deaths) return false;
+  }
+  return nearest->hacked;
 });
 
 }  // namespace
