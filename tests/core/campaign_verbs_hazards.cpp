@@ -1,14 +1,14 @@
 // The walk scripts' verbs for the moving hazards. Each one stands the avatar still and watches
-// what a player sees (the block sliding across a beam, the wires' glow and the centrifuge, a
-// turret's sweep) until it is safe to go on; the next walk line then makes the move.
-//   cover X Z SECONDS          the nearest rotating obstacle is raised and, as it slides on, its
-//                              block keeps covering the point X, Z and stays east of it (so it
-//                              stays raised) for the next SECONDS: a beam through that point is
-//                              stopped while the avatar crosses it
-//   calm SECONDS [X Z R]       the nearest wire group is out of its surge for at least SECONDS
-//                              more (and no robot within R of X, Z)
-//   sweep X Z SECONDS          the nearest sweeping turret's beam keeps at least 25 degrees off
-//                              the bearing of X, Z for the next SECONDS
+// what a player sees (the block sliding across a beam, the wires' glow and the centrifuge) until
+// it is safe to go on; the next walk line then makes the move.
+//   cover X Z SECONDS [MARGIN [EAST]]
+//       the nearest rotating obstacle is raised and, as it slides on, its block keeps covering
+//       the point X, Z (with MARGIN to spare along its track, 0) and stays east of world x EAST
+//       (X + 0.4), so it stays raised, for the next SECONDS: a beam through that point is stopped
+//       while the avatar crosses it
+//   calm SECONDS [X Z R]
+//       the nearest wire group is out of its surge for at least SECONDS more (and no robot is
+//       within R of X, Z)
 #include <cmath>
 #include <limits>
 
@@ -16,7 +16,6 @@
 #include "opposition/RotatingObstacle_script.h"
 #include "opposition/WIres_parent.h"
 #include "opposition/enemySc.h"
-#include "opposition/turret_collision.h"
 #include "support/SectionRun.h"
 
 namespace {
@@ -72,6 +71,7 @@ float calmLeft(const WIres_parent& w) {
 // player sees it going.
 const SectionRun::AddVerb cover("cover", [](SectionRun& r, const Words& s) {
   const float x = num(s, 1), z = num(s, 2), seconds = num(s, 3);
+  const float margin = s.size() > 4 ? num(s, 4) : 0, east = s.size() > 5 ? num(s, 5) : x + 0.4f;
   auto* block = nearest<RotatingObstacle_script>(r);
   if (!block || !block->transform()->parent()) return false;
   const tv::Transform& track = *block->transform()->parent();
@@ -83,14 +83,15 @@ const SectionRun::AddVerb cover("cover", [](SectionRun& r, const Words& s) {
     const tv::Vec3 half = block->transform()->lossyScale() * 0.5f;
     const tv::Vec3 across = track.rotation() * tv::Vec3(half.x, 0, 0);
     const tv::Vec3 along = track.rotation() * tv::Vec3(0, 0, half.z);
-    const float hx = std::fabs(across.x) + std::fabs(along.x), hz = std::fabs(across.z) + std::fabs(along.z);
+    float hx = std::fabs(across.x) + std::fabs(along.x), hz = std::fabs(across.z) + std::fabs(along.z);
+    (hx > hz ? hx : hz) -= margin;  // the margin is along the track, where the block is long
     float t = block->rotateTimer, inc = block->rotateTimerIncrement;
     for (int k = 0; k <= static_cast<int>(seconds * 60); ++k) {
       const float t0 = t;
       t += dt / inc;
       if (t > 1 || t < -1) t = t > 1 ? 1.0f : -1.0f, inc = -inc;
       const tv::Vec3 p = track.transformPoint(tv::Vec3(local.x, local.y, t0 * block->distanceFromCenter));
-      if (std::fabs(p.x - x) > hx || std::fabs(p.z - z) > hz || p.x < x + 0.4f) return false;
+      if (std::fabs(p.x - x) > hx || std::fabs(p.z - z) > hz || p.x < east) return false;
     }
     return true;
   });
@@ -103,33 +104,6 @@ const SectionRun::AddVerb calm("calm", [](SectionRun& r, const Words& s) {
   if (!wires) return false;
   return standUntil(
       r, [&] { return calmLeft(*wires) >= need && (!robots || robotsAway(r, num(s, 2), num(s, 3), num(s, 4))); });
-});
-
-// The sweep is a sine of a phase that grows by a fixed step each physics step: what the beam does
-// next is what a player sees it doing now, continued.
-const SectionRun::AddVerb sweep("sweep", [](SectionRun& r, const Words& s) {
-  const float x = num(s, 1), z = num(s, 2), seconds = num(s, 3);
-  turret_collision* turret = nullptr;
-  float bestD = std::numeric_limits<float>::max();
-  for (turret_collision* t : r.engine.findObjectsOfType<turret_collision>()) {
-    if (t->static_noRotation) continue;
-    const tv::Vec3 p = t->transform()->position();
-    const float d = std::hypot(p.x - x, p.z - z);
-    if (d < bestD) bestD = d, turret = t;
-  }
-  if (!turret) return false;
-  return standUntil(r, [&] {
-    const tv::Vec3 p = turret->transform()->position();
-    const float mount = turret->transform()->parent()->eulerAngles().y;
-    const float bearing = std::atan2(x - p.x, z - p.z) * 180 / tv::kPi;
-    for (int k = 0; k <= static_cast<int>(seconds * 60); ++k) {
-      const float yaw = mount + 45 * std::sin(turret->barrelSin + k * turret->barrelSinIncrement);
-      float off = std::fmod(std::fabs(yaw - bearing), 360.0f);
-      off = std::min(off, 360 - off);
-      if (off < 25) return false;
-    }
-    return true;
-  });
 });
 
 }  // namespace
