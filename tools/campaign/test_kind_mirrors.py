@@ -47,9 +47,8 @@ class MirrorPuzzle(unittest.TestCase):
         self.assertEqual((source_["template"], source_["position"]), ("laserSource", [107.0, 0.7, 8.0]))
         self.assertEqual(source_["overrides"][0]["fields"],
                          {"rayAngle": 180, "laser_out_script": {"ref": "Scene_9/Puzzle_9/LaserTarget"}})
-        # A 135 stand is turned as a whole; the mirror keeps the template's own yaw to toggle from.
-        self.assertEqual((b["name"], b["rotation"]), ("MirrorStand_b", [0, 90, 0]))
-        self.assertNotIn("rotation", r)
+        self.assertEqual((b["name"], b["template"], r["template"]), ("MirrorStand_b", "mirrorStand135", "mirrorStand"))
+        self.assertNotIn("rotation", b)
         for stand in (b, r):
             refs = [o["fields"] for o in stand["overrides"]]
             self.assertEqual(refs, [{"laser_orig_script": {"ref": "Scene_9/Puzzle_9/LaserSource"}},

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the hazard templates (turret, wire group, centrifuge, mirror puzzle pieces), their
-materials and the two test sections split_3 (turrets, rotating obstacle, wires, centrifuge) and
-split_4 (the mirror puzzle that opens its zone gate).
+"""Writes the hazard templates (turret, wire group, centrifuge, mirror puzzle pieces with a
+mirror's stand in both its starting yaws), their materials and the two test sections split_3
+(turrets, rotating obstacle, wires, centrifuge) and split_4 (the mirror puzzle that opens its
+zone gate).
 
     python3 tools/hazards/make_hazards.py
 """
@@ -294,6 +295,9 @@ def main():
     write("templates/centrifuge.json", centrifuge())
     write("templates/laserSource.json", laser_source())
     write("templates/mirrorStand.json", mirror_stand(45))
+    # The other starting yaw of a mirror (a turn toggles between the two), its button still
+    # facing the camera: turning a whole 45 stand would turn its button away.
+    write("templates/mirrorStand135.json", mirror_stand(135))
     write("templates/laserTarget.json", laser_target())
     s3 = split_3()
     s4 = split_4()

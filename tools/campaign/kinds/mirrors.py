@@ -11,11 +11,11 @@ The tool traces the beam over the grid for every way the mirrors can stand and r
 that no turn solves, one solved before any turn, a beam that leaves the walls (it would reach on
 into the neighbouring sections), crosses a door or the checkpoint, and stands so close that one
 press of the turn button would turn two mirrors. The pieces are the templates laserSource,
-mirrorStand and laserTarget (tools/hazards/make_hazards.py)."""
+mirrorStand (or mirrorStand135) and laserTarget (tools/hazards/make_hazards.py)."""
 import itertools
 
 NAME = "mirrors"
-STAND_YAW = 45  # the mirror's yaw in the stand template; a 135 stand is turned a quarter
+STANDS = {45: "mirrorStand", 135: "mirrorStand135"}  # a stand template by its mirror's starting yaw
 TURN_RANGE = 2.5  # how near a stand the player must be for its button
 GROUP = "Puzzle_%d"
 # Grid steps (column, row) of a beam: rows run south, so +z is row - 1.
@@ -162,13 +162,9 @@ def children(s, facts):
     pieces = [{"template": "laserSource", "position": _at(s, laser, 0.7), "overrides": [
         {"type": "LaserOrig", "fields": {"rayAngle": yaw, "laser_out_script": {"ref": group + "/LaserTarget"}}}]}]
     for a, y, _ in st["mirrors"]:
-        stand = {"template": "mirrorStand", "name": "MirrorStand_" + a, "position": _at(s, a, 0), "overrides": [
+        pieces.append({"template": STANDS[y], "name": "MirrorStand_" + a, "position": _at(s, a, 0), "overrides": [
             {"type": "Reflector_Tripod", "fields": {"laser_orig_script": source_ref}},
-            {"path": "Mirror", "type": "Reflector", "fields": {"laserOrig_script": source_ref}}]}
-        if y != STAND_YAW:
-            # The whole stand turns: a mirror toggles by its own yaw, which stays the template's.
-            stand["rotation"] = [0, y - STAND_YAW, 0]
-        pieces.append(stand)
+            {"path": "Mirror", "type": "Reflector", "fields": {"laserOrig_script": source_ref}}]})
     target, disarm, _ = st["target"]
     tx, _, tz = _at(s, target, 0)
     if disarm:
