@@ -210,10 +210,29 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
         at[t].push_back(g);
       }
     auto [px, py] = playerCell(b);
-    // first[(x, y, t)] = the first move of the way that reached it.
+    // Whether a player standing on (x, y) after t moves can keep clear for `more` moves: every
+    // goal but the last must be left again, and a goal between two closing groups is a trap.
+    auto survives = [&](int x0, int y0, int t0, int more) {
+      const int until = std::min(kDepth, t0 + more);
+      std::set<std::tuple<int, int, int>> seen{{x0, y0, t0}};
+      std::deque<std::tuple<int, int, int>> open{{x0, y0, t0}};
+      while (!open.empty()) {
+        auto [x, y, t] = open.front();
+        open.pop_front();
+        if (t >= until) return true;
+        for (int k = 0; k < 4; ++k) {
+          const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
+          if (!hits(at, static_cast<size_t>(t + 1), nx, ny, n) && seen.insert({nx, ny, t + 1}).second)
+            open.emplace_back(nx, ny, t + 1);
+        }
+      }
+      return false;
+    };
+    // first[(x, y, t)] = the first move of the way that reached it; the deepest way kept clear
+    // is the choice when no goal can be reached safely.
     std::map<std::tuple<int, int, int>, int> first;
     std::deque<std::tuple<int, int, int>> todo{{px, py, 0}};
-    int chosen = -1;
+    int chosen = -1, deepest = 0, deepestMove = -1;
     while (!todo.empty() && chosen < 0) {
       auto [x, y, t] = todo.front();
       todo.pop_front();
@@ -223,14 +242,12 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
         if (hits(at, static_cast<size_t>(t + 1), nx, ny, n) || first.count({nx, ny, t + 1})) continue;
         const int move = t == 0 ? k : first[{x, y, t}];
         first[{nx, ny, t + 1}] = move;
-        if (goals.count({nx, ny})) chosen = move;
+        if (t + 1 > deepest) deepest = t + 1, deepestMove = move;
+        if (goals.count({nx, ny}) && (goals.size() == 1 || survives(nx, ny, t + 1, 8))) chosen = move;
         todo.emplace_back(nx, ny, t + 1);
       }
     }
-    if (chosen < 0) {
-      for (int k = 0; k < 4 && chosen < 0; ++k)
-        if (!hits(at, 1, (px + dx[k] + n) % n, (py + dy[k] + n) % n, n)) chosen = k;
-    }
+    if (chosen < 0) chosen = deepestMove;
     if (chosen < 0) {
       step(6);
       continue;
