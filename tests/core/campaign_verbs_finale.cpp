@@ -4,8 +4,8 @@
 //     goes when it has passed; the sweep is a slow sine, so where it will be is plain to see.
 //   disable X Z: walk to X Z beside a turret and stand there, the hack held as ever, until the
 //     nearest turret's beam is off (its hack takes about three seconds in reach)
-//   lured X Z R: stand still until the robot a terminal called has come within R of the point
-//     (the spot where the decoy stands), so the way it left is free.
+//   lured X Z R: stand still until a robot has come within R of the point: the spot where the
+//     terminal's call sent it and the decoy stands, so the way it left is free.
 #include <algorithm>
 #include <cmath>
 #include <string>
