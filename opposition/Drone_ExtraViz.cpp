@@ -12,6 +12,7 @@ TOVIKA_COMPONENT(Drone_ExtraViz) {
 }
 
 void Drone_ExtraViz::start() {
+  rng.setSeed(static_cast<uint64_t>(engine().random().range(0, 0x7fffffff)));
   if (!lr) lr = getComponent<tv::LineRenderer>();
   tv::LineRenderer* line = lr.get();
   if (!line) {
@@ -29,7 +30,6 @@ void Drone_ExtraViz::update() {
   if (!line) return;
   lineUpdateTimer += engine().time().deltaTime();
   if (lineUpdateTimer <= updateThresh) return;
-  tv::Random& rng = engine().random();
   lineUpdateTimer = 0;
   lineNum += 1;
   line->startColor = tv::Color(1, 1, 1, rng.range(0.0f, 1.0f) * 0.3f);

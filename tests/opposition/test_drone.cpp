@@ -230,3 +230,15 @@ TEST(Drone, RingAndBeams) {
       ++visible;
   EXPECT_EQ(visible, 7) << "pair 0 stays at the origin";
 }
+
+// The beams are decoration: their flicker keeps its own stream, so a drone in a section never
+// shifts the draws the robots patrol by.
+TEST(Drone, TheBeamsFlickerWithoutDrawingFromTheEnginesStream) {
+  RobotWorld w;
+  drone(w, {tv::Vec3(0), tv::Vec3(1, 0, 0)});
+  w.build();
+  w.frames(1);
+  tv::Random untouched = w.e().random();
+  w.seconds(2);
+  EXPECT_EQ(w.e().random().value(), untouched.value());
+}

@@ -94,3 +94,31 @@ TEST(DroneScenes, TheMemoryLevelRaisesItsChaseBossAndItsFurnitureFloatsOff) {
   EXPECT_GT(floating, 0);
   expectCleanLoad(w);
 }
+
+// The generated sections' drones (tools/campaign/kinds/drones.py): each patrols resolved points
+// and glides between its own zone's two doors, whichever neighbours are loaded beside it.
+TEST(DroneScenes, TheCampaignsDronesPatrolTheirOwnZonesDoorsToDoors) {
+  for (int n : {9, 10, 12, 13}) {
+    SCOPED_TRACE("split_" + std::to_string(n));
+    LevelWorld w;
+    PrefKeys::combinedLoadPoint.set(w.e().prefs(), n);
+    ASSERT_TRUE(w.open());
+    w.frames(10);
+    const std::string zone = "Scene_" + std::to_string(n) + "/Zone_" + std::to_string(n);
+    tv::GameObject* gate = w.e().find(zone + "/Exit/ExitGate");
+    ASSERT_TRUE(gate);
+    int mine = 0;
+    for (drone_enemy* d : w.e().componentsWithTag<drone_enemy>("Drone")) {
+      if (d->gameObject()->scene()->name != "split_" + std::to_string(n)) continue;
+      ++mine;
+      ASSERT_GE(d->moveTarget.size(), 2u);
+      for (const auto& p : d->moveTarget) EXPECT_TRUE(p.get()) << d->gameObject()->name;
+      EXPECT_TRUE(d->chaseRange);
+      EXPECT_NEAR(d->door_exit_xPos, gate->transform().position().x, 1e-3f);
+      EXPECT_LT(d->door_entry_xPos, d->transform()->position().x);
+      EXPECT_GT(d->door_exit_xPos, d->transform()->position().x);
+    }
+    EXPECT_GE(mine, 2);
+    expectCleanLoad(w);
+  }
+}

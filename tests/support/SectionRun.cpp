@@ -177,6 +177,17 @@ bool hits(const std::vector<std::vector<Sweep>>& at, size_t t, int x, int y, int
     if (std::abs(x - g.cx) <= g.h && std::abs(y - g.cy) <= g.h) return true;
   return false;
 }
+// Whether a player standing on the cell after move t still has a safe move for each of the next
+// `depth` moves: every move steps the groups, so a goal with no way on is a trap.
+bool survives(const std::vector<std::vector<Sweep>>& at, int x, int y, size_t t, int n, int depth) {
+  if (depth == 0 || t + 1 >= at.size()) return true;
+  const int dx[] = {0, 0, -1, 1}, dy[] = {1, -1, 0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
+    if (!hits(at, t + 1, nx, ny, n) && survives(at, nx, ny, t + 1, n, depth - 1)) return true;
+  }
+  return false;
+}
 }  // namespace
 
 bool SectionRun::solve(BlockStealth_parent_script& b) {
@@ -210,29 +221,10 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
         at[t].push_back(g);
       }
     auto [px, py] = playerCell(b);
-    // Whether a player standing on (x, y) after t moves can keep clear for `more` moves: every
-    // goal but the last must be left again, and a goal between two closing groups is a trap.
-    auto survives = [&](int x0, int y0, int t0, int more) {
-      const int until = std::min(kDepth, t0 + more);
-      std::set<std::tuple<int, int, int>> seen{{x0, y0, t0}};
-      std::deque<std::tuple<int, int, int>> open{{x0, y0, t0}};
-      while (!open.empty()) {
-        auto [x, y, t] = open.front();
-        open.pop_front();
-        if (t >= until) return true;
-        for (int k = 0; k < 4; ++k) {
-          const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
-          if (!hits(at, static_cast<size_t>(t + 1), nx, ny, n) && seen.insert({nx, ny, t + 1}).second)
-            open.emplace_back(nx, ny, t + 1);
-        }
-      }
-      return false;
-    };
-    // first[(x, y, t)] = the first move of the way that reached it; the deepest way kept clear
-    // is the choice when no goal can be reached safely.
+    // first[(x, y, t)] = the first move of the way that reached it.
     std::map<std::tuple<int, int, int>, int> first;
     std::deque<std::tuple<int, int, int>> todo{{px, py, 0}};
-    int chosen = -1, deepest = 0, deepestMove = -1;
+    int chosen = -1;
     while (!todo.empty() && chosen < 0) {
       auto [x, y, t] = todo.front();
       todo.pop_front();
@@ -242,12 +234,17 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
         if (hits(at, static_cast<size_t>(t + 1), nx, ny, n) || first.count({nx, ny, t + 1})) continue;
         const int move = t == 0 ? k : first[{x, y, t}];
         first[{nx, ny, t + 1}] = move;
-        if (t + 1 > deepest) deepest = t + 1, deepestMove = move;
-        if (goals.count({nx, ny}) && (goals.size() == 1 || survives(nx, ny, t + 1, 8))) chosen = move;
+        // The last goal ends the board; any other must leave a way on.
+        if (goals.count({nx, ny}) && (goals.size() == 1 || survives(at, nx, ny, static_cast<size_t>(t + 1), n, 6)))
+          chosen = move;
         todo.emplace_back(nx, ny, t + 1);
       }
     }
-    if (chosen < 0) chosen = deepestMove;
+    for (int depth = 6; chosen < 0 && depth >= 0; depth -= 6)
+      for (int k = 0; k < 4 && chosen < 0; ++k) {
+        const int nx = (px + dx[k] + n) % n, ny = (py + dy[k] + n) % n;
+        if (!hits(at, 1, nx, ny, n) && survives(at, nx, ny, 1, n, depth)) chosen = k;
+      }
     if (chosen < 0) {
       step(6);
       continue;

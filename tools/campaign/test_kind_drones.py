@@ -7,19 +7,17 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_sections  # noqa: E402
+from test_make_sections import source  # noqa: E402  (the small source's section and origin lines)
 
-GRID = """section 9
-origin 100 10
-grid
-############
+# Room between the doors for the drones' spots p and q (b lies beside the exit).
+GRID = source("""############
 #...E.....X..
 #.C.E.p...X..
 #T..E...q.X..
 #...E....bX..
 #.a.E.....X..
 ############
-end
-"""
+""")
 
 
 def check(text):
