@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -177,14 +178,22 @@ bool hits(const std::vector<std::vector<Sweep>>& at, size_t t, int x, int y, int
     if (std::abs(x - g.cx) <= g.h && std::abs(y - g.cy) <= g.h) return true;
   return false;
 }
-// Whether a player standing on the cell after move t still has a safe move for each of the next
-// `depth` moves: every move steps the groups, so a goal with no way on is a trap.
-bool survives(const std::vector<std::vector<Sweep>>& at, int x, int y, size_t t, int n, int depth) {
-  if (depth == 0 || t + 1 >= at.size()) return true;
-  const int dx[] = {0, 0, -1, 1}, dy[] = {1, -1, 0, 0};
-  for (int k = 0; k < 4; ++k) {
-    const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
-    if (!hits(at, t + 1, nx, ny, n) && survives(at, nx, ny, t + 1, n, depth - 1)) return true;
+// Whether a group's block that can show red will stand on the cell: the centre and its four
+// neighbours always do, the corners never, the other cells as their ring's blink pattern says.
+bool everRed(const std::vector<Sweep>& now, const std::vector<const BlockStealth_parent_script::MovingEnemy*>& groups,
+             int x, int y, int n) {
+  if (y < 1 || y > n - 2) return false;
+  for (size_t i = 0; i < now.size() && i < groups.size(); ++i) {
+    const Sweep& g = now[i];
+    const int ax = std::abs(x - g.cx), ay = std::abs(y - g.cy);
+    if (ax > g.h || ay > g.h || (ax == g.h && ay == g.h && g.h > 0)) continue;
+    const float d = std::hypot(static_cast<float>(ax), static_cast<float>(ay));
+    if (d <= 1.2f) return true;
+    const auto& rings = groups[i]->colorInstruction;
+    if (rings.empty()) return true;
+    const size_t ring = std::min(static_cast<size_t>(d), rings.size() - 1);
+    for (const tv::Color& c : rings[ring])
+      if (c.a > 0.5f && c.r > 0.5f) return true;
   }
   return false;
 }
@@ -204,12 +213,14 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
     goals.erase({-1, -1});
     // The groups over the coming moves: at[t] is where they stand after t moves.
     std::vector<std::vector<Sweep>> at(kDepth + 1);
+    std::vector<const BlockStealth_parent_script::MovingEnemy*> groups;  // beside at[t], in its order
     for (auto& group : b.movingEnemies) {
       auto [cx, cy] = cellOf(b, group->CentrePosition());
       auto [sx, sy] = cellOf(b, group->startPos);
       auto [ex, ey] = cellOf(b, group->endPos);
       if (cx < 0 || sx < 0 || ex < 0) continue;
       at[0].push_back({cx, cy, sx, sy, ex, ey, group->enemySizeRoot / 2, group->moveTowardsEnd});
+      groups.push_back(group.get());
     }
     for (int t = 1; t <= kDepth; ++t)
       for (Sweep g : at[t - 1]) {
@@ -221,30 +232,51 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
         at[t].push_back(g);
       }
     auto [px, py] = playerCell(b);
-    // first[(x, y, t)] = the first move of the way that reached it.
-    std::map<std::tuple<int, int, int>, int> first;
-    std::deque<std::tuple<int, int, int>> todo{{px, py, 0}};
-    int chosen = -1;
-    while (!todo.empty() && chosen < 0) {
-      auto [x, y, t] = todo.front();
-      todo.pop_front();
-      if (t >= kDepth) continue;
-      for (int k = 0; k < 4 && chosen < 0; ++k) {
-        const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
-        if (hits(at, static_cast<size_t>(t + 1), nx, ny, n) || first.count({nx, ny, t + 1})) continue;
-        const int move = t == 0 ? k : first[{x, y, t}];
-        first[{nx, ny, t + 1}] = move;
-        // The last goal ends the board; any other must leave a way on.
-        if (goals.count({nx, ny}) && (goals.size() == 1 || survives(at, nx, ny, static_cast<size_t>(t + 1), n, 6)))
-          chosen = move;
-        todo.emplace_back(nx, ny, t + 1);
+    // The shortest safe way to a goal, as `blocked` judges a cell after t moves: its first move.
+    // The last goal ends the board; any other must leave a way on, or the player stands on it
+    // between two closing groups.
+    auto search = [&](auto blocked) {
+      // Whether a player on the cell after move t has a safe move for each of the next `depth`.
+      std::function<bool(int, int, size_t, int)> onward = [&](int x, int y, size_t t, int depth) {
+        if (depth == 0 || t + 1 >= at.size()) return true;
+        for (int k = 0; k < 4; ++k) {
+          const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
+          if (!blocked(t + 1, nx, ny) && onward(nx, ny, t + 1, depth - 1)) return true;
+        }
+        return false;
+      };
+      // first[(x, y, t)] = the first move of the way that reached it.
+      std::map<std::tuple<int, int, int>, int> first;
+      std::deque<std::tuple<int, int, int>> todo{{px, py, 0}};
+      while (!todo.empty()) {
+        auto [x, y, t] = todo.front();
+        todo.pop_front();
+        if (t >= kDepth) continue;
+        for (int k = 0; k < 4; ++k) {
+          const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
+          if (blocked(static_cast<size_t>(t + 1), nx, ny) || first.count({nx, ny, t + 1})) continue;
+          const int move = t == 0 ? k : first[{x, y, t}];
+          if (goals.count({nx, ny}) && (goals.size() == 1 || onward(nx, ny, static_cast<size_t>(t + 1), 6)))
+            return move;
+          first[{nx, ny, t + 1}] = move;
+          todo.emplace_back(nx, ny, t + 1);
+        }
       }
-    }
-    for (int depth = 6; chosen < 0 && depth >= 0; depth -= 6)
-      for (int k = 0; k < 4 && chosen < 0; ++k) {
-        const int nx = (px + dx[k] + n) % n, ny = (py + dy[k] + n) % n;
-        if (!hits(at, 1, nx, ny, n) && survives(at, nx, ny, 1, n, depth)) chosen = k;
-      }
+      // No goal in safe reach: a move that keeps clear for a while, else any safe one.
+      for (int depth = 6; depth >= 0; depth -= 6)
+        for (int k = 0; k < 4; ++k) {
+          const int nx = (px + dx[k] + n) % n, ny = (py + dy[k] + n) % n;
+          if (!blocked(1, nx, ny) && onward(nx, ny, 1, depth)) return k;
+        }
+      return -1;
+    };
+    auto square = [&](size_t t, int x, int y) { return hits(at, t, x, y, n); };
+    // The groups' cells that never show red (the corners, the rings their blink pattern leaves
+    // clear) are safe too: when the whole squares leave no way, or hem the player in, look again
+    // by the red cells alone. The groups only move when the player does, so waiting frees nothing.
+    auto red = [&](size_t t, int x, int y) { return everRed(at[t], groups, x, y, n); };
+    int chosen = search(square);
+    if (chosen < 0) chosen = search(red);
     if (chosen < 0) {
       step(6);
       continue;

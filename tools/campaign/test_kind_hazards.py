@@ -99,13 +99,18 @@ class Placements(unittest.TestCase):
 
     def test_centrifuges_loaded_together_are_refused(self):
         # Sections two apart are loaded together from the checkpoint between them; three apart never.
-        a, b, c = parse(GOOD, 9), parse(GOOD, 11), parse(GOOD, 14)
+        # (No scene on disk holds a centrifuge near sections 60 to 65.)
+        a, b, c = parse(GOOD, 60), parse(GOOD, 62), parse(GOOD, 65)
         made = [(s, make_sections.validate(s)) for s in (a, b, c)]
         with self.assertRaises(make_sections.SourceError) as e:
             hazards.combine({"objects": []}, made)
-        self.assertIn("split_11", str(e.exception))
+        self.assertIn("split_62", str(e.exception))
         hazards.combine({"objects": []}, [made[0], made[2]])
-
+        # A hand-laid neighbour counts too: split_3 has its own centrifuge.
+        near = parse(GOOD, 5)
+        with self.assertRaises(make_sections.SourceError) as e:
+            hazards.combine({"objects": []}, [(near, make_sections.validate(near))])
+        self.assertIn("split_3", str(e.exception))
 
 if __name__ == "__main__":
     unittest.main()
