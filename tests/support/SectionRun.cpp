@@ -174,8 +174,11 @@ struct Sweep {
 };
 bool hits(const std::vector<std::vector<Sweep>>& at, size_t t, int x, int y, int n) {
   if (y < 1 || y > n - 2) return false;  // only the middle band catches
-  for (const Sweep& g : at[t])
-    if (std::abs(x - g.cx) <= g.h && std::abs(y - g.cy) <= g.h) return true;
+  for (const Sweep& g : at[t]) {
+    const int ax = std::abs(x - g.cx), ay = std::abs(y - g.cy);
+    // A group's corner blocks are always clear: only the rest of its square catches.
+    if (ax <= g.h && ay <= g.h && !(g.h > 0 && ax == g.h && ay == g.h)) return true;
+  }
   return false;
 }
 // Whether a group's block that can show red will stand on the cell: the centre and its four
