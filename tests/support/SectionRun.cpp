@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -282,9 +283,18 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
       }
     auto [px, py] = playerCell(b);
     // The shortest safe way to a goal, as `blocked` judges a cell after t moves: its first move.
-    // The last goal ends the board; any other must leave a way on (the groups step with every
-    // move, so a goal with no safe move after it is a trap).
+    // The last goal ends the board; any other must leave a way on, or the player stands on it
+    // between two closing groups.
     auto search = [&](auto blocked) {
+      // Whether a player on the cell after move t has a safe move for each of the next `depth`.
+      std::function<bool(int, int, size_t, int)> onward = [&](int x, int y, size_t t, int depth) {
+        if (depth == 0 || t + 1 >= at.size()) return true;
+        for (int k = 0; k < 4; ++k) {
+          const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
+          if (!blocked(t + 1, nx, ny) && onward(nx, ny, t + 1, depth - 1)) return true;
+        }
+        return false;
+      };
       // first[(x, y, t)] = the first move of the way that reached it.
       std::map<std::tuple<int, int, int>, int> first;
       std::deque<std::tuple<int, int, int>> todo{{px, py, 0}};
@@ -296,12 +306,18 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
           const int nx = (x + dx[k] + n) % n, ny = (y + dy[k] + n) % n;
           if (blocked(static_cast<size_t>(t + 1), nx, ny) || first.count({nx, ny, t + 1})) continue;
           const int move = t == 0 ? k : first[{x, y, t}];
-          if (goals.count({nx, ny}) && (goals.size() == 1 || survives(at, nx, ny, static_cast<size_t>(t + 1), n, 6)))
+          if (goals.count({nx, ny}) && (goals.size() == 1 || onward(nx, ny, static_cast<size_t>(t + 1), 6)))
             return move;
           first[{nx, ny, t + 1}] = move;
           todo.emplace_back(nx, ny, t + 1);
         }
       }
+      // No goal in safe reach: a move that keeps clear for a while, else any safe one.
+      for (int depth = 6; depth >= 0; depth -= 6)
+        for (int k = 0; k < 4; ++k) {
+          const int nx = (px + dx[k] + n) % n, ny = (py + dy[k] + n) % n;
+          if (!blocked(1, nx, ny) && onward(nx, ny, 1, depth)) return k;
+        }
       return -1;
     };
     auto square = [&](size_t t, int x, int y) { return hits(at, t, x, y, n); };

@@ -89,7 +89,8 @@ def gem(n, x, z):
 
 def combine(combine, made):
     placed = list(FIRST_ZONE)
-    for s, _ in made:
+    # By section number: the sources come in file-name order, where split_10 sorts before split_9.
+    for s, _ in sorted(made, key=lambda m: m[0].number):
         placed += [(kind, s.world(*s.spot(a))) for kind, a in s.extra.get(NAME, [])]
     lists = {"folder": [], "coin": [], "gem": []}
     counts = {"folder": 0, "coin": 0, "gem": 0}
