@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/FrameTiming.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -30,32 +31,40 @@ struct Counter : tv::Behaviour {
   void onCollisionStay(const tv::Collision&) override { ++n; }
 };
 
-void engineStep(benchmark::State& state, bool hooks) {
+// The engine's world of 100 kinematic bodies; `step` moves them and runs one physics step.
+struct EngineKinematic {
   tv::Engine e;
   tv::Physics* physics = tv::Physics::install(e);
-  tv::GameObject* floor = e.createObject("Floor");
-  floor->layer = 8;
-  floor->transform().setPosition({5, -0.5f, 5});
-  floor->addComponent<tv::BoxCollider>()->size = {40, 1, 40};
   std::vector<tv::GameObject*> bodies;
-  for (int i = 0; i < kSide * kSide; ++i) {
-    tv::GameObject* go = e.createObject("Robot");
-    go->layer = 10;
-    go->transform().setPosition(spot(i, 0));
-    go->addComponent<tv::SphereCollider>()->radius = kRadius;
-    auto* rb = go->addComponent<tv::RigidBody>();
-    rb->isKinematic = true;
-    if (hooks) go->addComponent<Counter>();
-    bodies.push_back(go);
-  }
   long tick = 0;
-  physics->physicsStep(e, 1.0f / 60);
-  for (auto _ : state) {
+  explicit EngineKinematic(bool hooks) {
+    tv::GameObject* floor = e.createObject("Floor");
+    floor->layer = 8;
+    floor->transform().setPosition({5, -0.5f, 5});
+    floor->addComponent<tv::BoxCollider>()->size = {40, 1, 40};
+    for (int i = 0; i < kSide * kSide; ++i) {
+      tv::GameObject* go = e.createObject("Robot");
+      go->layer = 10;
+      go->transform().setPosition(spot(i, 0));
+      go->addComponent<tv::SphereCollider>()->radius = kRadius;
+      auto* rb = go->addComponent<tv::RigidBody>();
+      rb->isKinematic = true;
+      if (hooks) go->addComponent<Counter>();
+      bodies.push_back(go);
+    }
+    physics->physicsStep(e, 1.0f / 60);
+  }
+  void step() {
     ++tick;
     for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->transform().setPosition(spot(int(i), tick));
     physics->physicsStep(e, 1.0f / 60);
   }
-  state.counters["pairs"] = double(physics->contactPairCount());
+};
+
+void engineStep(benchmark::State& state, bool hooks) {
+  EngineKinematic w(hooks);
+  for (auto _ : state) w.step();
+  state.counters["pairs"] = double(w.physics->contactPairCount());
 }
 
 void BM_EngineStep100Kinematic(benchmark::State& state) { engineStep(state, false); }
@@ -66,31 +75,33 @@ BENCHMARK(BM_EngineStep100KinematicWithHooks)->Unit(benchmark::kMicrosecond);
 
 // The same work in Bullet alone: move the objects, find overlapping pairs, run the narrow phase and
 // read off the touching pairs.
-void BM_BulletStep100Kinematic(benchmark::State& state) {
+struct BulletKinematic {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
+  btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &config);
-  btBoxShape floorShape(btVector3(20, 0.5f, 20));
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  btBoxShape floorShape{btVector3(20, 0.5f, 20)};
   btCollisionObject floor;
-  floor.setCollisionShape(&floorShape);
-  floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, -0.5f, 5)));
-  floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-  world.addCollisionObject(&floor);
-  btSphereShape sphere(kRadius);
+  btSphereShape sphere{kRadius};
   std::vector<std::unique_ptr<btCollisionObject>> objs;
-  for (int i = 0; i < kSide * kSide; ++i) {
-    auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(&sphere);
-    o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-    o->setActivationState(DISABLE_DEACTIVATION);
-    tv::Vec3 p = spot(i, 0);
-    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-    world.addCollisionObject(o.get());
-    objs.push_back(std::move(o));
-  }
   long tick = 0, touching = 0;
-  for (auto _ : state) {
+  BulletKinematic() {
+    floor.setCollisionShape(&floorShape);
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, -0.5f, 5)));
+    floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    world.addCollisionObject(&floor);
+    for (int i = 0; i < kSide * kSide; ++i) {
+      auto o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(&sphere);
+      o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+      o->setActivationState(DISABLE_DEACTIVATION);
+      tv::Vec3 p = spot(i, 0);
+      o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+      world.addCollisionObject(o.get());
+      objs.push_back(std::move(o));
+    }
+  }
+  void step() {
     ++tick;
     for (size_t i = 0; i < objs.size(); ++i) {
       tv::Vec3 p = spot(int(i), tick);
@@ -109,7 +120,12 @@ void BM_BulletStep100Kinematic(benchmark::State& state) {
         }
     }
   }
-  state.counters["pairs"] = double(touching);
+};
+
+void BM_BulletStep100Kinematic(benchmark::State& state) {
+  BulletKinematic w;
+  for (auto _ : state) w.step();
+  state.counters["pairs"] = double(w.touching);
 }
 BENCHMARK(BM_BulletStep100Kinematic)->Unit(benchmark::kMicrosecond);
 
@@ -134,68 +150,77 @@ tv::Vec3 robotSpot(int i, long tick) {
   return {40 * std::cos(a), 0.5f, 40 * std::sin(a)};
 }
 
-void BM_EngineStepLevel2000Static30Robots(benchmark::State& state) {
+struct EngineLevel {
   tv::Engine e;
   tv::Physics* physics = tv::Physics::install(e);
-  for (const LevelBox& b : levelBoxes()) {
-    tv::GameObject* go = e.createObject("Wall");
-    go->layer = 13;
-    go->transform().setPosition(b.pos);
-    go->transform().setEulerAngles({0, b.yaw, 0});
-    go->addComponent<tv::BoxCollider>()->size = b.size;
-  }
   std::vector<tv::GameObject*> robots;
-  for (int i = 0; i < 30; ++i) {
-    tv::GameObject* go = e.createObject("Robot");
-    go->layer = 10;
-    go->transform().setPosition(robotSpot(i, 0));
-    go->addComponent<tv::SphereCollider>()->radius = kRadius;
-    go->addComponent<tv::RigidBody>()->isKinematic = true;
-    robots.push_back(go);
-  }
   long tick = 0;
-  physics->physicsStep(e, 1.0f / 60);
-  for (auto _ : state) {
+  EngineLevel() {
+    for (const LevelBox& b : levelBoxes()) {
+      tv::GameObject* go = e.createObject("Wall");
+      go->layer = 13;
+      go->transform().setPosition(b.pos);
+      go->transform().setEulerAngles({0, b.yaw, 0});
+      go->addComponent<tv::BoxCollider>()->size = b.size;
+    }
+    for (int i = 0; i < 30; ++i) {
+      tv::GameObject* go = e.createObject("Robot");
+      go->layer = 10;
+      go->transform().setPosition(robotSpot(i, 0));
+      go->addComponent<tv::SphereCollider>()->radius = kRadius;
+      go->addComponent<tv::RigidBody>()->isKinematic = true;
+      robots.push_back(go);
+    }
+    physics->physicsStep(e, 1.0f / 60);
+  }
+  void step() {
     ++tick;
     for (size_t i = 0; i < robots.size(); ++i) robots[i]->transform().setPosition(robotSpot(int(i), tick));
     physics->physicsStep(e, 1.0f / 60);
   }
-  state.counters["pairs"] = double(physics->contactPairCount());
+};
+
+void BM_EngineStepLevel2000Static30Robots(benchmark::State& state) {
+  EngineLevel w;
+  for (auto _ : state) w.step();
+  state.counters["pairs"] = double(w.physics->contactPairCount());
 }
 BENCHMARK(BM_EngineStepLevel2000Static30Robots)->Unit(benchmark::kMicrosecond);
 
-void BM_BulletStepLevel2000Static30Robots(benchmark::State& state) {
+struct BulletLevel {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
+  btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
   std::vector<std::unique_ptr<btBoxShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> statics;
-  for (const LevelBox& b : levelBoxes()) {
-    auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
-    auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(shape.get());
-    o->setWorldTransform(
-        btTransform(btQuaternion(btVector3(0, 1, 0), b.yaw * SIMD_RADS_PER_DEG), btVector3(b.pos.x, b.pos.y, b.pos.z)));
-    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    shapes.push_back(std::move(shape));
-    statics.push_back(std::move(o));
-  }
-  world.setForceUpdateAllAabbs(false);
-  btSphereShape sphere(kRadius);
+  btSphereShape sphere{kRadius};
   std::vector<std::unique_ptr<btCollisionObject>> robots;
-  for (int i = 0; i < 30; ++i) {
-    auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(&sphere);
-    o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-    o->setActivationState(DISABLE_DEACTIVATION);
-    world.addCollisionObject(o.get());
-    robots.push_back(std::move(o));
-  }
   long tick = 0;
-  for (auto _ : state) {
+  BulletLevel() {
+    for (const LevelBox& b : levelBoxes()) {
+      auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
+      auto o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(shape.get());
+      o->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), b.yaw * SIMD_RADS_PER_DEG),
+                                       btVector3(b.pos.x, b.pos.y, b.pos.z)));
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      shapes.push_back(std::move(shape));
+      statics.push_back(std::move(o));
+    }
+    world.setForceUpdateAllAabbs(false);
+    for (int i = 0; i < 30; ++i) {
+      auto o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(&sphere);
+      o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+      o->setActivationState(DISABLE_DEACTIVATION);
+      world.addCollisionObject(o.get());
+      robots.push_back(std::move(o));
+    }
+  }
+  void step() {
     ++tick;
     for (size_t i = 0; i < robots.size(); ++i) {
       tv::Vec3 p = robotSpot(int(i), tick);
@@ -205,8 +230,38 @@ void BM_BulletStepLevel2000Static30Robots(benchmark::State& state) {
     world.computeOverlappingPairs();
     dispatcher.dispatchAllCollisionPairs(world.getPairCache(), world.getDispatchInfo(), &dispatcher);
   }
+};
+
+void BM_BulletStepLevel2000Static30Robots(benchmark::State& state) {
+  BulletLevel w;
+  for (auto _ : state) w.step();
 }
 BENCHMARK(BM_BulletStepLevel2000Static30Robots)->Unit(benchmark::kMicrosecond);
+
+// The wrapper's ratios in one run: a step of the engine's world and one of the bare library's,
+// taken in turn, so a busy machine slows both alike.
+template <class EngineWorld, class BulletWorld>
+void pairedRatio(benchmark::State& state, EngineWorld& mine, BulletWorld& raw) {
+  bench_alloc::PairedTiming t;
+  for (auto _ : state) t.measure([&] { raw.step(); }, [&] { mine.step(); });
+  state.counters["engine_us"] = t.withMs() * 1000;
+  state.counters["bullet_us"] = t.withoutMs() * 1000;
+  state.counters["ratio_engine_to_bullet"] = t.withoutMs() > 0 ? t.withMs() / t.withoutMs() : 0;
+}
+
+void BM_RatioLevel2000Static30Robots(benchmark::State& state) {
+  EngineLevel mine;
+  BulletLevel raw;
+  pairedRatio(state, mine, raw);
+}
+BENCHMARK(BM_RatioLevel2000Static30Robots)->Unit(benchmark::kMicrosecond);
+
+void BM_Ratio100Kinematic(benchmark::State& state) {
+  EngineKinematic mine(false);
+  BulletKinematic raw;
+  pairedRatio(state, mine, raw);
+}
+BENCHMARK(BM_Ratio100Kinematic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

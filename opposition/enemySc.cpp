@@ -596,11 +596,15 @@ void enemySc::drawRings() {
       }
       ringUnitStep_ = hackAngleIncrement;
     }
-    for (int i = 0; i < circleVertexCount; ++i) {
-      const float c = ringUnit_[static_cast<size_t>(i)].x, s = ringUnit_[static_cast<size_t>(i)].y;
-      outer->setPosition(i, here + tv::Vec3(hackDistanceThreshold * c, hackLineHeight, hackDistanceThreshold * s));
-      if (inner) inner->setPosition(i, here + tv::Vec3(innerRadius * c, hackLineHeight, innerRadius * s));
-    }
+    // Written straight into the lines' point lists (as far as they reach): every moving robot
+    // rewrites both rings each frame.
+    const auto ring = [&](std::vector<tv::Vec3>& points, float radius) {
+      const size_t n = std::min(points.size(), ringUnit_.size());
+      for (size_t i = 0; i < n; ++i)
+        points[i] = here + tv::Vec3(radius * ringUnit_[i].x, hackLineHeight, radius * ringUnit_[i].y);
+    };
+    ring(outer->positions, hackDistanceThreshold);
+    if (inner) ring(inner->positions, innerRadius);
   }
   const bool inRange = playerDistance < hackDistanceThreshold;
   if (inner) inner->setEnabled(inRange);

@@ -22,16 +22,21 @@ class Engine;
 struct PhysicsBodyEntry;
 
 struct PhysicsEntry {
+  // What the step's sync compares for every collider comes first, in one cache line.
   Collider* col = nullptr;
+  // The object's transform stamp at the last sync: while it stands, neither the object nor any
+  // parent has moved.
+  uint64_t stamp = 0;
+  int layer = 0;
+  bool trigger = false;
+  bool posed = false;
+  bool detect = true;
+  bool warned = false;
+  ShapeParams params;
   uint32_t id = 0;
   size_t index = 0;  // in PhysicsImpl::entries
   PhysicsBodyEntry* body = nullptr;
   const Transform* parentSeen = nullptr;
-  int layer = 0;
-  bool trigger = false;
-  bool detect = true;
-  bool warned = false;
-  ShapeParams params;
   Vec3 scale{1};
   // Shape in world units (scale baked in), centred on the collider's pose. The triangles come
   // first so that they outlive the shape that reads them.
@@ -46,11 +51,7 @@ struct PhysicsEntry {
   // Pose of the collider (its object's pose with the centre applied).
   Vec3 pos{0};
   Quat rot{1, 0, 0, 0};
-  bool posed = false;
-  Mat4 world{0};  // the object's matrix at the last sync
-  // The object's transform stamp at the last sync: while it stands, neither the object nor any
-  // parent has moved.
-  uint64_t stamp = 0;
+  Mat4 world{0};      // the object's matrix at the last sync
   bool fresh = true;  // added since the last full sync
 
   btCollisionObject query;

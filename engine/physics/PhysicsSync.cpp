@@ -88,14 +88,42 @@ bool PhysicsImpl::poseEntry(PhysicsEntry& e, const Mat4* world) {
   return true;
 }
 
+namespace {
+// Whether the collider's size fields still come to `p`, read in place (a collider keeps its kind,
+// so the kind its params were taken from says which fields to read).
+bool sameShape(const Collider& c, const ShapeParams& p) {
+  switch (p.shape) {
+    case ColliderShape::Box: {
+      const auto& b = static_cast<const BoxCollider&>(c);
+      return b.center == p.center && b.size == p.size;
+    }
+    case ColliderShape::Sphere: {
+      const auto& s = static_cast<const SphereCollider&>(c);
+      return s.center == p.center && s.radius == p.radius;
+    }
+    case ColliderShape::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(c);
+      return k.center == p.center && k.radius == p.radius && k.height == p.height && k.direction == p.direction;
+    }
+    case ColliderShape::Mesh: {
+      const auto& m = static_cast<const MeshCollider&>(c);
+      return m.meshVersion() == p.meshVersion && m.convex == p.convex;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 void PhysicsImpl::syncEntry(PhysicsEntry& e) {
   Collider* c = e.col;
   GameObject* go = c->gameObject();
   Transform& t = go->transform();
+  // Most colliders stand still from one step to the next: told apart without building anything.
+  if (e.posed && t.changeStamp() == e.stamp && go->layer == e.layer && c->isTrigger == e.trigger &&
+      sameShape(*c, e.params))
+    return;
   ShapeParams p = c->shapeParams();
   int layer = layerOf(*go, e.warned);
-  // Most colliders stand still from one step to the next.
-  if (e.posed && t.changeStamp() == e.stamp && p == e.params && c->isTrigger == e.trigger && layer == e.layer) return;
   Mat4 m = t.localToWorld();
   e.stamp = t.changeStamp();
   bool changed = false;
@@ -229,7 +257,24 @@ void PhysicsImpl::sync(bool step, float dt, bool all) {
     }
   }
   if (all) {
-    for (size_t i = 0; i < entries.size(); ++i) syncEntry(*entries[i]);
+    // Every collider is looked at, most of them standing still: what the check reads of the ones
+    // a few places ahead is fetched meanwhile (entry, collider, object), so it waits on memory less.
+    const size_t n = entries.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 8 < n) __builtin_prefetch(entries[i + 8].get());
+      if (i + 4 < n) {
+        const Collider* ahead = entries[i + 4]->col;
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+      }
+      if (i + 2 < n) {
+        const GameObject* go = entries[i + 2]->col->gameObject();
+        __builtin_prefetch(&go->layer);
+        // The transform's change stamp is its last member.
+        __builtin_prefetch(reinterpret_cast<const char*>(&go->transform()) + sizeof(Transform) - sizeof(uint64_t));
+      }
+      syncEntry(*entries[i]);
+    }
     for (PhysicsEntry* e : freshEntries) e->fresh = false;
     freshEntries.clear();
   } else {
