@@ -456,9 +456,9 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneLow_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
+    // Its depth stays where it is: world-space UI tests itself against it (drawOverlay), which
+    // costs only the UI's own pixels instead of a screen-sized depth copy.
     glBlitFramebuffer(0, 0, sceneLow_.w, sceneLow_.h, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    // Its depth too: world-space UI is depth-tested against the scene.
-    glBlitFramebuffer(0, 0, sceneLow_.w, sceneLow_.h, 0, 0, drawW_, drawH_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   }
   if (anyScreen && service.antialiasing && !cheap_) {
     if (Program* fxaa = shaders_->get("Hidden/Fxaa")) {
@@ -478,12 +478,17 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   }
   drawOverlay(engine);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Offscreen nobody sees the window: the picture stays in screen_, where readPixels finds it,
+  // and a software rasterizer is spared a screen-sized copy.
+  if (!offscreen_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window_);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  SDL_GL_SwapWindow(window_);
   // A GL error means a pass went wrong somewhere; say so (a few times), never stop.
   for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
     if (glErrors_ < 10) {
@@ -634,7 +639,8 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
 }
 
 void GlRenderer::drawOverlay(Engine& engine) {
-  std::vector<OverlayQuad> quads;
+  std::vector<OverlayQuad>& quads = overlayScratch_;
+  quads.clear();
   for (auto& s : engine.services())
     if (auto* src = dynamic_cast<OverlaySource*>(s.get())) src->collectOverlay(engine, drawW_, drawH_, quads);
   if (quads.empty()) return;
@@ -647,10 +653,15 @@ void GlRenderer::drawOverlay(Engine& engine) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  GLint vpLoc = p->loc("u_ViewProj");
-  GLint texUnit = -1;
-  for (auto& u : p->uniforms)
+  GLint vpLoc = p->loc("u_ViewProj"), depthTestLoc = p->loc("u_DepthTest");
+  GLint texUnit = -1, depthUnit = -1;
+  for (auto& u : p->uniforms) {
     if (u.name == "_MainTex") texUnit = u.unit;
+    if (u.name == "u_SceneDepth") depthUnit = u.unit;
+  }
+  // The cheap quality's scene (and its depth) is smaller than the screen: world-space quads
+  // compare themselves with that depth in the shader.
+  const bool sceneDepthInShader = sceneTarget_ != &screen_ && sceneTarget_->depth && depthUnit >= 0;
   Camera* world = Camera::main(engine);
   if (!world)
     for (Camera* c : RenderService::of(engine)->cameras())
@@ -665,11 +676,19 @@ void GlRenderer::drawOverlay(Engine& engine) {
     if (worldPass && !world) continue;
     Mat4 vp = worldPass ? world->viewProjection() : screenProj;
     if (vpLoc >= 0) glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(vp));
-    if (worldPass) {
+    if (worldPass && !sceneDepthInShader) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
     } else {
       glDisable(GL_DEPTH_TEST);
+    }
+    if (depthTestLoc >= 0)
+      glUniform4f(depthTestLoc, worldPass && sceneDepthInShader ? 1.0f : 0.0f, 1.0f / static_cast<float>(drawW_),
+                  1.0f / static_cast<float>(drawH_), 0.0f);
+    if (worldPass && sceneDepthInShader) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(depthUnit));
+      glBindTexture(GL_TEXTURE_2D, sceneTarget_->depth);
+      glActiveTexture(GL_TEXTURE0);
     }
     scratch_.clear();
     const Texture* curTex = nullptr;

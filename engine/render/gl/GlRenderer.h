@@ -174,10 +174,12 @@ class GlRenderer : public RenderBackend {
   std::vector<MeshItem> opaqueScratch_;
   std::vector<BlendedItem> blendedScratch_;
   std::vector<Mat4> instScratch_;
+  std::vector<std::pair<Mesh*, Mat4>> castersScratch_;
   std::vector<Vec3> ptsScratch_;
   std::vector<float> widthsScratch_;
   std::vector<Color> colorsScratch_;
   std::vector<GlyphQuad> glyphsScratch_;
+  std::vector<OverlayQuad> overlayScratch_;
   std::shared_ptr<Material> defaultMat_;
   int warnedBadMesh_ = 0;
   int glErrors_ = 0;
