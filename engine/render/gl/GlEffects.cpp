@@ -214,11 +214,18 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
         setF(*pre, "u_Threshold", threshold);
         setF(*pre, "u_Knee", knee);
         drawFullscreen();
+        // The cheap quality blurs once, a little wider: about the same glow in half the passes.
+        if (cheap_ && iterations > 1) {
+          spread *= 1.0f + 0.5f * static_cast<float>(iterations - 1);
+          iterations = 1;
+        }
         blurPass(fxHalfA_, fxHalfB_, spread, iterations);
         // A second, wider level: the cinematic glow, or the streak of highlights.
         Program* copy = get("ImageEffects/Copy");
-        runPass(*copy, fxHalfA_.color, hw, hh, fxQuarterA_);
-        drawFullscreen();
+        if (cine || flare > 0) {
+          runPass(*copy, fxHalfA_.color, hw, hh, fxQuarterA_);
+          drawFullscreen();
+        }
         float second = 0;
         if (cine) {
           blurPass(fxQuarterA_, fxQuarterB_, spread, 2);

@@ -7,6 +7,8 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -29,6 +31,13 @@ namespace tv::gl {
 
 std::unique_ptr<RenderBackend> createBackend(Engine& engine, const BackendOptions& o) {
   Log& log = engine.log();
+  // Without a GPU, Mesa's rasterizer draws on as many threads as it is told (all cores by
+  // default). The game's own thread and the audio mixer keep working while it draws, so it gets
+  // one core fewer; a player's own setting stands. Read when the driver starts, so set first.
+  if (!std::getenv("LP_NUM_THREADS")) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 1) setenv("LP_NUM_THREADS", std::to_string(std::min(cores - 1, 32u)).c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log.error(std::string("no video: ") + SDL_GetError() + "; nothing will be drawn");
     return nullptr;
@@ -239,6 +248,14 @@ void GlRenderer::applyState(const Program& p, const Material* m) {
   }
   GLint cut = p.loc("u_AlphaCutoff");
   if (cut >= 0) glUniform1f(cut, b == BlendMode::Cutout ? (m ? m->getFloat("_Cutoff", 0.5f) : 0.5f) : -1.0f);
+}
+
+Program* GlRenderer::programFor(const Material& m) {
+  Program* p = shaders_->get(m.shader);
+  if (!p || !p->lit) return p;
+  // The faceted look is the material's; the rest is the pass's.
+  const uint32_t flat = m.getFloat("_Flat", 0) > 0.5f ? LightKey{.flat = true}.pack() : 0u;
+  return shaders_->variant(*p, passLightKey_ | flat);
 }
 
 void GlRenderer::bindProgramForPass(Program& p) {
@@ -601,6 +618,13 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
   lights_.shadows = false;
   if (lights_.shadowLight) renderShadows(service, cam);
   ++pass_;  // the shadow pass used its own matrices
+  LightKey key;
+  key.dirs = lights_.dirCount;
+  key.points = lights_.pointCount;
+  key.shadows = lights_.shadows && lights_.shadowParams.x > 0;
+  key.soft = key.shadows && lights_.shadowParams.w > 0.5f;
+  key.fog = lights_.fog.z > 0.5f;
+  passLightKey_ = key.pack();
 
   glBindFramebuffer(GL_FRAMEBUFFER, tgt->fbo);
   glViewport(x, y, w, h);

@@ -93,6 +93,8 @@ class GlRenderer : public RenderBackend {
   };
   void applyState(const Program& p, const Material* m);
   void bindProgramForPass(Program& p);
+  // The program a material draws with in this pass: a lit shader's variant for the pass's lights.
+  Program* programFor(const Material& m);
   void setMaterialUniforms(Program& p, const Material& m, const Texture* mainOverride);
   GLuint textureId(const Texture* t);
   bool ensureMesh(Mesh& m, MeshGpu*& info);
@@ -144,6 +146,7 @@ class GlRenderer : public RenderBackend {
   bool camOrtho_ = false;
   Vec4 screenSize_{1};
   LightSetup lights_;
+  uint32_t passLightKey_ = 0;  // LightKey of this pass's lights
   GLuint currentDepthTex_ = 0;
 
   std::unordered_map<const Mesh*, MeshGpu> meshInfo_;

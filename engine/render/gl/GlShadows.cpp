@@ -26,7 +26,7 @@ namespace tv::gl {
 
 namespace {
 // The cheap quality's largest shadow map: the level's figures still cast a clear shadow.
-constexpr int kCheapShadowMapSize = 1024;
+constexpr int kCheapShadowMapSize = 512;
 }  // namespace
 
 void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
