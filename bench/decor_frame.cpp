@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/CpuTime.h"
 #include "bench/FrameTiming.h"
 #include "effects/GlassCube_parent.h"
 #include "effects/Letter_Line_Parent.h"
@@ -111,13 +112,20 @@ void drawnFrame(benchmark::State& state, bool markStatic, const char* glassMater
   }
   for (int i = 0; i < 10; ++i) f.engine->frame(kDt);  // built and uploaded
   Timing t;
+  const double cpu0 = bench_cpu::processSeconds();
   for (auto _ : state)
     t.measure([&] {
       f.engine->frame(kDt);
       f.render->backend()->finish();
     });
   t.report(state);
+  // Every thread's work (the rasterizer's too) per frame: steadier than the wall time when the
+  // machine is shared.
+  if (t.frames)
+    state.counters["cpu_ms_per_frame"] = (bench_cpu::processSeconds() - cpu0) * 1000 / static_cast<double>(t.frames);
   state.counters["drawCalls"] = f.render->stats().drawCalls;
+  state.counters["instances"] = f.render->stats().instances;
+  state.counters["triangles"] = f.render->stats().triangles;
   // TOVIKA_BENCH_SHOT=<folder>: a picture of the measured frame, to look at what it drew.
   if (const char* dir = std::getenv("TOVIKA_BENCH_SHOT"))
     f.render->saveScreenshot(std::string(dir) + "/" + shot + ".png");

@@ -2,11 +2,11 @@
 // and the cheap quality: a fixed run of frames after the level has settled, the whole frame (play
 // and drawing) timed, the GL work finished each frame.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
 
+#include "bench/CpuTime.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderService.h"
 #include "support/LevelWorld.h"
@@ -14,13 +14,6 @@
 namespace {
 
 constexpr int kFrames = 300;
-
-double processCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
 
 void BM_FirstLevelFrames(benchmark::State& state) {
   tv::EngineOptions o;
@@ -39,14 +32,14 @@ void BM_FirstLevelFrames(benchmark::State& state) {
   double seconds = 0, cpu = 0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const double c0 = processCpuSeconds();
+    const double c0 = bench_cpu::processSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) {
       w.engine.frame(tv::test::kDt);
       render->backend()->finish();
     }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    cpu += processCpuSeconds() - c0;
+    cpu += bench_cpu::processSeconds() - c0;
     frames += kFrames;
   }
   const tv::RenderStats s = render->stats();

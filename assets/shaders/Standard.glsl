@@ -12,7 +12,12 @@ void main() {
   vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
   if (albedo.a < u_AlphaCutoff) discard;
   vec3 n;
-  if (_Flat > 0.5) {
+#ifdef TV_FLAT
+  const bool faceted = TV_FLAT == 1;  // the variant knows the material's choice
+#else
+  bool faceted = _Flat > 0.5;
+#endif
+  if (faceted) {
     n = normalize(cross(dFdx(v_World), dFdy(v_World)));
     if (dot(n, tv_viewDir(v_World)) < 0.0) n = -n;
   } else {

@@ -28,6 +28,14 @@ class MeshRenderer : public Renderer {
   // The mesh drawn: the filter's on the same object.
   virtual Mesh* drawnMesh() const;
   BoundingBox worldBounds() const override;
+
+ private:
+  // The last world box and what it was made from: most meshes stand still, and a field of
+  // thousands asks for its boxes every frame.
+  mutable BoundingBox boundsCache_;
+  mutable BoundingBox boundsOf_;
+  mutable const Mesh* boundsMesh_ = nullptr;
+  mutable uint64_t boundsStamp_ = 0, boundsVersion_ = 0;
 };
 
 // A mesh renderer that holds its mesh itself (characters). Its vertices can be rewritten at

@@ -76,7 +76,16 @@ BoundingBox MeshRenderer::worldBounds() const {
   Mesh* m = drawnMesh();
   const Transform* t = transform();
   if (!m || !t) return BoundingBox(t ? t->position() : Vec3(0), Vec3(0));
-  return m->bounds().transformed(t->localToWorld());
+  const BoundingBox& local = m->bounds();
+  if (m != boundsMesh_ || t->changeStamp() != boundsStamp_ || m->version() != boundsVersion_ ||
+      local.center != boundsOf_.center || local.extents != boundsOf_.extents) {
+    boundsCache_ = local.transformed(t->localToWorld());
+    boundsOf_ = local;
+    boundsMesh_ = m;
+    boundsStamp_ = t->changeStamp();
+    boundsVersion_ = m->version();
+  }
+  return boundsCache_;
 }
 
 Mesh* SkinnedMeshRenderer::drawnMesh() const {

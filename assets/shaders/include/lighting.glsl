@@ -16,7 +16,21 @@ uniform vec4 u_ShadowParams;   // strength, depth bias, texel size, soft
 uniform sampler2DShadow u_ShadowMap;
 uniform float u_ReceiveShadows = 1.0;
 
+// The renderer builds each lit shader for the lights of a pass (TV_DIRS and the rest defined):
+// loops of fixed length, nothing for what the pass lacks. Without them, everything is read from
+// the uniforms.
+#ifdef TV_DIRS
+#define TV_DIR_COUNT TV_DIRS
+#define TV_POINT_COUNT TV_POINTS
+#else
+#define TV_DIR_COUNT u_DirCount
+#define TV_POINT_COUNT u_PointCount
+#endif
+
 float tv_shadow(vec3 world, vec3 n, vec3 l) {
+#if defined(TV_SHADOWS) && TV_SHADOWS == 0
+  return 1.0;
+#else
   if (u_ShadowParams.x <= 0.0 || u_ReceiveShadows < 0.5) return 1.0;
   // Pushing the lookup along the normal keeps lit faces free of self-shadow speckle.
   float slope = clamp(1.0 - dot(n, l), 0.0, 1.0);
@@ -25,6 +39,9 @@ float tv_shadow(vec3 world, vec3 n, vec3 l) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float z = p.z - u_ShadowParams.y;
   float s = 0.0;
+#if defined(TV_SOFT) && TV_SOFT == 0
+  s = texture(u_ShadowMap, vec3(p.xy, z));
+#else
   if (u_ShadowParams.w > 0.5) {
     for (int y = -1; y <= 1; ++y)
       for (int x = -1; x <= 1; ++x) s += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * u_ShadowParams.z * 1.25, z));
@@ -32,7 +49,9 @@ float tv_shadow(vec3 world, vec3 n, vec3 l) {
   } else {
     s = texture(u_ShadowMap, vec3(p.xy, z));
   }
+#endif
   return mix(1.0, s, u_ShadowParams.x);
+#endif
 }
 
 vec3 tv_viewDir(vec3 world) {
@@ -44,9 +63,9 @@ vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
   vec3 c = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5) * albedo;
   // Light bounced off the room: a little of the main light's colour reaches every side, so
   // the mood light tints the shade too and no face goes flat black.
-  if (u_DirCount > 0) c += albedo * u_DirColor[0].rgb * 0.12;
+  if (TV_DIR_COUNT > 0) c += albedo * u_DirColor[0].rgb * 0.12;
   float shininess = mix(8.0, 96.0, clamp(gloss, 0.0, 1.0));
-  for (int i = 0; i < u_DirCount; ++i) {
+  for (int i = 0; i < TV_DIR_COUNT; ++i) {
     vec3 l = -u_DirDir[i].xyz;
     float ndl = dot(n, l);
     float diff = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);  // a slightly wrapped terminator
@@ -54,7 +73,7 @@ vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
     float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 0.6 : 0.0;
     c += (albedo * diff + vec3(spec)) * u_DirColor[i].rgb * sh;
   }
-  for (int i = 0; i < u_PointCount; ++i) {
+  for (int i = 0; i < TV_POINT_COUNT; ++i) {
     vec3 d = u_PointPos[i].xyz - world;
     float dist = length(d);
     vec3 l = d / max(dist, 1e-4);
@@ -75,6 +94,9 @@ vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
 }
 
 vec3 tv_fog(vec3 c, vec3 world) {
+#if defined(TV_FOG) && TV_FOG == 0
+  return c;
+#endif
   if (u_Fog.z < 0.5) return c;
   float d = length(world - u_CameraPos.xyz);
   return mix(c, u_FogColor.rgb, clamp((d - u_Fog.x) / max(u_Fog.y - u_Fog.x, 1e-3), 0.0, 1.0));

@@ -92,18 +92,30 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
     }
   }
   ensureTarget(fxA_, w, h, false);
-  ensureTarget(fxB_, w, h, false);
   const int hw = std::max(1, w / 2), hh = std::max(1, h / 2), qw = std::max(1, w / 4), qh = std::max(1, h / 4);
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fxA_.fbo);
-  glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // A camera filling its target (the usual case) has its passes read and write the target itself
+  // by turns, which spares copying the picture out and back: two screen-sized passes on a
+  // software rasterizer. Effects that read the target's depth keep it out of the turns.
+  bool inPlace = x == 0 && y == 0 && w == target.w && h == target.h;
+  for (ImageEffect* e : effects)
+    if (e->isActiveAndEnabled() &&
+        (e->effectKind() == ImageEffectKind::EdgeDetection || e->effectKind() == ImageEffectKind::Material))
+      inPlace = false;
+  Target* src = &target;
+  Target* dst = &fxA_;
+  if (!inPlace) {
+    ensureTarget(fxB_, w, h, false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fxA_.fbo);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    src = &fxA_;
+    dst = &fxB_;
+  }
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  Target* src = &fxA_;
-  Target* dst = &fxB_;
   auto get = [&](const char* n) { return shaders_->get(n); };
   auto blurPass = [&](Target& a, Target& b, float spread, int iterations) {
     Program* blur = get("ImageEffects/Blur");
@@ -202,11 +214,18 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
         setF(*pre, "u_Threshold", threshold);
         setF(*pre, "u_Knee", knee);
         drawFullscreen();
+        // The cheap quality blurs once, a little wider: about the same glow in half the passes.
+        if (cheap_ && iterations > 1) {
+          spread *= 1.0f + 0.5f * static_cast<float>(iterations - 1);
+          iterations = 1;
+        }
         blurPass(fxHalfA_, fxHalfB_, spread, iterations);
         // A second, wider level: the cinematic glow, or the streak of highlights.
         Program* copy = get("ImageEffects/Copy");
-        runPass(*copy, fxHalfA_.color, hw, hh, fxQuarterA_);
-        drawFullscreen();
+        if (cine || flare > 0) {
+          runPass(*copy, fxHalfA_.color, hw, hh, fxQuarterA_);
+          drawFullscreen();
+        }
         float second = 0;
         if (cine) {
           blurPass(fxQuarterA_, fxQuarterB_, spread, 2);
@@ -241,6 +260,10 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
       }
       case ImageEffectKind::LensAberration: {
         auto* l = static_cast<LensAberrationEffect*>(e);
+        if (l->chromaticAmount == 0 && l->distortion == 0) {  // nothing pulled apart, nothing bent
+          wrote = false;
+          break;
+        }
         Program* p = get("ImageEffects/LensAberration");
         runPass(*p, src->color, w, h, *dst);
         setF(*p, "u_Chromatic", l->chromaticAmount);
@@ -376,9 +399,11 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
     }
     if (wrote) std::swap(src, dst);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
-  glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (src != &target) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+    glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);

@@ -7,6 +7,8 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -29,6 +31,13 @@ namespace tv::gl {
 
 std::unique_ptr<RenderBackend> createBackend(Engine& engine, const BackendOptions& o) {
   Log& log = engine.log();
+  // Without a GPU, Mesa's rasterizer draws on as many threads as it is told (all cores by
+  // default). The game's own thread and the audio mixer keep working while it draws, so it gets
+  // one core fewer; a player's own setting stands. Read when the driver starts, so set first.
+  if (!std::getenv("LP_NUM_THREADS")) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 1) setenv("LP_NUM_THREADS", std::to_string(std::min(cores - 1, 32u)).c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log.error(std::string("no video: ") + SDL_GetError() + "; nothing will be drawn");
     return nullptr;
@@ -239,6 +248,14 @@ void GlRenderer::applyState(const Program& p, const Material* m) {
   }
   GLint cut = p.loc("u_AlphaCutoff");
   if (cut >= 0) glUniform1f(cut, b == BlendMode::Cutout ? (m ? m->getFloat("_Cutoff", 0.5f) : 0.5f) : -1.0f);
+}
+
+Program* GlRenderer::programFor(const Material& m) {
+  Program* p = shaders_->get(m.shader);
+  if (!p || !p->lit) return p;
+  // The faceted look is the material's; the rest is the pass's.
+  const uint32_t flat = m.getFloat("_Flat", 0) > 0.5f ? LightKey{.flat = true}.pack() : 0u;
+  return shaders_->variant(*p, passLightKey_ | flat);
 }
 
 void GlRenderer::bindProgramForPass(Program& p) {
@@ -456,9 +473,9 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneLow_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
+    // Its depth stays where it is: world-space UI tests itself against it (drawOverlay), which
+    // costs only the UI's own pixels instead of a screen-sized depth copy.
     glBlitFramebuffer(0, 0, sceneLow_.w, sceneLow_.h, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    // Its depth too: world-space UI is depth-tested against the scene.
-    glBlitFramebuffer(0, 0, sceneLow_.w, sceneLow_.h, 0, 0, drawW_, drawH_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   }
   if (anyScreen && service.antialiasing && !cheap_) {
     if (Program* fxaa = shaders_->get("Hidden/Fxaa")) {
@@ -478,12 +495,17 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   }
   drawOverlay(engine);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Offscreen nobody sees the window: the picture stays in screen_, where readPixels finds it,
+  // and a software rasterizer is spared a screen-sized copy.
+  if (!offscreen_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window_);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  SDL_GL_SwapWindow(window_);
   // A GL error means a pass went wrong somewhere; say so (a few times), never stop.
   for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
     if (glErrors_ < 10) {
@@ -596,6 +618,13 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
   lights_.shadows = false;
   if (lights_.shadowLight) renderShadows(service, cam);
   ++pass_;  // the shadow pass used its own matrices
+  LightKey key;
+  key.dirs = lights_.dirCount;
+  key.points = lights_.pointCount;
+  key.shadows = lights_.shadows && lights_.shadowParams.x > 0;
+  key.soft = key.shadows && lights_.shadowParams.w > 0.5f;
+  key.fog = lights_.fog.z > 0.5f;
+  passLightKey_ = key.pack();
 
   glBindFramebuffer(GL_FRAMEBUFFER, tgt->fbo);
   glViewport(x, y, w, h);
@@ -634,7 +663,8 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
 }
 
 void GlRenderer::drawOverlay(Engine& engine) {
-  std::vector<OverlayQuad> quads;
+  std::vector<OverlayQuad>& quads = overlayScratch_;
+  quads.clear();
   for (auto& s : engine.services())
     if (auto* src = dynamic_cast<OverlaySource*>(s.get())) src->collectOverlay(engine, drawW_, drawH_, quads);
   if (quads.empty()) return;
@@ -647,10 +677,15 @@ void GlRenderer::drawOverlay(Engine& engine) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  GLint vpLoc = p->loc("u_ViewProj");
-  GLint texUnit = -1;
-  for (auto& u : p->uniforms)
+  GLint vpLoc = p->loc("u_ViewProj"), depthTestLoc = p->loc("u_DepthTest");
+  GLint texUnit = -1, depthUnit = -1;
+  for (auto& u : p->uniforms) {
     if (u.name == "_MainTex") texUnit = u.unit;
+    if (u.name == "u_SceneDepth") depthUnit = u.unit;
+  }
+  // The cheap quality's scene (and its depth) is smaller than the screen: world-space quads
+  // compare themselves with that depth in the shader.
+  const bool sceneDepthInShader = sceneTarget_ != &screen_ && sceneTarget_->depth && depthUnit >= 0;
   Camera* world = Camera::main(engine);
   if (!world)
     for (Camera* c : RenderService::of(engine)->cameras())
@@ -665,11 +700,19 @@ void GlRenderer::drawOverlay(Engine& engine) {
     if (worldPass && !world) continue;
     Mat4 vp = worldPass ? world->viewProjection() : screenProj;
     if (vpLoc >= 0) glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(vp));
-    if (worldPass) {
+    if (worldPass && !sceneDepthInShader) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
     } else {
       glDisable(GL_DEPTH_TEST);
+    }
+    if (depthTestLoc >= 0)
+      glUniform4f(depthTestLoc, worldPass && sceneDepthInShader ? 1.0f : 0.0f, 1.0f / static_cast<float>(drawW_),
+                  1.0f / static_cast<float>(drawH_), 0.0f);
+    if (worldPass && sceneDepthInShader) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(depthUnit));
+      glBindTexture(GL_TEXTURE_2D, sceneTarget_->depth);
+      glActiveTexture(GL_TEXTURE0);
     }
     scratch_.clear();
     const Texture* curTex = nullptr;

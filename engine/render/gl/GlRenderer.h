@@ -93,6 +93,8 @@ class GlRenderer : public RenderBackend {
   };
   void applyState(const Program& p, const Material* m);
   void bindProgramForPass(Program& p);
+  // The program a material draws with in this pass: a lit shader's variant for the pass's lights.
+  Program* programFor(const Material& m);
   void setMaterialUniforms(Program& p, const Material& m, const Texture* mainOverride);
   GLuint textureId(const Texture* t);
   bool ensureMesh(Mesh& m, MeshGpu*& info);
@@ -144,6 +146,7 @@ class GlRenderer : public RenderBackend {
   bool camOrtho_ = false;
   Vec4 screenSize_{1};
   LightSetup lights_;
+  uint32_t passLightKey_ = 0;  // LightKey of this pass's lights
   GLuint currentDepthTex_ = 0;
 
   std::unordered_map<const Mesh*, MeshGpu> meshInfo_;
@@ -174,10 +177,12 @@ class GlRenderer : public RenderBackend {
   std::vector<MeshItem> opaqueScratch_;
   std::vector<BlendedItem> blendedScratch_;
   std::vector<Mat4> instScratch_;
+  std::vector<std::pair<Mesh*, Mat4>> castersScratch_;
   std::vector<Vec3> ptsScratch_;
   std::vector<float> widthsScratch_;
   std::vector<Color> colorsScratch_;
   std::vector<GlyphQuad> glyphsScratch_;
+  std::vector<OverlayQuad> overlayScratch_;
   std::shared_ptr<Material> defaultMat_;
   int warnedBadMesh_ = 0;
   int glErrors_ = 0;

@@ -54,7 +54,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
       for (int s = 0; s < subs; ++s) {
         int sub = std::min(s, mesh->subMeshCount() - 1);
         Material* m = slotMaterial(*r, s, defaultMat);
-        Program* p = shaders_->get(m->shader);
+        Program* p = programFor(*m);
         if (!p) continue;
         bool isBlended = m->blended() || (m->blend == BlendMode::Opaque && p->blendSet &&
                                           (p->blend == BlendMode::Transparent || p->blend == BlendMode::Additive));
@@ -151,7 +151,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
   const Texture* streamTex = nullptr;
   auto flush = [&]() {
     if (scratch_.empty() || !streamMat) return;
-    Program* p = shaders_->get(streamMat->shader);
+    Program* p = programFor(*streamMat);
     if (p) {
       bindProgramForPass(*p);
       applyState(*p, streamMat);
@@ -180,7 +180,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
             break;
           ++run;
         }
-      Program* p = shaders_->get(bl.mat->shader);
+      Program* p = programFor(*bl.mat);
       if (p) drawMesh(*p, *bl.mat, *bl.mesh, bl.sub, bl.r->receiveShadows, bl.instance, run);
       k += run - 1;
       continue;

@@ -60,6 +60,9 @@ void ShaderLibrary::clear() {
   for (auto& [k, p] : programs_)
     if (p && p->id) glDeleteProgram(p->id);
   programs_.clear();
+  for (auto& p : variants_)
+    if (p && p->id) glDeleteProgram(p->id);
+  variants_.clear();
 }
 
 std::string ShaderLibrary::resolve(const std::string& rel) const {
@@ -167,7 +170,7 @@ std::unique_ptr<Program> ShaderLibrary::link(const std::string& name, const std:
   return p;
 }
 
-std::unique_ptr<Program> ShaderLibrary::build(const std::string& name) {
+std::unique_ptr<Program> ShaderLibrary::build(const std::string& name, const std::string& defines) {
   std::string src;
   std::string error;
   if (!readSource("shaders/" + name + ".glsl", src, 0)) {
@@ -222,7 +225,7 @@ std::unique_ptr<Program> ShaderLibrary::build(const std::string& name) {
     if (vert.empty() || frag.empty()) {
       error = "needs both @vertex and @fragment sections";
     } else {
-      std::string head = "#version 330 core\n";
+      std::string head = "#version 330 core\n" + defines;
       auto p =
           link(name, head + "#define VERTEX 1\n" + common + vert, head + "#define FRAGMENT 1\n" + common + frag, error);
       if (p) {
@@ -247,8 +250,30 @@ Program* ShaderLibrary::get(const std::string& name) {
   auto it = programs_.find(name);
   if (it != programs_.end()) return it->second.get();
   auto p = build(name);
+  if (p && !p->fallback) p->lit = p->builtins.count("u_DirCount") > 0;
   Program* raw = p.get();
   programs_[name] = std::move(p);
+  return raw;
+}
+
+Program* ShaderLibrary::variant(Program& base, uint32_t key) {
+  if (!base.lit) return &base;
+  for (auto& [k, p] : base.variants)
+    if (k == key) return p;
+  const LightKey l = LightKey::unpack(key);
+  const std::string defines = "#define TV_DIRS " + std::to_string(l.dirs) + "\n#define TV_POINTS " +
+                              std::to_string(l.points) + "\n#define TV_SHADOWS " + (l.shadows ? "1" : "0") +
+                              "\n#define TV_SOFT " + (l.soft ? "1" : "0") + "\n#define TV_FOG " + (l.fog ? "1" : "0") +
+                              "\n#define TV_FLAT " + (l.flat ? "1" : "0") + "\n";
+  auto p = build(base.name, defines);
+  Program* raw = &base;
+  if (p && !p->fallback) {
+    raw = p.get();
+    variants_.push_back(std::move(p));
+  } else if (p && p->id) {
+    glDeleteProgram(p->id);
+  }
+  base.variants.emplace_back(key, raw);
   return raw;
 }
 

@@ -48,7 +48,31 @@ struct Program {
   std::vector<UniformInfo> uniforms;  // active uniforms except the engine's own (u_*)
   std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> builtins;  // u_* locations
   uint64_t frameStamp = 0;  // per-pass uniforms were set for this pass
+  // Reads the pass's lights (u_DirCount): built again for each set-up of lights it meets.
+  bool lit = false;
+  std::vector<std::pair<uint32_t, Program*>> variants;  // by light key (ShaderLibrary::variant)
   GLint loc(std::string_view n) const;
+};
+
+// What a lit shader's variant is built for: the counts of directional and point lights, whether
+// the first one shadows (and softly), fog, and the material's faceted shading.
+struct LightKey {
+  int dirs = 0, points = 0;
+  bool shadows = false, soft = false, fog = false, flat = false;
+  uint32_t pack() const {
+    return static_cast<uint32_t>(dirs) | static_cast<uint32_t>(points) << 3 | (shadows ? 1u : 0u) << 7 |
+           (soft ? 1u : 0u) << 8 | (fog ? 1u : 0u) << 9 | (flat ? 1u : 0u) << 10;
+  }
+  static LightKey unpack(uint32_t k) {
+    LightKey l;
+    l.dirs = static_cast<int>(k & 7u);
+    l.points = static_cast<int>((k >> 3) & 15u);
+    l.shadows = (k >> 7) & 1u;
+    l.soft = (k >> 8) & 1u;
+    l.fog = (k >> 9) & 1u;
+    l.flat = (k >> 10) & 1u;
+    return l;
+  }
 };
 
 class ShaderLibrary {
@@ -58,11 +82,16 @@ class ShaderLibrary {
   // The program of a shader name; a missing or broken shader logs once and gives the error
   // shader (magenta), so a frame still draws.
   Program* get(const std::string& name);
+  // A lit program built for one set-up of lights (LightKey::pack): its loops have fixed lengths
+  // and what the pass lacks (shadows, fog, lights) is left out. A software rasterizer runs the
+  // code of every branch, taken or not, so this is what makes lit surfaces cheap there. The
+  // first use of a set-up compiles it; a variant that fails falls back on the program itself.
+  Program* variant(Program& base, uint32_t key);
   void clear();
 
  private:
   bool readSource(const std::string& name, std::string& out, int depth);
-  std::unique_ptr<Program> build(const std::string& name);
+  std::unique_ptr<Program> build(const std::string& name, const std::string& defines = "");
   std::unique_ptr<Program> link(const std::string& name, const std::string& vs, const std::string& fs,
                                 std::string& error);
   std::string resolve(const std::string& rel) const;
@@ -70,6 +99,7 @@ class ShaderLibrary {
   Resources& res_;
   Log& log_;
   std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
+  std::vector<std::unique_ptr<Program>> variants_;
 };
 
 }  // namespace tv::gl

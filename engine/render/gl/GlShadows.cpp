@@ -26,7 +26,7 @@ namespace tv::gl {
 
 namespace {
 // The cheap quality's largest shadow map: the level's figures still cast a clear shadow.
-constexpr int kCheapShadowMapSize = 1024;
+constexpr int kCheapShadowMapSize = 512;
 }  // namespace
 
 void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
@@ -85,7 +85,8 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   Plane planes[6];
   frustumPlanes(lightVP, planes);
 
-  std::vector<std::pair<Mesh*, Mat4>> casters;
+  std::vector<std::pair<Mesh*, Mat4>>& casters = castersScratch_;
+  casters.clear();
   for (Renderer* r : service.renderers()) {
     if (!r->castShadows) continue;
     RendererKind kd = r->kind();
@@ -100,8 +101,8 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
     casters.emplace_back(mesh, r->transform()->localToWorld());
   }
   std::sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  std::vector<Mat4> inst;
-  inst.reserve(casters.size());
+  std::vector<Mat4>& inst = instScratch_;
+  inst.clear();
   for (auto& c : casters) inst.push_back(c.second);
 
   Program* p = shaders_->get("Hidden/ShadowCaster");

@@ -223,6 +223,27 @@ TEST(RenderFeatures, UiQuadsGoOverTheSceneAndWorldQuadsBehindIt) {
   EXPECT_LT(shot.getPixel(30, 20).r, 0.1f);
 }
 
+// The cheap quality draws the scene smaller and keeps its depth there: world quads test
+// themselves against it, so they still hide behind what stands in front of them.
+TEST(RenderFeatures, WorldQuadsHideBehindTheSceneInBothQualities) {
+  for (tv::RenderQuality q : {tv::RenderQuality::Full, tv::RenderQuality::Cheap}) {
+    auto w = rendertest::makeWorld(true, 320, 240);
+    REQUIRE_GL(w);
+    w.render->quality = q;
+    w.engine->addService(std::make_unique<QuadSource>());
+    tv::Camera* cam = frontCamera(*w.engine);
+    tv::GameObject* cube = w.engine->createObject("cube");
+    cube->addComponent<tv::MeshFilter>()->setMesh(tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Cube));
+    cube->addComponent<tv::MeshRenderer>()->setSharedMaterial(unlit(tv::Color::red()));
+    w.frames(1);
+    const bool cheap = q == tv::RenderQuality::Cheap;
+    const tv::Color front = shotAt(*w.render, *cam, {0, 0, 0}), around = shotAt(*w.render, *cam, {1.5f, 1.5f, 0});
+    EXPECT_GT(front.r, 0.9f) << cheap;  // the cube, in front of the quad
+    EXPECT_LT(front.g, 0.1f) << cheap;
+    EXPECT_GT(around.g, 0.9f) << cheap;  // the world quad around it
+  }
+}
+
 TEST(RenderFeatures, TheScreenshotIsTakenAtTheAskedFrame) {
   auto w = rendertest::makeWorld(true, 160, 120);
   REQUIRE_GL(w);
