@@ -1,13 +1,16 @@
 #include "support/CampaignCrossing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "core/LevelScenes.h"
 #include "core/PrefKeys.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "hacking/BlockStealth_parent_script.h"
 #include "hacking/hackButton.h"
 #include "opposition/drone_enemy.h"
 #include "opposition/enemySc.h"
@@ -43,6 +46,29 @@ tv::Vec3 awayFromDrones(SectionRun& r, tv::Vec3 p) {
     away.y = 0;
     const float dist = glm::length(away);
     if (dist < kDroneClear && dist > 1e-3f) push += away / dist * (kDroneClear - dist) * 1.5f;
+  }
+  return push;
+}
+
+tv::Vec3 flat(tv::Vec3 v) { return tv::Vec3(v.x, 0, v.z); }
+
+// A push out of the fan in front of each robot that is not hacked (sideways, off its line of
+// sight) and away from its body, for a walk that must not be seen; `skip` is left out (the robot
+// being stalked).
+tv::Vec3 awayFromRobots(SectionRun& r, tv::Vec3 p, const enemySc* skip = nullptr) {
+  tv::Vec3 push(0);
+  p = flat(p);
+  for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
+    tv::GameObject* body = robot->robotBody.get();
+    if (!body || robot == skip || robot->hacked) continue;
+    const tv::Vec3 rp = flat(robot->transform()->position()), f = glm::normalize(flat(body->transform().forward()));
+    const tv::Vec3 v = p - rp;
+    const float dist = glm::length(v), along = glm::dot(v, f);
+    if (dist < 2.5f && dist > 1e-3f) push += v / dist * (2.5f - dist) * 2.0f;  // never into its body
+    if (dist > kRobotClear || along <= 0 || along < dist * 0.75f) continue;    // out of reach or outside ~41 degrees
+    const tv::Vec3 side = v - f * along;
+    const float sl = glm::length(side);
+    push += (sl > 1e-3f ? side / sl : tv::Vec3(f.z, 0, -f.x)) * 2.0f;
   }
   return push;
 }
@@ -84,7 +110,6 @@ const SectionRun::AddVerb kDisarm("disarm", [](SectionRun& r, const std::vector<
 const SectionRun::AddVerb kSneak("sneak", [](SectionRun& r, const std::vector<std::string>& s) {
   const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
   const tv::Quat back = glm::inverse(r.findHub()->controllerOffsetQ);
-  auto flat = [](tv::Vec3 v) { return tv::Vec3(v.x, 0, v.z); };
   for (int i = 0; i < 60 * 60; ++i) {
     const tv::Vec3 p = flat(r.at());
     const tv::Vec3 to = tv::Vec3(x, 0, z) - p;
@@ -94,19 +119,7 @@ const SectionRun::AddVerb kSneak("sneak", [](SectionRun& r, const std::vector<st
       return true;
     }
     tv::Vec3 steer = glm::normalize(to);
-    steer += awayFromDrones(r, p);
-    for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
-      tv::GameObject* body = robot->robotBody.get();
-      if (!body) continue;
-      const tv::Vec3 rp = flat(robot->transform()->position()), f = glm::normalize(flat(body->transform().forward()));
-      const tv::Vec3 v = p - rp;
-      const float dist = glm::length(v), along = glm::dot(v, f);
-      if (dist < 2.5f && dist > 1e-3f) steer += v / dist * (2.5f - dist) * 2.0f;  // never into its body
-      if (dist > kRobotClear || along <= 0 || along < dist * 0.75f) continue;     // out of reach or outside ~41 degrees
-      const tv::Vec3 side = v - f * along;
-      const float sl = glm::length(side);
-      steer += (sl > 1e-3f ? side / sl : tv::Vec3(f.z, 0, -f.x)) * 2.0f;
-    }
+    steer += awayFromDrones(r, p) + awayFromRobots(r, p);
     if (glm::length(steer) < 1e-3f) steer = glm::normalize(to);
     const tv::Vec3 k = back * glm::normalize(steer);
     r.axes(k.x, k.z);
@@ -117,32 +130,27 @@ const SectionRun::AddVerb kSneak("sneak", [](SectionRun& r, const std::vector<st
   return false;
 });
 
-// hackbot X Z: comes up behind the robot nearest the point and holds the hack button once within
-// reach until the robot is hacked (it spins harmless for ten seconds).
-const SectionRun::AddVerb kHackBot("hackbot", [](SectionRun& r, const std::vector<std::string>& s) {
-  const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
-  enemySc* prey = nearest<enemySc>(r, x, z);
+// Comes up behind the robot and holds the hack button (touch 7) once within reach until it is
+// hacked (it spins harmless for ten seconds), keeping out of the other robots' fans meanwhile;
+// it gives up when `stop` says so.
+bool hackRobot(
+    SectionRun& r, enemySc* prey, const std::function<bool()>& stop = [] { return false; }) {
   hackButton* button = r.engine.findObjectOfType<hackButton>();
   if (!prey || !prey->robotBody || !button || !button->rect) return false;
   const tv::Quat back = glm::inverse(r.findHub()->controllerOffsetQ);
   const tv::Vec2 at = button->rect->screenRect().center();
   bool holding = false;
-  for (int i = 0; i < 60 * 40 && !prey->hacked && r.deaths == 0; ++i) {
-    tv::Vec3 f = prey->robotBody->transform().forward();
-    f.y = 0;
-    f = glm::normalize(f);
-    const tv::Vec3 rp = prey->transform()->position();
-    const tv::Vec3 me = r.at();
-    const float dist = std::hypot(rp.x - me.x, rp.z - me.z);
+  for (int i = 0; i < 60 * 40 && !prey->hacked && r.deaths == 0 && !stop(); ++i) {
+    const tv::Vec3 f = glm::normalize(flat(prey->robotBody->transform().forward()));
+    const tv::Vec3 rp = flat(prey->transform()->position()), me = flat(r.at());
+    const float dist = glm::length(rp - me);
     const bool near = dist < 3.3f;
     if (near != holding) {
       r.input().script().touch(r.next(), 7, near ? tv::TouchPhase::Began : tv::TouchPhase::Ended, at.x, at.y);
       holding = near;
     }
     tv::Vec3 d = rp - f * 2.2f - me;  // a step behind it
-    d.y = 0;
-    tv::Vec3 v = me - rp;
-    v.y = 0;
+    const tv::Vec3 v = me - rp;
     if (glm::dot(v, f) > 0 && dist < kRobotClear) {
       // In front of it: out of its fan sideways, backing off, until it has passed or turned.
       tv::Vec3 side = v - f * glm::dot(v, f);
@@ -150,7 +158,7 @@ const SectionRun::AddVerb kHackBot("hackbot", [](SectionRun& r, const std::vecto
       d = side + glm::normalize(v) * 0.8f;  // and back off while it comes on
     }
     if (glm::length(d) > 0.3f) {
-      d = glm::normalize(d) + awayFromDrones(r, me);
+      d = glm::normalize(d) + awayFromDrones(r, me) + awayFromRobots(r, me, prey);
       const tv::Vec3 k = back * glm::normalize(d);
       r.axes(k.x, k.z);
     } else {
@@ -162,6 +170,75 @@ const SectionRun::AddVerb kHackBot("hackbot", [](SectionRun& r, const std::vecto
   if (holding) r.input().script().touch(r.next(), 7, tv::TouchPhase::Ended, at.x, at.y);
   r.step();
   return prey->hacked && r.deaths == 0;
+}
+
+// hackbot X Z: hacks the robot nearest the point from behind.
+const SectionRun::AddVerb kHackBot("hackbot", [](SectionRun& r, const std::vector<std::string>& s) {
+  return hackRobot(r, nearest<enemySc>(r, std::stof(s.at(1)), std::stof(s.at(2))));
+});
+
+// The robot that would reach the avatar before a held hack could stop it: one not hacked, close
+// by and heading this way, whose hack (begun only within reach) would not be done by the time it
+// walks into the avatar.
+enemySc* comingFor(SectionRun& r) {
+  const tv::Vec3 me = flat(r.at());
+  constexpr float kPace = 1.9f, kReach = 3.7f, kBody = 1.2f, kHackRate = 45;  // units/s; percent/s
+  for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
+    if (robot->hacked || !robot->robotBody) continue;
+    const tv::Vec3 to = me - flat(robot->transform()->position());
+    const float dist = glm::length(to);
+    if (dist > 6.5f || dist < 1e-3f) continue;
+    if (glm::dot(glm::normalize(flat(robot->robotBody->transform().forward())), to / dist) < 0.3f) continue;
+    const float contact = std::max(0.0f, dist - kBody) / kPace;
+    const float done = (100 - robot->hackProgress) / kHackRate + std::max(0.0f, dist - kReach) / kPace;
+    if (contact < done + 0.3f) return robot;
+  }
+  return nullptr;
+}
+
+// guarded X Z: hacks the terminal from the point, as "hack" does, but watches the robots the
+// terminal calls over while its hack climbs: one that would get to the avatar before the held
+// button could hack it is met first (hacked from behind, as "hackbot" does), then back to the
+// point and on with the terminal, whose progress stays where it was.
+const SectionRun::AddVerb kGuarded("guarded", [](SectionRun& r, const std::vector<std::string>& s) {
+  const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
+  hackButton* button = r.engine.findObjectOfType<hackButton>();
+  if (!button || !button->rect) return false;
+  const tv::Vec2 at = button->rect->screenRect().center();
+  bool holding = false;
+  auto hold = [&](bool on) {
+    if (on != holding)
+      r.input().script().touch(r.next(), 5, on ? tv::TouchPhase::Began : tv::TouchPhase::Ended, at.x, at.y);
+    holding = on;
+  };
+  for (int i = 0; i < 60 * 90 && r.deaths == 0; ++i) {
+    auto* board = r.engine.findObjectOfType<BlockStealth_parent_script>();
+    if (board && board->initialized) {
+      hold(false);
+      return r.playBoard(board) && r.deaths == 0;
+    }
+    if (!board) {
+      if (enemySc* robot = comingFor(r)) {
+        // The board opening (the terminal's hack done meanwhile) stops the world: back to it.
+        hold(false);
+        r.step();
+        if (!hackRobot(r, robot, [&r] { return r.engine.findObjectOfType<BlockStealth_parent_script>() != nullptr; }) &&
+            !r.engine.findObjectOfType<BlockStealth_parent_script>())
+          return false;
+        continue;
+      }
+      if (std::hypot(r.at().x - x, r.at().z - z) > 0.4f) {
+        hold(false);
+        if (!r.walk(x, z, 600)) return false;
+        continue;
+      }
+    }
+    r.axes(0, 0);
+    hold(true);
+    r.step();
+  }
+  hold(false);
+  return false;
 });
 }  // namespace
 

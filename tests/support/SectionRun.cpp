@@ -189,6 +189,10 @@ bool SectionRun::hack() {
     board = engine.findObjectOfType<BlockStealth_parent_script>();
   }
   input().script().touch(next(), 5, tv::TouchPhase::Ended, p.x, p.y);
+  return playBoard(board);
+}
+
+bool SectionRun::playBoard(BlockStealth_parent_script* board) {
   if (!board) {
     ADD_FAILURE() << "no board";
     return false;

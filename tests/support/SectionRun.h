@@ -75,6 +75,9 @@ struct SectionRun : LevelWorld {
   void key(const std::string& name);
   // Holds the hack button until the grid opens, then wins it; false when it was not won.
   bool hack();
+  // The rest of a hack once the terminal's board has opened: its countdown, the grid won, the
+  // overlay closed; false when it was not won.
+  bool playBoard(BlockStealth_parent_script* board);
   // Plays the grid to a goal by looking ahead at the enemy groups' sweeps.
   bool solve(BlockStealth_parent_script& board);
   // Plays the section's walk script; the first failing step's text, or "" when all passed.
