@@ -84,6 +84,7 @@ void BM_SectionLoadWithNavBake(benchmark::State& state) {
     for (int n : sections) {
       const std::string name = "split_" + std::to_string(n);
       if (run.engine.scenes().isLoaded(name)) continue;  // the ones around checkpoint 0 are in already
+      const int tilesBefore = nav ? nav->tileCount() : 0;
       const auto t0 = Clock::now();
       run.engine.scenes().loadScene(name, tv::LoadMode::Additive);  // at once, outside a frame
       const double loadMs = msSince(t0);
@@ -92,6 +93,7 @@ void BM_SectionLoadWithNavBake(benchmark::State& state) {
       state.PauseTiming();
       state.counters["load_ms_" + std::to_string(n)] = loadMs;
       state.counters["bake_ms_" + std::to_string(n)] = ms - loadMs;
+      if (nav) state.counters["tiles_" + std::to_string(n)] = nav->tileCount() - tilesBefore;
       total += ms, ++loads;
       if (ms > worst) worst = ms, worstSection = n;
       run.engine.scenes().unloadSceneAsync(name);

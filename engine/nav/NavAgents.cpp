@@ -163,7 +163,7 @@ bool NavImpl::setDestination(NavAgentState& st, const Vec3& target) {
                        a->gameObject()->name);
     return false;
   }
-  flush();
+  flushFor({a->transform()->position(), target});
   if (!st.placed) place(st, a->transform()->position() - offsetOf(*a));
   if (!st.placed) {
     if (!st.warnedOff) {
@@ -485,7 +485,7 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 bool NavMeshAgent::isOnNavMesh() const {
   if (!state_) return false;
   NavImpl& impl = navOf(*this)->impl();
-  impl.flush();
+  impl.flushFor({transform()->position()});
   if (!state_->placed) impl.place(*state_, transform()->position() - Vec3(0, baseOffset, 0));
   return state_->placed;
 }
@@ -493,7 +493,7 @@ bool NavMeshAgent::isOnNavMesh() const {
 bool NavMeshAgent::warp(const Vec3& position) {
   if (!state_ || !finite(position)) return false;
   NavImpl& impl = navOf(*this)->impl();
-  impl.flush();
+  impl.flushFor({position});
   Vec3 on;
   if (!impl.nearest(position - Vec3(0, baseOffset, 0), on)) return false;  // stays where it was
   state_->hasPath = false;

@@ -6,6 +6,8 @@
 #include <DetourObstacleAvoidance.h>
 #include <DetourPathCorridor.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +37,7 @@ struct NavSource {
   std::vector<float> verts;
   std::vector<int> tris;
   bool twoSided = false;  // mesh floors may face either way
+  float cellSize = 0;     // a floor's own coarser cells (NavMeshModifier), 0 for the mesh's
   // Obstacles only: where and how it was carved, and where it was last seen.
   Vec3 carvedAt{0};
   Vec3 lastSeen{0};
@@ -106,7 +109,15 @@ struct NavImpl {
   std::vector<std::unique_ptr<NavAgentState>> agents;
 
   void reset(const NavBuildSettings& settings);
-  void flush();
+  // Bakes what is pending, at most limit tiles of it.
+  void flush(size_t limit = SIZE_MAX);
+  // Before a question about these points: bakes a small change whole, and a big batch only when a
+  // point stands by one of its tiles.
+  void flushFor(std::initializer_list<Vec3> points);
+  void refresh();  // sources looked at again, their tiles marked
+  void bake(size_t limit);
+  bool waitingNear(const Vec3& p) const;  // a pending tile at or next to p's
+  size_t frameBudget() const;
   NavRole classify(const Collider& c) const;
   void markDirty(uint64_t id, NavSource& src);
   void refreshSource(NavSource& src, NavRole role, bool fromCollider);

@@ -85,6 +85,10 @@ void NavImpl::reset(const NavBuildSettings& settings) {
   fix(s.agentMaxClimb, 0.0f, d.agentMaxClimb, "agentMaxClimb");
   fix(s.agentMaxSlope, 0.0f, d.agentMaxSlope, "agentMaxSlope");
   fix(s.minRegionArea, 0.0f, d.minRegionArea, "minRegionArea");
+  if (s.tilesPerFrame < 1) {
+    engine.log().warnf("navigation: tilesPerFrame {} is not usable; using {}", s.tilesPerFrame, d.tilesPerFrame);
+    s.tilesPerFrame = d.tilesPerFrame;
+  }
   if (s.tileSize < 16 || s.tileSize > 512) {
     engine.log().warnf("navigation: tileSize {} is not usable; using {}", s.tileSize, d.tileSize);
     s.tileSize = d.tileSize;
@@ -128,6 +132,7 @@ NavRole NavImpl::classify(const Collider& c) const {
   if (c.attachedRigidbody()) return NavRole::None;
   const GameObject* go = c.gameObject();
   if (go->getComponentInParent<NavMeshAgent>() || go->getComponent<NavMeshObstacle>()) return NavRole::None;
+  if (const auto* m = go->getComponent<NavMeshModifier>(); m && m->ignoreFromBuild) return NavRole::None;
   if (go->layer == s.floorLayer) return NavRole::Floor;
   bool wallLayer = go->layer >= 0 && go->layer < 32 && ((s.wallLayers >> go->layer) & 1u);
   if (wallLayer || (!s.wallTag.empty() && go->tag == s.wallTag)) return NavRole::Wall;
@@ -195,6 +200,10 @@ void NavImpl::refreshSource(NavSource& src, NavRole role, bool fromCollider) {
     src.tris.clear();
     return;
   }
+  src.cellSize = 0;
+  if (fromCollider)
+    if (const auto* m = src.owner->gameObject()->getComponent<NavMeshModifier>(); m && std::isfinite(m->cellSize))
+      src.cellSize = m->cellSize > s.cellSize ? m->cellSize : 0;
   if (src.baked) dirtyBounds(src.bounds);
   src.verts = std::move(v);
   src.tris = std::move(t);
@@ -241,9 +250,7 @@ void NavImpl::checkObstacles(double now) {
 
 // ---------------------------------------------------------------- baking
 
-void NavImpl::flush() {
-  if (flushing) return;
-  flushing = true;
+void NavImpl::refresh() {
   double now = engine.time().realtimeSinceStartup();
   if (movingCount > 0)
     for (auto& [k, src] : colliders)
@@ -253,29 +260,78 @@ void NavImpl::flush() {
         markDirty(k, src);
       }
   checkObstacles(now);
-  if (anyDirty) {
-    anyDirty = false;
-    // In arrival order, like the bake itself.
-    auto ids = std::move(dirtyIds);
-    dirtyIds.clear();
-    std::sort(ids.begin(), ids.end());
-    for (uint64_t id : ids) {
-      auto it = colliders.find(id);
-      if (it == colliders.end() || !it->second.dirty) continue;
-      NavSource& src = it->second;
-      src.dirty = false;
-      auto* col = static_cast<Collider*>(src.owner.get());
-      if (!col) continue;
-      refreshSource(src, classify(*col), true);
-    }
+  if (!anyDirty) return;
+  anyDirty = false;
+  // In arrival order, like the bake itself.
+  auto ids = std::move(dirtyIds);
+  dirtyIds.clear();
+  std::sort(ids.begin(), ids.end());
+  for (uint64_t id : ids) {
+    auto it = colliders.find(id);
+    if (it == colliders.end() || !it->second.dirty) continue;
+    NavSource& src = it->second;
+    src.dirty = false;
+    auto* col = static_cast<Collider*>(src.owner.get());
+    if (!col) continue;
+    refreshSource(src, classify(*col), true);
   }
-  if (!dirtyTiles.empty()) {
-    std::vector<std::pair<int, int>> todo(dirtyTiles.begin(), dirtyTiles.end());
-    dirtyTiles.clear();
-    buildTiles(todo);
-    ++version;
+}
+
+void NavImpl::bake(size_t limit) {
+  if (dirtyTiles.empty() || limit == 0) return;
+  // The first tiles in grid order, so a batch spread over frames comes in the same way every run.
+  std::vector<std::pair<int, int>> todo;
+  auto it = dirtyTiles.begin();
+  for (; it != dirtyTiles.end() && todo.size() < limit; ++it) todo.push_back(*it);
+  dirtyTiles.erase(dirtyTiles.begin(), it);
+  buildTiles(todo);
+  ++version;
+  if (dirtyTiles.empty()) {
     replanAll();
+    return;
   }
+  // Part of a batch: only agents whose way ran over a rebuilt tile plan again; everyone gets the
+  // whole batch's new ways once it is in.
+  for (auto& sp : agents) {
+    NavAgentState& st = *sp;
+    const dtPolyRef* path = st.corridor.getPath();
+    bool stale = false;
+    for (int i = 0; i < st.corridor.getPathCount() && !stale; ++i) stale = !mesh->isValidPolyRef(path[i]);
+    if (!stale || !st.placed) continue;
+    const bool had = st.hasPath;
+    const Vec3 dest = st.dest;
+    if (place(st, st.pos) && had) plan(st, dest);
+  }
+}
+
+bool NavImpl::waitingNear(const Vec3& p) const {
+  if (dirtyTiles.empty() || !finite(p)) return false;
+  const int tx = static_cast<int>(std::floor(p.x / tileWidth)), tz = static_cast<int>(std::floor(p.z / tileWidth));
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dz = -1; dz <= 1; ++dz)
+      if (dirtyTiles.count({tx + dx, tz + dz})) return true;
+  return false;
+}
+
+size_t NavImpl::frameBudget() const { return static_cast<size_t>(s.tilesPerFrame); }
+
+void NavImpl::flush(size_t limit) {
+  if (flushing) return;
+  flushing = true;
+  refresh();
+  bake(limit);
+  flushing = false;
+}
+
+void NavImpl::flushFor(std::initializer_list<Vec3> points) {
+  if (flushing) return;
+  flushing = true;
+  refresh();
+  // A small change is baked at once, as before; a big batch (a section streamed in) waits for the
+  // frames' share unless the question is asked where its tiles are still pending.
+  bool wait = dirtyTiles.size() <= frameBudget();
+  for (const Vec3& p : points) wait = wait || waitingNear(p);
+  bake(wait ? SIZE_MAX : 0);
   flushing = false;
 }
 
@@ -314,8 +370,27 @@ NavImpl::TileData NavImpl::makeTile(int tx, int tz) const {
   TileData out;
   out.tx = tx;
   out.tz = tz;
+  // Floors that all ask for the same coarser cells get them, when those tile the tile exactly.
+  float cs = s.cellSize;
+  int tileCells = s.tileSize;
+  {
+    const float x0 = tx * tileWidth, x1 = x0 + tileWidth, z0 = tz * tileWidth, z1 = z0 + tileWidth;
+    float asked = -1;
+    for (auto& [k, src] : colliders) {
+      if (!src.baked || src.role != NavRole::Floor || src.bounds.max.x < x0 || src.bounds.min.x > x1 ||
+          src.bounds.max.z < z0 || src.bounds.min.z > z1)
+        continue;
+      if (asked < 0) asked = src.cellSize;
+      if (src.cellSize != asked) asked = 0;
+    }
+    const float cells = asked > 0 ? tileWidth / asked : 0;
+    if (cells >= 16 && std::fabs(cells - std::round(cells)) < 1e-3f) {
+      cs = asked;
+      tileCells = static_cast<int>(std::round(cells));
+    }
+  }
   rcConfig cfg{};
-  cfg.cs = s.cellSize;
+  cfg.cs = cs;
   cfg.ch = s.cellHeight;
   cfg.walkableSlopeAngle = s.agentMaxSlope;
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
@@ -326,7 +401,7 @@ NavImpl::TileData NavImpl::makeTile(int tx, int tz) const {
   cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
   cfg.mergeRegionArea = 400;
   cfg.maxVertsPerPoly = 6;
-  cfg.tileSize = s.tileSize;
+  cfg.tileSize = tileCells;
   cfg.borderSize = cfg.walkableRadius + 3;
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
@@ -567,14 +642,14 @@ void NavMesh::setSettings(const NavBuildSettings& s) {
 }
 
 bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) {
-  impl_->flush();
+  impl_->flushFor({from, to});
   return impl_->calculatePath(from, to, path);
 }
 
 bool NavMesh::samplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance) {
   hit = NavMeshHit{};
   if (!(maxDistance > 0) || !finite(point)) return false;
-  impl_->flush();
+  impl_->flushFor({point});
   float ext[3] = {maxDistance, maxDistance, maxDistance};
   Vec3 on;
   if (!impl_->nearest(point, on, ext)) return false;
@@ -591,11 +666,15 @@ int NavMesh::tileCount() const { return static_cast<int>(impl_->tiles.size()); }
 uint64_t NavMesh::version() const { return impl_->version; }
 
 void NavMesh::afterUpdate(Engine&, float dt) {
-  impl_->flush();
+  impl_->flush(impl_->frameBudget());
+  // An agent by a tile still waiting has it (and the rest of its batch) baked before it moves.
+  bool wait = false;
+  for (auto& st : impl_->agents) wait = wait || impl_->waitingNear(st->agent->transform()->position());
+  if (wait) impl_->flush();
   impl_->updateAgents(dt);
 }
 
-void NavMesh::sceneLoaded(Engine&, Scene&) { impl_->flush(); }
+void NavMesh::sceneLoaded(Engine&, Scene&) { impl_->flush(impl_->frameBudget()); }
 
 void NavMesh::shutdown(Engine&) {
   if (physics_) physics_->removeListener(this);

@@ -11,10 +11,15 @@
 // - walls: non-trigger colliders on a wall layer (13) or tagged "Wall", and carving obstacles;
 //   they cut the floor wherever they leave less than an agent's height of headroom, widened by
 //   the agent radius.
+// A collider whose object carries a NavMeshModifier with ignoreFromBuild set shapes nothing (a floor
+// that only catches taps and falling things, beyond where anyone walks).
 // Everything else (terminals, goals, props, triggers) leaves the floor whole, so agents walk up
 // to it and touch it; give a prop a carving NavMeshObstacle when it must block the way. A wall
 // that moves stops shaping the mesh until it has stood still for half a second.
-// Changes are baked at the next frame's agent update, or at once by the next query.
+// Changes are baked at the next frame's agent update, or at once by the next query. A big batch
+// (more than tilesPerFrame tiles: a section streamed in) is baked that many tiles a frame instead,
+// so the frame it arrives in does not stall; a query or an agent at one of its tiles still waiting,
+// and flush(), bake the rest at once.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,7 +40,8 @@ struct NavBuildSettings {
   float agentMaxSlope = 45;  // degrees
   float cellSize = 0.15f;
   float cellHeight = 0.1f;
-  int tileSize = 48;  // cells along a tile's side (smaller tiles rebake faster, bake slower)
+  int tileSize = 48;       // cells along a tile's side (smaller tiles rebake faster, bake slower)
+  int tilesPerFrame = 48;  // of a big batch, baked by each frame's agent update
   int floorLayer = 8;
   uint32_t wallLayers = 1u << 13;
   std::string wallTag = "Wall";
@@ -53,6 +59,15 @@ class NavMeshSettings : public Component {
  public:
   NavBuildSettings settings;
   void onEnable() override;
+};
+
+// How its object's colliders are baked; read when the collider is next looked at.
+class NavMeshModifier : public Component {
+ public:
+  bool ignoreFromBuild = false;  // shapes nothing
+  // A wide flat floor may ask for coarser cells (cheaper to bake): a tile whose floors all ask for
+  // the same size, one that divides the tile's width, is baked with it.
+  float cellSize = 0;
 };
 
 class NavMesh : public Service, public ColliderListener {

@@ -31,6 +31,11 @@ TOVIKA_COMPONENT_NAMED(tv::NavMeshObstacle, NavMeshObstacle) {
   r.field("timeToStationary", &tv::NavMeshObstacle::timeToStationary);
 }
 
+TOVIKA_COMPONENT_NAMED(tv::NavMeshModifier, NavMeshModifier) {
+  r.field("ignoreFromBuild", &tv::NavMeshModifier::ignoreFromBuild);
+  r.field("cellSize", &tv::NavMeshModifier::cellSize);
+}
+
 TOVIKA_COMPONENT_NAMED(tv::NavMeshSettings, NavMeshSettings) {
   auto num = [](float tv::NavBuildSettings::*m) {
     return [m](tv::NavMeshSettings& c, const tv::Json& j, tv::BindContext&) {

@@ -258,6 +258,53 @@ def ring_segments(radius, gap_deg, n=36):
     return segs
 
 
+# The floor's extent (x 1600..1740, z -151..-51); the walkable floor keeps the way in from the west
+# and the way out past the exit line x 1715 (a band round z -101, wider than the ring's gap and the
+# fence) and the ring's disc (its wall included), cut in strips across z.
+FLOOR_X, FLOOR_Z = (CX - 65, CX + 75), (CZ - 50, CZ + 50)
+BAND_X = (FLOOR_X[0], CX + 63)
+DISC_R = R + 1.0
+BAND = 10.0
+STRIPS = 10
+
+
+def floor_pieces():
+    """The floor as boxes that tile it: only the corridor, the ring's disc and the exit path are
+    baked into the navigation mesh; the rest still catches taps (they lead the avatar to the
+    nearest walkable spot) and whatever falls, but nobody walks there, and leaving it out of the
+    bake halves what the arena costs to stream in."""
+    rows = []  # (z0, z1, walkable x0, x1)
+    edges = [CZ - DISC_R + 2 * DISC_R * k / STRIPS for k in range(STRIPS + 1)]
+    rows.append((FLOOR_Z[0], edges[0], None))
+    for z0, z1 in zip(edges, edges[1:]):
+        near = 0.0 if z0 <= CZ <= z1 else min(abs(z0 - CZ), abs(z1 - CZ))
+        half = math.sqrt(max(DISC_R * DISC_R - near * near, 0.0))
+        x0, x1 = CX - half, CX + half
+        if z0 < CZ + BAND and z1 > CZ - BAND:  # the band runs through: split the strip where it does
+            for za, zb, band in ((z0, CZ - BAND, False), (CZ - BAND, CZ + BAND, True), (CZ + BAND, z1, False)):
+                za, zb = max(za, z0), min(zb, z1)
+                if zb > za:
+                    rows.append((za, zb, BAND_X if band else (x0, x1)))
+        else:
+            rows.append((z0, z1, (x0, x1)))
+    rows.append((edges[-1], FLOOR_Z[1], None))
+    pieces = []
+    for i, (z0, z1, walk) in enumerate(rows):
+        spans = [(FLOOR_X[0], FLOOR_X[1], False)] if walk is None else [
+            (FLOOR_X[0], walk[0], False), (walk[0], walk[1], True), (walk[1], FLOOR_X[1], False)]
+        for j, (x0, x1, baked) in enumerate(spans):
+            if x1 - x0 < 1e-3:
+                continue
+            comps = [comp("BoxCollider", size=[round(x1 - x0, 4), 0.2, round(z1 - z0, 4)])]
+            # The arena is flat and open: coarser cells (36 of 0.2 m to a tile's 7.2 m) bake it
+            # in about half the time, and keep agents their radius (0.4 m) off the walls.
+            comps.append(comp("NavMeshModifier", ignoreFromBuild=True) if not baked else
+                         comp("NavMeshModifier", cellSize=0.2))
+            pieces.append(obj("Piece%d_%d" % (i, j), comps, tag="Plane", layer=8,
+                              position=[round((x0 + x1) / 2 - (CX + 5), 4), 0, round((z0 + z1) / 2 - CZ, 4)]))
+    return pieces
+
+
 def arena():
     v, t = ring_wall_mesh(R, 24, 4, 1.2)
     fence_colliders = []
@@ -279,9 +326,8 @@ def arena():
                                               (CX + 25 * math.sin(a1), 0.04, CZ + 25 * math.cos(a1))],
                             "materials/boss_beam", 0.2, (1, 1, 1, 0.35), world=True))
     return [
-        obj("Floor", [comp("BoxCollider", size=[140, 0.2, 100])], tag="Plane", layer=8,
-            position=[CX + 5, -0.1, CZ], children=[
-                mesh("Tile", "Plane", "materials/boss_floor", pos=(0, 0.1, 0), scale=(14, 1, 10), shadows=False)]),
+        obj("Floor", [], position=[CX + 5, -0.1, CZ], children=floor_pieces() + [
+            mesh("Tile", "Plane", "materials/boss_floor", pos=(0, 0.1, 0), scale=(14, 1, 10), shadows=False)]),
         obj("CircleLines", [], position=[CX, 0.03, CZ], children=[
             line("Circle%d" % k, circle(r), "materials/boss_beam", 0.08, (1, 0.2, 0.2, 0.7), loop=True)
             for k, r in enumerate((12, 30, 38))]),

@@ -171,3 +171,77 @@ TEST(NavMeshBake, BadSettingsFallBackAndSayWhy) {
   NavMeshHit hit;
   EXPECT_FALSE(nav->samplePosition({0, 0, 0}, hit, -1));
 }
+
+// A section streamed in brings a hundred tiles and more: the frames bake them a share at a time,
+// in the same order every run, and whoever needs one of them gets the rest at once.
+TEST(NavMeshBake, ABigBatchIsBakedAShareAFrameAndAtOnceWhereItIsNeeded) {
+  auto level = [](Engine& e) { box(e, "Floor", {0, -0.5f, 0}, {100, 1, 100}, 8); };
+  Engine whole;
+  NavMesh* all = NavMesh::install(whole);
+  level(whole);
+  all->flush();
+  const int tiles = all->tileCount();
+  const int share = all->settings().tilesPerFrame;
+  ASSERT_GT(tiles, 3 * share);
+
+  Engine e;
+  NavMesh* nav = NavMesh::install(e);
+  level(e);
+  e.frame(kStep);
+  EXPECT_GT(nav->tileCount(), 0);
+  EXPECT_LE(nav->tileCount(), share);
+  // A question where the mesh is in already does not wait for the rest.
+  const int first = nav->tileCount();
+  NavMeshPath path;
+  ASSERT_TRUE(nav->calculatePath({-48, 0, -40}, {-48, 0, 40}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  EXPECT_EQ(nav->tileCount(), first);
+  for (int i = 0; i < tiles / share + 1; ++i) e.frame(kStep);
+  EXPECT_EQ(nav->tileCount(), tiles);
+  NavMeshPath a, b;
+  ASSERT_TRUE(nav->calculatePath({-40, 0, -40}, {40, 0, 30}, a));
+  ASSERT_TRUE(all->calculatePath({-40, 0, -40}, {40, 0, 30}, b));
+  EXPECT_EQ(a.corners, b.corners);
+
+  // A question or an agent where tiles are still pending has them all at once.
+  Engine q;
+  NavMesh* asked = NavMesh::install(q);
+  level(q);
+  q.frame(kStep);
+  ASSERT_TRUE(asked->calculatePath({-40, 0, -40}, {40, 0, 40}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  EXPECT_EQ(asked->tileCount(), tiles);
+  Engine g;
+  NavMesh* walked = NavMesh::install(g);
+  level(g);
+  agentAt(g, "Walker", {40, 0, 40});
+  g.frame(kStep);
+  EXPECT_EQ(walked->tileCount(), tiles);
+}
+
+// A floor may stay out of the bake (it still stops what falls and takes taps) or ask for coarser
+// cells, which it gets only where they tile a tile exactly.
+TEST(NavMeshBake, ModifiersLeaveFloorsOutOrBakeThemCoarser) {
+  Engine e;
+  NavMesh* nav = NavMesh::install(e);
+  GameObject* apron = box(e, "Apron", {30, -0.5f, 3.6f}, {14, 1, 6}, 8);
+  apron->addComponent<NavMeshModifier>()->ignoreFromBuild = true;
+  NavMeshHit hit;
+  EXPECT_FALSE(nav->samplePosition({30, 0, 3.6f}, hit, 1));
+  EXPECT_TRUE(e.service<Physics>()->raycast({30, 5, 3.6f}, {0, -1, 0}, 10, 1u << 8));
+
+  // How far the mesh keeps from a wall's face (x 5): the agent's radius rounded up to whole cells,
+  // counted from the cell the face falls in (x 4.95 with 0.15 m cells, 5 with 0.2).
+  struct Case {
+    float cellSize, gap;
+  } cases[] = {{0, 0.5f}, {0.2f, 0.4f}, {0.17f, 0.5f}};  // 0.17 does not divide 7.2: the mesh's cells
+  for (const Case& c : cases) {
+    Engine w;
+    NavMesh* n = NavMesh::install(w);
+    GameObject* floor = box(w, "Floor", {3.6f, -0.5f, 3.6f}, {7.2f, 1, 7.2f}, 8);
+    if (c.cellSize > 0) floor->addComponent<NavMeshModifier>()->cellSize = c.cellSize;
+    box(w, "Wall", {5.5f, 1, 3.6f}, {1, 2, 7.2f}, 13);
+    ASSERT_TRUE(n->samplePosition({5, 0, 3.6f}, hit, 2)) << c.cellSize;
+    EXPECT_NEAR(5 - hit.position.x, c.gap, 0.02f) << c.cellSize;
+  }
+}
