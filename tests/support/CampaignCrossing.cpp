@@ -288,7 +288,8 @@ std::string CampaignCrossing::settleState(int cp) {
   for (int n = 0; n <= 29; ++n) {
     const std::string name = "split_" + std::to_string(n);
     const bool near = std::abs(n - cp) < 2, in = scenes->isLoaded(name);
-    if (near && !in && scenes->inBuild(name)) s += ", " + name + " not in";
+    // The streaming never brings the robot-dance dream in: only a load at checkpoint 28 does.
+    if (near && !in && scenes->inBuild(name) && n != 29) s += ", " + name + " not in";
     if (!near && in && n != 29) s += ", " + name + " still in";  // the dream unloads itself
   }
   return s;
@@ -330,7 +331,8 @@ std::string CampaignCrossing::cross(int n) {
   for (int i = 0; i < 900 && !settledAt(n + 1); ++i) step();
   if (deaths != before) return name + ": the avatar died on the way";
   if (!settledAt(n + 1))
-    return name + ": checkpoint " + std::to_string(n + 1) + " was not saved or its sections never came in";
+    return name + ": checkpoint " + std::to_string(n + 1) + " was not saved or its sections never came in (" +
+           settleState(n + 1) + ")";
   return "";
 }
 
