@@ -285,7 +285,9 @@ bool SectionRun::solve(BlockStealth_parent_script& b) {
         g.cx += mx, g.cy += my;
         at[t].push_back(g);
       }
-    auto [px, py] = playerCell(b);
+    // Plain ints, not a structured binding: the lambdas below capture them.
+    const std::pair<int, int> cell = playerCell(b);
+    const int px = cell.first, py = cell.second;
     // The shortest safe way to a goal, as `blocked` judges a cell after t moves: its first move.
     // The last goal ends the board; any other must leave a way on, or the player stands on it
     // between two closing groups.
