@@ -4,6 +4,7 @@
 // also crossed one at a time from their checkpoints, which points at the one that broke.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <string>
 
@@ -22,6 +23,31 @@ TEST_P(HandLaidSection, ItsWalkScriptCrossesItOntoTheNextCheckpoint) {
   EXPECT_EQ(run.cross(n), "");
   EXPECT_EQ(run.deaths, 0);
 }
+
+// The straight walk for the next checkpoint, past the patrol, the turrets' beams or the drones
+// that guard the way, is caught, and the restart puts the avatar back on the section's checkpoint.
+class HandLaidGuarded : public ::testing::TestWithParam<int> {};
+
+TEST_P(HandLaidGuarded, TheNaiveWalkForTheNextCheckpointIsCaughtAndRestartsThere) {
+  const int n = GetParam();
+  CampaignCrossing run;
+  ASSERT_EQ(run.startAt(n), "");
+  tv::GameObject* cp = run.engine.find("CheckpointSys/Checkpoint_" + std::to_string(n));
+  tv::GameObject* next = run.engine.find("CheckpointSys/Checkpoint_" + std::to_string(n + 1));
+  ASSERT_TRUE(cp && next);
+  const tv::Vec3 checkpoint = cp->transform().position(), goal = next->transform().position();
+  EXPECT_FALSE(run.walk(goal.x, goal.z, 60 * 60)) << "the straight walk reached checkpoint " << n + 1;
+  for (int i = 0; i < 60 * 60 && !run.deaths; ++i) run.step();
+  ASSERT_GE(run.deaths, 1) << "the straight walk was never caught";
+  for (int i = 0; i < 600 && !run.findAvatar()->alive; ++i) run.step();
+  run.step(30);
+  EXPECT_TRUE(run.findAvatar()->alive);
+  EXPECT_LT(std::hypot(run.at().x - checkpoint.x, run.at().z - checkpoint.z), 1.0f) << "back on the checkpoint";
+}
+
+// The first zone (1) and the mirror room (4) are left out: their locked gates do not yet stop a
+// walker (their doors do not cut the navigation mesh, as the generated sections' doors do).
+INSTANTIATE_TEST_SUITE_P(Campaign, HandLaidGuarded, ::testing::Values(0, 2, 3, 5));
 
 INSTANTIATE_TEST_SUITE_P(Campaign, HandLaidSection, ::testing::Range(0, 6));
 
