@@ -24,25 +24,7 @@ namespace {
 using tv::test::SectionRun;
 constexpr const char* kSightings = "drone sightings";
 
-float num(const std::vector<std::string>& s, size_t i) { return std::stof(s.at(i)); }
-
-bool anyWithin(const std::vector<tv::Vec3>& at, float x, float z, float r) {
-  for (const tv::Vec3& p : at)
-    if (std::hypot(p.x - x, p.z - z) < r) return true;
-  return false;
-}
-
-std::vector<tv::Vec3> dronesAt(SectionRun& run) {
-  std::vector<tv::Vec3> out;
-  for (drone_enemy* d : run.engine.findObjectsOfType<drone_enemy>()) out.push_back(d->transform()->position());
-  return out;
-}
-
-std::vector<tv::Vec3> robotsAt(SectionRun& run) {
-  std::vector<tv::Vec3> out;
-  for (enemySc* r : run.engine.findObjectsOfType<enemySc>()) out.push_back(r->transform()->position());
-  return out;
-}
+const auto num = SectionRun::num;
 
 const SectionRun::AddWatch watchSightings([](SectionRun& run) {
   for (drone_enemy* d : run.engine.findObjectsOfType<drone_enemy>()) {
@@ -59,7 +41,7 @@ const SectionRun::AddVerb waitOutDrones("drones", [](SectionRun& run, const std:
   const float robots = s.size() > 4 ? num(s, 4) : 0;
   run.axes(0, 0);
   for (int i = 0; i < 7200 && !run.deaths; ++i) {
-    if (!anyWithin(dronesAt(run), x, z, r) && !anyWithin(robotsAt(run), x, z, robots)) return true;
+    if (!run.anyNear<drone_enemy>(x, z, r) && !run.anyNear<enemySc>(x, z, robots)) return true;
     run.step();
   }
   return false;

@@ -4,8 +4,7 @@
 //     goes when it has passed; the sweep is a slow sine, so where it will be is plain to see.
 //   disable X Z: walk to X Z beside a turret and stand there, the hack held as ever, until the
 //     nearest turret's beam is off (its hack takes about three seconds in reach)
-//   lured X Z R: stand still until a robot has come within R of the point: the spot where the
-//     terminal's call sent it and the decoy stands, so the way it left is free.
+// (`lured X Z R`, the wait for a guard drawn off to the decoy, is the runner's `near`.)
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,7 +13,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "opposition/enemySc.h"
 #include "opposition/turret_collision.h"
 #include "support/SectionRun.h"
 
@@ -108,20 +106,6 @@ const SectionRun::AddVerb dash("dash", [](SectionRun& r, const std::vector<std::
       for (const tv::Vec3& p : points)
         if (!r.walk(p.x, p.z)) return false;
       return r.deaths == 0;
-    }
-    r.step();
-    if (r.deaths) return false;
-  }
-  return false;
-});
-
-const SectionRun::AddVerb lured("lured", [](SectionRun& r, const std::vector<std::string>& s) {
-  const float x = std::stof(s.at(1)), z = std::stof(s.at(2)), reach = std::stof(s.at(3));
-  r.axes(0, 0);
-  for (int wait = 0; wait < 60 * 60; ++wait) {
-    for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
-      const tv::Vec3 p = robot->transform()->position();
-      if (std::hypot(p.x - x, p.z - z) < reach) return r.deaths == 0;
     }
     r.step();
     if (r.deaths) return false;

@@ -10,7 +10,6 @@
 //       the nearest wire group is out of its surge for at least SECONDS more (and no robot is
 //       within R of X, Z)
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Engine.h"
 #include "opposition/RotatingObstacle_script.h"
@@ -23,21 +22,8 @@ namespace {
 using tv::test::SectionRun;
 using Words = std::vector<std::string>;
 
-float num(const Words& s, size_t i) { return std::stof(s.at(i)); }
+const auto num = SectionRun::num;
 constexpr int kPatience = 60 * 90;  // no hazard here keeps a way shut for longer
-
-template <class T>
-T* nearest(SectionRun& r) {
-  T* best = nullptr;
-  float bestD = std::numeric_limits<float>::max();
-  const tv::Vec3 me = r.at();
-  for (T* t : r.engine.findObjectsOfType<T>()) {
-    const tv::Vec3 p = t->transform()->position();
-    const float d = std::hypot(p.x - me.x, p.z - me.z);
-    if (d < bestD) bestD = d, best = t;
-  }
-  return best;
-}
 
 // Stands still until `ready` holds; false on a death or when it never does.
 template <class F>
@@ -49,14 +35,6 @@ bool standUntil(SectionRun& r, F ready) {
     if (r.deaths) return false;
   }
   return false;
-}
-
-bool robotsAway(SectionRun& r, float x, float z, float radius) {
-  for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
-    const tv::Vec3 p = robot->transform()->position();
-    if (std::hypot(p.x - x, p.z - z) < radius) return false;
-  }
-  return true;
 }
 
 // Seconds of calm the wires have left: none during the surge, else until the next one begins.
@@ -72,7 +50,7 @@ float calmLeft(const WIres_parent& w) {
 const SectionRun::AddVerb cover("cover", [](SectionRun& r, const Words& s) {
   const float x = num(s, 1), z = num(s, 2), seconds = num(s, 3);
   const float margin = s.size() > 4 ? num(s, 4) : 0, east = s.size() > 5 ? num(s, 5) : x + 0.4f;
-  auto* block = nearest<RotatingObstacle_script>(r);
+  auto* block = r.nearest<RotatingObstacle_script>(r.at().x, r.at().z);
   if (!block || !block->transform()->parent()) return false;
   const tv::Transform& track = *block->transform()->parent();
   const float dt = r.engine.time().fixedDeltaTime();
@@ -100,10 +78,10 @@ const SectionRun::AddVerb cover("cover", [](SectionRun& r, const Words& s) {
 const SectionRun::AddVerb calm("calm", [](SectionRun& r, const Words& s) {
   const float need = num(s, 1);
   const bool robots = s.size() > 4;
-  auto* wires = nearest<WIres_parent>(r);
+  auto* wires = r.nearest<WIres_parent>(r.at().x, r.at().z);
   if (!wires) return false;
   return standUntil(
-      r, [&] { return calmLeft(*wires) >= need && (!robots || robotsAway(r, num(s, 2), num(s, 3), num(s, 4))); });
+      r, [&] { return calmLeft(*wires) >= need && (!robots || !r.anyNear<enemySc>(num(s, 2), num(s, 3), num(s, 4))); });
 });
 
 }  // namespace

@@ -22,19 +22,6 @@ namespace {
 constexpr float kDroneClear = 4.5f;  // a drone's swept disc (radius 2) plus room to get away
 constexpr float kRobotClear = 9.0f;  // a robot sees 7.5 ahead
 
-// The active T standing nearest the ground point; null when there is none.
-template <class T>
-T* nearest(SectionRun& r, float x, float z) {
-  T* found = nullptr;
-  float best = 1e9f;
-  for (T* t : r.engine.findObjectsOfType<T>()) {
-    const tv::Vec3 p = t->transform()->position();
-    const float d = std::hypot(p.x - x, p.z - z);
-    if (d < best) best = d, found = t;
-  }
-  return found;
-}
-
 // A push away from the floor the drones' cones sweep (a disc under each tilted cone, turning with
 // its drone), stronger the closer it is.
 tv::Vec3 awayFromDrones(SectionRun& r, tv::Vec3 p) {
@@ -73,26 +60,11 @@ tv::Vec3 awayFromRobots(SectionRun& r, tv::Vec3 p, const enemySc* skip = nullptr
   return push;
 }
 
-// near X Z R: stand still until a robot comes within R of the point (its turn at a patrol end),
-// so the next steps start at one moment of its round.
-const SectionRun::AddVerb kNear("near", [](SectionRun& r, const std::vector<std::string>& s) {
-  const float x = std::stof(s.at(1)), z = std::stof(s.at(2)), radius = std::stof(s.at(3));
-  r.axes(0, 0);
-  for (int i = 0; i < 60 * 60; ++i) {
-    for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
-      const tv::Vec3 p = robot->transform()->position();
-      if (std::hypot(p.x - x, p.z - z) < radius) return r.deaths == 0;
-    }
-    r.step();
-  }
-  return false;
-});
-
 // disarm X Z: stand by the turret nearest the point holding the hack button until its beam goes
 // out (it stays out for ten seconds).
 const SectionRun::AddVerb kDisarm("disarm", [](SectionRun& r, const std::vector<std::string>& s) {
   const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
-  turret_collision* turret = nearest<turret_collision>(r, x, z);
+  turret_collision* turret = r.nearest<turret_collision>(x, z);
   hackButton* button = r.engine.findObjectOfType<hackButton>();
   if (!turret || !button || !button->rect) return false;
   r.axes(0, 0);
@@ -174,7 +146,7 @@ bool hackRobot(
 
 // hackbot X Z: hacks the robot nearest the point from behind.
 const SectionRun::AddVerb kHackBot("hackbot", [](SectionRun& r, const std::vector<std::string>& s) {
-  return hackRobot(r, nearest<enemySc>(r, std::stof(s.at(1)), std::stof(s.at(2))));
+  return hackRobot(r, r.nearest<enemySc>(std::stof(s.at(1)), std::stof(s.at(2))));
 });
 
 // The robot that would reach the avatar before a held hack could stop it: one not hacked, close

@@ -31,7 +31,6 @@ namespace tv::test {
 
 namespace {
 std::string sourcesDir() { return std::string(TOVIKA_ASSET_DIR) + "/../tools/campaign/sections/"; }
-float num(const std::vector<std::string>& s, size_t i) { return std::stof(s.at(i)); }
 }  // namespace
 
 std::vector<std::vector<std::string>> readWalk(int section) {
@@ -95,6 +94,11 @@ std::map<std::string, SectionRun::Verb>& SectionRun::verbs() {
       {"hack", [](SectionRun& r, const std::vector<std::string>&) { return r.hack(); }},
       {"clear",
        [](SectionRun& r, const std::vector<std::string>& s) { return r.clear(num(s, 1), num(s, 2), num(s, 3)); }},
+      {"near",
+       [](SectionRun& r, const std::vector<std::string>& s) { return r.near(num(s, 1), num(s, 2), num(s, 3)); }},
+      // The same wait, named for a guard drawn off to the decoy.
+      {"lured",
+       [](SectionRun& r, const std::vector<std::string>& s) { return r.near(num(s, 1), num(s, 2), num(s, 3)); }},
       {"wait",
        [](SectionRun& r, const std::vector<std::string>& s) {
          r.axes(0, 0);
@@ -160,13 +164,18 @@ bool SectionRun::walk(float x, float z, int limit) {
 bool SectionRun::clear(float x, float z, float r, int limit) {
   axes(0, 0);
   for (int i = 0; i < limit; ++i) {
-    bool near = false;
-    for (enemySc* robot : engine.findObjectsOfType<enemySc>()) {
-      const tv::Vec3 p = robot->transform()->position();
-      near = near || std::hypot(p.x - x, p.z - z) < r;
-    }
-    if (!near) return true;
+    if (!anyNear<enemySc>(x, z, r)) return true;
     step();
+  }
+  return false;
+}
+
+bool SectionRun::near(float x, float z, float r, int limit) {
+  axes(0, 0);
+  for (int i = 0; i < limit; ++i) {
+    if (anyNear<enemySc>(x, z, r)) return deaths == 0;
+    step();
+    if (deaths) return false;
   }
   return false;
 }

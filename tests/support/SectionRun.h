@@ -5,6 +5,7 @@
 // beside the section's source (tools/campaign/sections/split_N.walk). Each line of a walk script
 // is a verb and its numbers; verbs are registered by name, so the hazards' own verbs (waiting
 // out a drone, a wire's clock, turning a mirror) live beside the tests that need them.
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -54,6 +55,30 @@ struct SectionRun : LevelWorld {
   int deaths = 0;
   bool wasAlive = true;
 
+  // Word i of a walk line as a number; throws on a missing or malformed one, so the step fails.
+  static float num(const std::vector<std::string>& words, size_t i) { return std::stof(words.at(i)); }
+  // Whether an object with a T stands within r of the ground point (x, z).
+  template <class T>
+  bool anyNear(float x, float z, float r) {
+    for (T* t : engine.findObjectsOfType<T>()) {
+      const tv::Vec3 p = t->transform()->position();
+      if (std::hypot(p.x - x, p.z - z) < r) return true;
+    }
+    return false;
+  }
+  // The active T standing nearest the ground point (x, z); null when there is none.
+  template <class T>
+  T* nearest(float x, float z) {
+    T* found = nullptr;
+    float best = 1e9f;
+    for (T* t : engine.findObjectsOfType<T>()) {
+      const tv::Vec3 p = t->transform()->position();
+      const float d = std::hypot(p.x - x, p.z - z);
+      if (d < best) best = d, found = t;
+    }
+    return found;
+  }
+
   // Loads the campaign at the section's checkpoint and lets it stream in.
   explicit SectionRun(int n);
   // Nothing loaded yet: the caller opens what it plays and sets `section` before each play().
@@ -71,6 +96,9 @@ struct SectionRun : LevelWorld {
   bool walk(float x, float z, int limit = 900);
   // Waits, standing, until no robot is within r of the point.
   bool clear(float x, float z, float r, int limit = 7200);
+  // Waits, standing, until a robot comes within r of the point (its turn at a patrol end, or the
+  // decoy it was called to), so the next steps start at one moment of its round.
+  bool near(float x, float z, float r, int limit = 3600);
   // Presses and releases a key, then waits past the board's input pace.
   void key(const std::string& name);
   // Holds the hack button until the grid opens, then wins it; false when it was not won.
