@@ -116,13 +116,7 @@ const SectionRun::AddVerb dash("dash", [](SectionRun& r, const std::vector<std::
 const SectionRun::AddVerb disable("disable", [](SectionRun& r, const std::vector<std::string>& s) {
   const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
   if (!r.walk(x, z)) return false;
-  turret_collision* nearest = nullptr;
-  float best = 1e9f;
-  for (turret_collision* t : r.engine.findObjectsOfType<turret_collision>()) {
-    const tv::Vec3 p = t->transform()->position();
-    const float d = std::hypot(p.x - x, p.z - z);
-    if (d < best) best = d, nearest = t;
-  }
+  turret_collision* nearest = r.nearest<turret_collision>(x, z);
   if (!nearest) return false;
   for (int wait = 0; wait < 8 * 60 && !nearest->hacked; ++wait) {
     r.step();
