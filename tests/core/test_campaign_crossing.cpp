@@ -51,7 +51,18 @@ INSTANTIATE_TEST_SUITE_P(Campaign, HandLaidGuarded, ::testing::Values(0, 2, 3, 5
 
 INSTANTIATE_TEST_SUITE_P(Campaign, HandLaidSection, ::testing::Range(0, 6));
 
+// Under the address sanitizer the whole run takes four to five minutes, at the edge of the suite's
+// time limit per test; its sections are crossed there one at a time by the tests above.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVIKA_CROSSING_UNDER_ASAN 1
+#endif
+#endif
+
 TEST(CampaignCrossing, ANewGameFromTheMenuCrossesEverySectionToTheBossArena) {
+#ifdef TOVIKA_CROSSING_UNDER_ASAN
+  GTEST_SKIP() << "the whole campaign outlasts the sanitizer run's time limit";
+#endif
   CampaignCrossing run;
   ASSERT_EQ(run.newGame(), "");
   int crossed = 0;
