@@ -6,6 +6,7 @@
 #include "core/AudioScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -94,6 +95,7 @@ void LevelEnd_continuous::FetchTerminals() {
 void LevelEnd_continuous::ReLock() {
   if (memoryLevel) return;
   gameObject()->layer = kLockedLayer;
+  setCarving(true);
   unlocked = openPassage;
   matChanged = false;
   setLights(lockedMat);
@@ -126,8 +128,15 @@ void LevelEnd_continuous::update() {
   if (unlocked && !seen) ringStep();
 }
 
+// A gate that is itself the barrier carves the walkers' mesh with an obstacle of its own while
+// it is shut: opened, the way through it is walkable.
+void LevelEnd_continuous::setCarving(bool on) {
+  if (auto* obstacle = gameObject()->getComponent<tv::NavMeshObstacle>()) obstacle->setEnabled(on);
+}
+
 void LevelEnd_continuous::open() {
   gameObject()->layer = kOpenLayer;
+  setCarving(false);
   setLights(unlockMat);
   startRoutine(turnCylinder());
   if (audioScript) audioScript->PlayFinishedRingSound();

@@ -64,6 +64,7 @@ class LevelEnd_continuous : public tv::Behaviour {
  private:
   void collectLocks(const std::vector<tv::GameObject*>& candidates);
   void open();
+  void setCarving(bool on);
   void ringStep();
   void setLights(const std::shared_ptr<tv::Material>& m);
   tv::Routine turnCylinder();

@@ -24,8 +24,9 @@ TEST_P(HandLaidSection, ItsWalkScriptCrossesItOntoTheNextCheckpoint) {
   EXPECT_EQ(run.deaths, 0);
 }
 
-// The straight walk for the next checkpoint, past the patrol, the turrets' beams or the drones
-// that guard the way, is caught, and the restart puts the avatar back on the section's checkpoint.
+// The straight walk for the next checkpoint, past the patrol, the turrets' or the mirror room's
+// beams or the drones that guard the way, or held at the first zone's shut exit until its patrol
+// comes round, is caught, and the restart puts the avatar back on the section's checkpoint.
 class HandLaidGuarded : public ::testing::TestWithParam<int> {};
 
 TEST_P(HandLaidGuarded, TheNaiveWalkForTheNextCheckpointIsCaughtAndRestartsThere) {
@@ -45,9 +46,7 @@ TEST_P(HandLaidGuarded, TheNaiveWalkForTheNextCheckpointIsCaughtAndRestartsThere
   EXPECT_LT(std::hypot(run.at().x - checkpoint.x, run.at().z - checkpoint.z), 1.0f) << "back on the checkpoint";
 }
 
-// The first zone (1) and the mirror room (4) are left out: their locked gates do not yet stop a
-// walker (their doors do not cut the navigation mesh, as the generated sections' doors do).
-INSTANTIATE_TEST_SUITE_P(Campaign, HandLaidGuarded, ::testing::Values(0, 2, 3, 5));
+INSTANTIATE_TEST_SUITE_P(Campaign, HandLaidGuarded, ::testing::Range(0, 6));
 
 INSTANTIATE_TEST_SUITE_P(Campaign, HandLaidSection, ::testing::Range(0, 6));
 

@@ -8,6 +8,7 @@
 #include "core/Scene_activateObj.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "hacking/SecurityTerminal.h"
 #include "opposition/enemySc.h"
@@ -83,6 +84,9 @@ TEST(CampaignFlow, WalkingOverCheckpointsStreamsTheSectionsAlong) {
   EXPECT_TRUE(c.loaded(2));
   EXPECT_TRUE(c.loaded(0));
 
+  // The first zone's exit stays shut until its terminal is hacked (its grid is another test's).
+  for (SecurityTerminal* t : c.engine.findObjectsOfType<SecurityTerminal>())
+    if (t->gameObject()->scene() && t->gameObject()->scene()->name == "split_1") t->unlocked = true;
   ASSERT_GT(c.walkTo({50, 0, 4}, 2), 0) << "the avatar reached checkpoint 2";
   Input_script* hub = c.engine.findWithTag("MainCamera")->getComponent<Input_script>();
   for (int i = 0; i < 20 && !hub->audioSources_updated; ++i) c.frame();

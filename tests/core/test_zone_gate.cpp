@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -168,6 +169,20 @@ TEST(ZoneGate, ReLockFromAnyStateAndThePassagesThatStayOpen) {
     w.frames(1);
     EXPECT_EQ(w.gate->unlocked, c.openAfterRelock) << c.what;
   }
+}
+
+// A gate that is itself the barrier (the mirror room's) carves the walkers' mesh only while shut.
+TEST(ZoneGate, ABarrierGateCarvesTheMeshOnlyWhileShut) {
+  GateWorld w(0);
+  auto* obstacle = w.gate->gameObject()->addComponent<tv::NavMeshObstacle>();
+  obstacle->carving = true;
+  w.frames(2);
+  EXPECT_TRUE(obstacle->enabled());
+  w.gate->unlocked = true;  // the beam reached its target
+  w.frames(1);
+  EXPECT_FALSE(obstacle->enabled());
+  w.gate->ReLock();
+  EXPECT_TRUE(obstacle->enabled());
 }
 
 TEST(ZoneGate, MemoryLevelGateDropsItsLightsAndNeverRelocks) {

@@ -88,8 +88,9 @@ TEST(ZoneScreenshot, GateOpensDoorSlidesPanelTypesFolderRises) {
   EXPECT_EQ(gate->gameObject()->layer, 21);
   EXPECT_FALSE(gate->seen);
   shot("zone_ring.png");
+  // The shut leaves cut the walkers' mesh up to the door: the avatar walks its last steps there.
   place(tv::Vec3(44, 0, 4));
-  level.frames(30);
+  for (int i = 0; i < 300 && exitDoor->door1_lerp < 1; ++i) level.frames(1);
   EXPECT_FLOAT_EQ(exitDoor->door1_lerp, 1);
   shot("zone_open.png");
 

@@ -154,14 +154,14 @@ TEST(HazardScreenshot, MirrorPuzzle) {
   ASSERT_TRUE(source && target && a && b);
   w.place(tv::Vec3(119, 0.3f, 4));
   w.frames(30);
+  // The first mirror stands turned already: the beam fences the hall; the second one's turn
+  // sends it on to the target.
   w.shot("hazards_mirrors_start.png");
-  a->RotateChild();
+  EXPECT_FALSE(target->laserReached);
+  b->RotateChild();
   w.frames(100);
   w.shot("hazards_mirrors_turning.png");
-  w.frames(120);
-  b->RotateChild();
-  w.frames(230);
-  w.frames(60);
+  w.frames(290);
   EXPECT_TRUE(target->laserReached);
   ASSERT_TRUE(target->level_end);
   EXPECT_TRUE(target->level_end->unlocked);

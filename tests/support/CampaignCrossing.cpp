@@ -277,6 +277,8 @@ std::string CampaignCrossing::cross(int n) {
   // Caught, the player starts the section again from its checkpoint, as the restart puts them
   // there: the patrols' rounds differ from the section's own test (the engine's random stream
   // has run through every section before), so a walk may meet a robot its own run never did.
+  // What a walk met (a drone's sighting, say) counts from the section's start, as in its own test.
+  tally.clear();
   std::string failed = play();
   for (int attempt = 1; !failed.empty() && attempt < kAttempts && deaths > 0; ++attempt) {
     CubeMover* avatar = findAvatar();
@@ -288,6 +290,7 @@ std::string CampaignCrossing::cross(int n) {
     if (std::hypot(at().x - c.x, at().z - c.z) > 1.0f) break;  // not back on the checkpoint
     ++retries;
     deaths = 0;  // the walk's verbs stop at a death: this try starts clean
+    tally.clear();
     failed = play();
   }
   if (!failed.empty()) return name + ": " + failed;

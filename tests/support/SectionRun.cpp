@@ -203,7 +203,8 @@ bool SectionRun::hack() {
 
 bool SectionRun::playBoard(BlockStealth_parent_script* board) {
   if (!board) {
-    ADD_FAILURE() << "no board";
+    // Caught while reaching for the terminal: the catch is the failure, reported by the caller.
+    if (!deaths) ADD_FAILURE() << "no board";
     return false;
   }
   step(90);  // the countdown and the overlay's opening

@@ -259,11 +259,13 @@ def split_3():
 
 
 def split_4():
-    # The beam leaves the source along +x; the first mirror sends it into the south wall until it
-    # is turned, the second then sends it on to the target, which opens the gate.
+    # The beam leaves the source along +x; the first mirror stands turned already and throws it
+    # north across the way, the second sends it west into the baffle. The beam fences the hall:
+    # turning the second mirror sends it on to the target, which opens the gate and makes the
+    # beam harmless (turning the first clears the way, but the gate stays shut).
     source = {"template": "laserSource", "position": [108, 0.7, 1], "overrides": [
         {"type": "LaserOrig", "fields": {"rayAngle": 90, "laser_out_script": {"ref": "Scene_4/Puzzle/LaserTarget"}}}]}
-    m1 = {"template": "mirrorStand", "name": "MirrorStandA", "position": [116, 0, 1]}
+    m1 = {"template": "mirrorStand135", "name": "MirrorStandA", "position": [116, 0, 1]}
     m2 = {"template": "mirrorStand", "name": "MirrorStandB", "position": [116, 0, 7]}
     for m in (m1, m2):
         m["overrides"] = [
@@ -274,7 +276,12 @@ def split_4():
                            {"path": "LockLine", "type": "LineRenderer",
                             "fields": {"positions": [[128, 0.9, 7], [131, 0.9, 7], [131, 0.9, 4], [133.4, 0.9, 4]]}}]
     gate = obj("ZoneGate", tag="Wall", layer=13, pos=[134, 0.75, 4], comps=[
-        comp("BoxCollider", size=[0.8, 1.5, 4]), comp("LevelEnd_continuous")], children=[
+        comp("BoxCollider", size=[0.8, 1.5, 4]),
+        # Opened, the barrier turns green: the way through it is free.
+        comp("LevelEnd_continuous", unlockMat="materials/hazard_lock_green",
+             greenMats=[{"ref": "Scene_4/ZoneGate/Door"}]),
+        # Shut, it cuts the walkers' mesh; the gate switches this off when it opens.
+        comp("NavMeshObstacle", carving=True, size=[0.8, 1.5, 4])], children=[
         mesh("Door", "Cube", "materials/hazard_gate", None, [0.8, 1.5, 4]),
         mesh("Lock", "Cylinder", "materials/hazard_metal", [-0.5, 0.15, 0], [0.5, 0.2, 0.5], [0, 0, 90])])
     section = obj("Scene_4", comps=[comp("Scene_activateObj", centerOffset=[120, 0, 4])], children=[
@@ -283,7 +290,10 @@ def split_4():
         floors(110, 3, 0),
         obj("Walls", children=[wall("WallSouth", [120, 0.75, -1.25], [30, 1.5, 0.5]),
                                wall("WallNorth", [120, 0.75, 9.25], [30, 1.5, 0.5]),
-                               wall("Baffle", [110.5, 0.75, 7], [1.0, 1.5, 3.5])]),
+                               wall("Baffle", [110.5, 0.75, 7], [1.0, 1.5, 3.5]),
+                               # The gate fills the middle of the east end; these close its sides.
+                               wall("GateSideSouth", [134, 0.75, 0.375], [0.8, 1.5, 3.25]),
+                               wall("GateSideNorth", [134, 0.75, 7.625], [0.8, 1.5, 3.25])]),
         section]}
 
 

@@ -100,7 +100,7 @@ def main():
     kids = [c for c in section.get("children", []) if c.get("name") not in (ZONE, PICKUPS)]
     # The exit gate comes first: the section takes the first gate below it as its level end.
     # (Its pick-ups stand in the base scene with the campaign's others: tools/campaign/kinds/pickups.py.)
-    section["children"] = [zone(SECTION)] + kids
+    section["children"] = [zone(SECTION, carve_exit=True)] + kids
     with open(SCENE, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
