@@ -90,7 +90,7 @@ void BM_CornerToCornerSearch(benchmark::State& state) {
     w->layer = 13;
     const float x = -100.0f + 20.0f * static_cast<float>(k) + 0.5f;
     w->transform().setPosition(tv::Vec3(x, 0.5f, k % 2 ? -5.0f : 5.0f));
-    w->addComponent<tv::BoxCollider>()->size = tv::Vec3(0.9f, 1, 190);
+    w->addComponent<tv::BoxCollider>()->setSize(tv::Vec3(0.9f, 1, 190));
   }
   tv::GameObject* g = e.createObject("A*");
   e.beginAwakeBatch();

@@ -75,7 +75,7 @@ void wires(RobotWorld& w) {
         tv::GameObject* node = w.make("Node", "Untagged", tv::Vec3(0, 0, 0.5f * static_cast<float>(n)), wire);
         node->transform().setLocalPosition(tv::Vec3(0.5f * static_cast<float>(n), 0, 0));
         auto* box = node->addComponent<tv::BoxCollider>();
-        box->size = tv::Vec3(0.5f, 1.2f, 0.6f);
+        box->setSize(tv::Vec3(0.5f, 1.2f, 0.6f));
         box->setEnabled(false);
         node->addComponent<WireChildren>();
       }

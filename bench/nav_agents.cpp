@@ -20,7 +20,7 @@ void buildLevel(tv::Engine& e) {
   tv::GameObject* floor = e.createObject("Floor");
   floor->layer = 8;
   floor->transform().setPosition({0, -0.5f, 0});
-  floor->addComponent<tv::BoxCollider>()->size = {60, 1, 60};
+  floor->addComponent<tv::BoxCollider>()->setSize({60, 1, 60});
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> u(-25, 25), yaw(0, 180);
   for (int i = 0; i < 40; ++i) {
@@ -28,7 +28,7 @@ void buildLevel(tv::Engine& e) {
     go->layer = 13;
     go->transform().setPosition({u(rng), 1, u(rng)});
     go->transform().setEulerAngles({0, yaw(rng), 0});
-    go->addComponent<tv::BoxCollider>()->size = {4, 2, 0.5f};
+    go->addComponent<tv::BoxCollider>()->setSize({4, 2, 0.5f});
   }
 }
 

@@ -33,13 +33,13 @@ void buildLevel(tv::Engine& e) {
   tv::GameObject* floor = e.createObject("Floor");
   floor->layer = 8;
   floor->transform().setPosition({0, -0.5f, 0});
-  floor->addComponent<tv::BoxCollider>()->size = {100, 1, 100};
+  floor->addComponent<tv::BoxCollider>()->setSize({100, 1, 100});
   for (const BoxSpec& w : walls()) {
     tv::GameObject* go = e.createObject("Wall");
     go->layer = 13;
     go->transform().setPosition(w.pos);
     go->transform().setEulerAngles({0, w.yaw, 0});
-    go->addComponent<tv::BoxCollider>()->size = w.size;
+    go->addComponent<tv::BoxCollider>()->setSize(w.size);
   }
 }
 
@@ -65,7 +65,7 @@ void BM_EngineRebakeOneWall(benchmark::State& state) {
     tv::GameObject* go = e.createObject("NewWall");
     go->layer = 13;
     go->transform().setPosition({10, 1, 10});
-    go->addComponent<tv::BoxCollider>()->size = {4, 2, 0.5f};
+    go->addComponent<tv::BoxCollider>()->setSize({4, 2, 0.5f});
     nav->flush();
     e.destroyImmediate(go);
     nav->flush();

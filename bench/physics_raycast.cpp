@@ -60,7 +60,7 @@ void BM_EngineRaycast10k(benchmark::State& state) {
     go->layer = b.layer;
     go->transform().setPosition(b.pos);
     go->transform().setEulerAngles({0, b.yaw, 0});
-    go->addComponent<tv::BoxCollider>()->size = b.size;
+    go->addComponent<tv::BoxCollider>()->setSize(b.size);
     if (b.layer == 10 || b.layer == 11) go->addComponent<tv::RigidBody>()->isKinematic = true;
   }
   physics->syncTransforms();

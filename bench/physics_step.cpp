@@ -41,12 +41,12 @@ struct EngineKinematic {
     tv::GameObject* floor = e.createObject("Floor");
     floor->layer = 8;
     floor->transform().setPosition({5, -0.5f, 5});
-    floor->addComponent<tv::BoxCollider>()->size = {40, 1, 40};
+    floor->addComponent<tv::BoxCollider>()->setSize({40, 1, 40});
     for (int i = 0; i < kSide * kSide; ++i) {
       tv::GameObject* go = e.createObject("Robot");
       go->layer = 10;
       go->transform().setPosition(spot(i, 0));
-      go->addComponent<tv::SphereCollider>()->radius = kRadius;
+      go->addComponent<tv::SphereCollider>()->setRadius(kRadius);
       auto* rb = go->addComponent<tv::RigidBody>();
       rb->isKinematic = true;
       if (hooks) go->addComponent<Counter>();
@@ -161,13 +161,13 @@ struct EngineLevel {
       go->layer = 13;
       go->transform().setPosition(b.pos);
       go->transform().setEulerAngles({0, b.yaw, 0});
-      go->addComponent<tv::BoxCollider>()->size = b.size;
+      go->addComponent<tv::BoxCollider>()->setSize(b.size);
     }
     for (int i = 0; i < 30; ++i) {
       tv::GameObject* go = e.createObject("Robot");
       go->layer = 10;
       go->transform().setPosition(robotSpot(i, 0));
-      go->addComponent<tv::SphereCollider>()->radius = kRadius;
+      go->addComponent<tv::SphereCollider>()->setRadius(kRadius);
       go->addComponent<tv::RigidBody>()->isKinematic = true;
       robots.push_back(go);
     }

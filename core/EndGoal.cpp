@@ -39,7 +39,7 @@ void EndGoal::Unlock() {
     for (tv::MeshRenderer* mr : gameObject()->getComponentsInChildren<tv::MeshRenderer>(true))
       mr->setSharedMaterial(unlockMat);
   if (fakeDoor) {
-    if (auto* box = getComponent<tv::BoxCollider>()) box->isTrigger = true;
+    if (auto* box = getComponent<tv::BoxCollider>()) box->setIsTrigger(true);
     for (tv::GameObject* go : tv::alive(fakeOutEnableObjects)) go->setActive(true);
   }
   stopAllRoutines();

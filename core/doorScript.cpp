@@ -141,11 +141,11 @@ void doorScript::update() {
   if (p) {
     const float px = p->transform().position().x;
     if (pos.x > px) {
-      if (boxCol) boxCol->isTrigger = true;
+      if (boxCol) boxCol->setIsTrigger(true);
       doorTimer = 0;
     } else if (pos.x < px) {
       doorTimer += dt;
-      if (doorTimer > 1.5f && boxCol) boxCol->isTrigger = false;
+      if (doorTimer > 1.5f && boxCol) boxCol->setIsTrigger(false);
     }
     if (std::fabs(px - pos.x) > 5) playerClose = false;
   }

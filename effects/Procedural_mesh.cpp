@@ -106,7 +106,7 @@ void Procedural_mesh::start() {
   gameObject()->layer = kWallLayer;
   auto* collider = getComponent<tv::MeshCollider>();
   if (!collider) collider = static_cast<tv::MeshCollider*>(gameObject()->addComponent("MeshCollider"));
-  collider->convex = false;
+  collider->setConvex(false);
   if (mesh) {
     const std::vector<uint32_t> tris = mesh->allTriangles();
     collider->setMesh(mesh->vertices(), std::vector<int>(tris.begin(), tris.end()));

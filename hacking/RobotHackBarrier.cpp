@@ -19,7 +19,7 @@ TOVIKA_COMPONENT(RobotHackBarrier) {
 }
 
 void RobotHackBarrier::start() {
-  if (boxCol) boxCol->isTrigger = false;
+  if (boxCol) boxCol->setIsTrigger(false);
   if (doorScript_comp) doorScript_comp->setEnabled(false);
   if (arrow_group_robotBarrier) arrow_group_robotBarrier->setActive(false);
 }
@@ -29,7 +29,7 @@ void RobotHackBarrier::update() {
   if (unlocked || !enemy_script || !enemy_script->hacked) return;
   unlocked = true;
   if (doorScript_comp) doorScript_comp->setEnabled(true);
-  if (boxCol) boxCol->isTrigger = true;
+  if (boxCol) boxCol->setIsTrigger(true);
   for (tv::MeshRenderer* mr : tv::alive(lockMRs))
     if (unlockMat) mr->setSharedMaterial(unlockMat);
   startRoutine(spinLock());

@@ -11,7 +11,7 @@ TOVIKA_COMPONENT(Wheely_boss_hand_collider) {}
 
 void Wheely_boss_hand_collider::start() {
   boxCol = getComponent<tv::BoxCollider>();
-  if (tv::BoxCollider* b = boxCol.get()) b->size = tv::Vec3(4, 4, 4);
+  if (tv::BoxCollider* b = boxCol.get()) b->setSize(tv::Vec3(4, 4, 4));
   boss_script = gameObject()->getComponentInParent<WheelyBoss_script>();
   gameObject()->tag = "Boss";
 }

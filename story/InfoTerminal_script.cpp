@@ -45,7 +45,7 @@ void InfoTerminal_script::start() {
 
   boxCol = getComponent<tv::BoxCollider>();
   if (!dream.empty()) {
-    if (boxCol) boxCol->size = tv::Vec3(7, 1, 1);
+    if (boxCol) boxCol->setSize(tv::Vec3(7, 1, 1));
     // A dream station shows its dotted marking three times, the two copies beside the first.
     const int n = transform()->childCount();
     if (n > 0) {
@@ -94,7 +94,7 @@ void InfoTerminal_script::onTriggerEnter(tv::Collider& other) {
   // Whatever opens next came from an info station, not a terminal hack.
   PrefKeys::DoorTerminal.set(e.prefs(), 0);
   if (getting_into_terminal) return;
-  if (boxCol) boxCol->size = tv::Vec3(1, 1, 1);
+  if (boxCol) boxCol->setSize(tv::Vec3(1, 1, 1));
   startRoutine(GettingIntoTerminal());
 }
 

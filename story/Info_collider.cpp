@@ -35,7 +35,7 @@ void Info_collider::start() {
   player_script = p ? p->getComponent<CubeMover>() : nullptr;
   textShowed = false;
   if (tv::BoxCollider* box = getComponent<tv::BoxCollider>()) {
-    box->isTrigger = true;
+    box->setIsTrigger(true);
     box->setEnabled(true);
   }
 }

@@ -9,7 +9,7 @@ TOVIKA_COMPONENT(closed_gate_script) {}
 void closed_gate_script::start() {
   for (int i = 0; i < transform()->childCount(); ++i) {
     tv::BoxCollider* box = transform()->child(i)->gameObject()->addComponent<tv::BoxCollider>();
-    box->center = tv::Vec3(0);
-    box->size = tv::Vec3(1);
+    box->setCenter(tv::Vec3(0));
+    box->setSize(tv::Vec3(1));
   }
 }

@@ -26,7 +26,7 @@ void smoke_and_glitch::onTriggerEnter(tv::Collider& other) {
   if (Input_script* input = e.findObjectOfType<Input_script>()) input->StartGlitch_Coroutine(glitchTimer);
   startRoutine(Move());
   if (graveyard) {
-    if (auto* box = getComponent<tv::BoxCollider>()) box->isTrigger = false;
+    if (auto* box = getComponent<tv::BoxCollider>()) box->setIsTrigger(false);
     StartGraveyardEvent();
   }
 }

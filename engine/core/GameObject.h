@@ -13,6 +13,27 @@ class Component;
 class Engine;
 struct Scene;
 
+// An object's layer: reads as an int; a write that changes it tells the object's transform
+// watchers, so the physics server looks at that object's colliders again.
+class ObjectLayer {
+ public:
+  explicit ObjectLayer(Transform& t) : transform_(t) {}
+  ObjectLayer(const ObjectLayer&) = delete;
+  ObjectLayer& operator=(const ObjectLayer& o) { return *this = o.value_; }
+  ObjectLayer& operator=(int v) {
+    if (v != value_) {
+      value_ = v;
+      transform_.notifyWatchers();
+    }
+    return *this;
+  }
+  operator int() const { return value_; }
+
+ private:
+  Transform& transform_;
+  int value_ = 0;
+};
+
 class GameObject : public Object {
  public:
   GameObject(Engine& engine, std::string name);
@@ -20,7 +41,7 @@ class GameObject : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  ObjectLayer layer{transform_};
   // Never moves again: the renderer may draw it together with others of the same look.
   bool isStatic = false;
 

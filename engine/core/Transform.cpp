@@ -18,9 +18,25 @@ uint64_t gStamps = 0;  // one counter for every transform, so stamps never repea
 
 void Transform::markDirty() {
   stamp_ = ++gStamps;
-  if (dirty_) return;  // its children are dirty already
+  if (dirty_) return;  // its children are dirty already, and its watchers were told
   dirty_ = true;
+  notifyWatchers();
   for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::addWatcher(TransformWatcher* w) {
+  if (!w) return;
+  w->nextWatcher_ = watchers_;
+  watchers_ = w;
+}
+
+void Transform::removeWatcher(TransformWatcher* w) {
+  for (TransformWatcher** p = &watchers_; *p; p = &(*p)->nextWatcher_)
+    if (*p == w) {
+      *p = w->nextWatcher_;
+      w->nextWatcher_ = nullptr;
+      return;
+    }
 }
 
 void Transform::recompute() const {

@@ -9,6 +9,23 @@ namespace tv {
 
 class GameObject;
 
+// Hears when a transform's world pose may have changed (its own move or a parent's) and when its
+// object's layer changed. A server that mirrors objects elsewhere (physics) hangs one on each
+// transform it mirrors and so revisits only the ones that spoke. A transform that is already
+// dirty does not speak again: its watchers heard it when it turned dirty, and are expected to read
+// the world pose (which cleans it) before they stop listening for that change.
+class TransformWatcher {
+ public:
+  virtual void transformChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;
+};
+
 // Position, rotation and scale in a hierarchy. World values are derived from the parents and
 // cached: a change marks the transform and everything below it dirty, and the next read
 // recomputes only what is dirty, parents first.
@@ -50,6 +67,14 @@ class Transform {
   // Changes whenever this transform's world pose may have changed (its own or a parent's), so a
   // server that mirrors world poses can skip the transforms whose stamp it has seen.
   uint64_t changeStamp() const { return stamp_; }
+
+  // Watchers are not owned; one leaves before it is destroyed.
+  void addWatcher(TransformWatcher* w);
+  void removeWatcher(TransformWatcher* w);
+  // Tells the watchers without moving anything (the object's layer changed).
+  void notifyWatchers() {
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformChanged();
+  }
 
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
@@ -117,6 +142,7 @@ class Transform {
   mutable Mat4 world_{1.0f};
   mutable Mat4 inverse_{1.0f};
   uint64_t stamp_ = 0;
+  TransformWatcher* watchers_ = nullptr;
 };
 
 }  // namespace tv

@@ -127,7 +127,7 @@ void NavImpl::markDirty(uint64_t id, NavSource& src) {
 }
 
 NavRole NavImpl::classify(const Collider& c) const {
-  if (!c.isActiveAndEnabled() || c.isTrigger) return NavRole::None;
+  if (!c.isActiveAndEnabled() || c.isTrigger()) return NavRole::None;
   // Anything that moves (bodies, agents) or carves by itself stays out.
   if (c.attachedRigidbody()) return NavRole::None;
   const GameObject* go = c.gameObject();

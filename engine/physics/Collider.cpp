@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
 namespace tv {
@@ -131,29 +132,33 @@ void Collider::onDisable() {
   if (auto* p = engine().service<Physics>()) p->removeCollider(this);
 }
 
+void Collider::fieldChanged() {
+  if (entry_) entry_->transformChanged();
+}
+
 ShapeParams BoxCollider::shapeParams() const {
   ShapeParams p;
   p.shape = ColliderShape::Box;
-  p.center = center;
-  p.size = size;
+  p.center = center_;
+  p.size = size_;
   return p;
 }
 
 ShapeParams SphereCollider::shapeParams() const {
   ShapeParams p;
   p.shape = ColliderShape::Sphere;
-  p.center = center;
-  p.radius = radius;
+  p.center = center_;
+  p.radius = radius_;
   return p;
 }
 
 ShapeParams CapsuleCollider::shapeParams() const {
   ShapeParams p;
   p.shape = ColliderShape::Capsule;
-  p.center = center;
-  p.radius = radius;
-  p.height = height;
-  p.direction = direction;
+  p.center = center_;
+  p.radius = radius_;
+  p.height = height_;
+  p.direction = direction_;
   return p;
 }
 
@@ -161,13 +166,14 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> indices)
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   ++version_;
+  fieldChanged();
 }
 
 ShapeParams MeshCollider::shapeParams() const {
   ShapeParams p;
   p.shape = ColliderShape::Mesh;
   p.meshVersion = version_;
-  p.convex = convex;
+  p.convex = convex_;
   return p;
 }
 

@@ -79,10 +79,13 @@ void PhysicsImpl::clearAll() {
     if (e->inQuery) qWorld.removeCollisionObject(&e->query);
     e->inQuery = false;
     removeSimRep(*e);
+    e->col->transform()->removeWatcher(e.get());
     e->col->entry_ = nullptr;
   }
   bodies.clear();
   entries.clear();
+  dirty.clear();
+  freshEntries.clear();
   contacts.clear();
 }
 
@@ -90,7 +93,7 @@ int PhysicsImpl::layerOf(const GameObject& go, bool& warned) const {
   if (go.layer >= 0 && go.layer < 32) return go.layer;
   if (!warned) {
     engine.log().warnf("physics: object \"{}\" is on layer {}, outside 0..31; it collides as layer 0", go.name,
-                       go.layer);
+                       int(go.layer));
     warned = true;
   }
   return 0;
@@ -108,22 +111,25 @@ void PhysicsImpl::add(Collider* c) {
   if (c->entry_) return;
   auto up = std::make_unique<PhysicsEntry>();
   PhysicsEntry& e = *up;
+  e.impl = this;
   e.col = c;
   e.id = nextId++;
   e.index = entries.size();
   c->entry_ = &e;
   entries.push_back(std::move(up));
   freshEntries.push_back(&e);
+  queue(e);
   e.query.setUserPointer(&e);
   e.query.setUserIndex(1);
   e.query.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
   GameObject* go = c->gameObject();
   e.layer = layerOf(*go, e.warned);
-  e.trigger = c->isTrigger;
+  e.trigger = c->isTrigger();
   e.parentSeen = go->transform().parent();
   PhysicsBodyEntry* b = findBody(*c);
   if (b) attach(e, b);
   buildShape(e, c->shapeParams(), go->transform().lossyScale());
+  go->transform().addWatcher(&e);
   notifyAdded(*c);
 }
 
@@ -141,6 +147,8 @@ void PhysicsImpl::remove(Collider* c) {
     if (b->dynamic) rebuildBody(*b);
   }
   if (e->fresh) std::erase(freshEntries, e);
+  unqueue(*e);
+  c->transform()->removeWatcher(e);
   c->entry_ = nullptr;
   size_t i = e->index;
   std::swap(entries[i], entries.back());

@@ -21,9 +21,15 @@ class Engine;
 
 struct PhysicsBodyEntry;
 
-struct PhysicsEntry {
-  // What the step's sync compares for every collider comes first, in one cache line.
+// One registered collider. It watches its object's transform and is told of the collider's own
+// field changes, so a move, a new layer, size or trigger flag puts it on the server's dirty list.
+struct PhysicsEntry final : TransformWatcher {
+  void transformChanged() override;
+
+  PhysicsImpl* impl = nullptr;
   Collider* col = nullptr;
+  bool queued = false;   // on PhysicsImpl::dirty
+  size_t dirtySlot = 0;  // its place there
   // The object's transform stamp at the last sync: while it stands, neither the object nor any
   // parent has moved.
   uint64_t stamp = 0;
@@ -142,6 +148,9 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
   std::vector<PhysicsEntry*> freshEntries;
+  // The colliders that spoke since the step's last sync (moved, changed, added); a removed one
+  // leaves a null.
+  std::vector<PhysicsEntry*> dirty;
   std::vector<PhysicsEntry*> syncScratch;  // the colliders a partial sync visits
   uint32_t nextId = 1;
   uint32_t ignore[32] = {};  // bit b of row a: layers a and b do not meet
@@ -166,8 +175,20 @@ struct PhysicsImpl {
   void clearAll();
 
   // Sync.
+  void queue(PhysicsEntry& e) {
+    if (e.queued) return;
+    e.queued = true;
+    e.dirtySlot = dirty.size();
+    dirty.push_back(&e);
+  }
+  void unqueue(PhysicsEntry& e) {
+    if (!e.queued) return;
+    dirty[e.dirtySlot] = nullptr;
+    e.queued = false;
+  }
   void ensureSynced();
-  // All colliders at steps and on request; between steps, those bodies move and new ones.
+  // The dirty colliders at steps and on request (`all`); between steps, those bodies move and new
+  // ones.
   void sync(bool step, float dt, bool all);
   void syncEntry(PhysicsEntry& e);
   bool poseEntry(PhysicsEntry& e, const Mat4* world = nullptr);  // true when the pose changed
@@ -207,6 +228,8 @@ struct PhysicsImpl {
   void notifyRemoved(Collider& c);
   void notifyChanged(Collider& c);
 };
+
+inline void PhysicsEntry::transformChanged() { impl->queue(*this); }
 
 inline btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 tv3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }

@@ -4,28 +4,28 @@
 #include "engine/scene/Registry.h"
 
 TOVIKA_COMPONENT_NAMED(tv::BoxCollider, BoxCollider) {
-  r.field("isTrigger", static_cast<bool tv::BoxCollider::*>(&tv::Collider::isTrigger));
-  r.field("center", &tv::BoxCollider::center);
-  r.field("size", &tv::BoxCollider::size);
+  r.field("isTrigger", &tv::BoxCollider::isTrigger, &tv::BoxCollider::setIsTrigger);
+  r.field("center", &tv::BoxCollider::center, &tv::BoxCollider::setCenter);
+  r.field("size", &tv::BoxCollider::size, &tv::BoxCollider::setSize);
 }
 
 TOVIKA_COMPONENT_NAMED(tv::SphereCollider, SphereCollider) {
-  r.field("isTrigger", static_cast<bool tv::SphereCollider::*>(&tv::Collider::isTrigger));
-  r.field("center", &tv::SphereCollider::center);
-  r.field("radius", &tv::SphereCollider::radius);
+  r.field("isTrigger", &tv::SphereCollider::isTrigger, &tv::SphereCollider::setIsTrigger);
+  r.field("center", &tv::SphereCollider::center, &tv::SphereCollider::setCenter);
+  r.field("radius", &tv::SphereCollider::radius, &tv::SphereCollider::setRadius);
 }
 
 TOVIKA_COMPONENT_NAMED(tv::CapsuleCollider, CapsuleCollider) {
-  r.field("isTrigger", static_cast<bool tv::CapsuleCollider::*>(&tv::Collider::isTrigger));
-  r.field("center", &tv::CapsuleCollider::center);
-  r.field("radius", &tv::CapsuleCollider::radius);
-  r.field("height", &tv::CapsuleCollider::height);
-  r.field("direction", &tv::CapsuleCollider::direction);
+  r.field("isTrigger", &tv::CapsuleCollider::isTrigger, &tv::CapsuleCollider::setIsTrigger);
+  r.field("center", &tv::CapsuleCollider::center, &tv::CapsuleCollider::setCenter);
+  r.field("radius", &tv::CapsuleCollider::radius, &tv::CapsuleCollider::setRadius);
+  r.field("height", &tv::CapsuleCollider::height, &tv::CapsuleCollider::setHeight);
+  r.field("direction", &tv::CapsuleCollider::direction, &tv::CapsuleCollider::setDirection);
 }
 
 TOVIKA_COMPONENT_NAMED(tv::MeshCollider, MeshCollider) {
-  r.field("isTrigger", static_cast<bool tv::MeshCollider::*>(&tv::Collider::isTrigger));
-  r.field("convex", &tv::MeshCollider::convex);
+  r.field("isTrigger", &tv::MeshCollider::isTrigger, &tv::MeshCollider::setIsTrigger);
+  r.field("convex", &tv::MeshCollider::convex, &tv::MeshCollider::setConvex);
   // "vertices": [[x, y, z], ...], "triangles": [i, j, k, ...]
   r.custom("vertices", [](tv::MeshCollider& m, const tv::Json& j, tv::BindContext& ctx) {
     std::vector<tv::Vec3> v;

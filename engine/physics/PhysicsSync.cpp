@@ -95,19 +95,19 @@ bool sameShape(const Collider& c, const ShapeParams& p) {
   switch (p.shape) {
     case ColliderShape::Box: {
       const auto& b = static_cast<const BoxCollider&>(c);
-      return b.center == p.center && b.size == p.size;
+      return b.center() == p.center && b.size() == p.size;
     }
     case ColliderShape::Sphere: {
       const auto& s = static_cast<const SphereCollider&>(c);
-      return s.center == p.center && s.radius == p.radius;
+      return s.center() == p.center && s.radius() == p.radius;
     }
     case ColliderShape::Capsule: {
       const auto& k = static_cast<const CapsuleCollider&>(c);
-      return k.center == p.center && k.radius == p.radius && k.height == p.height && k.direction == p.direction;
+      return k.center() == p.center && k.radius() == p.radius && k.height() == p.height && k.direction() == p.direction;
     }
     case ColliderShape::Mesh: {
       const auto& m = static_cast<const MeshCollider&>(c);
-      return m.meshVersion() == p.meshVersion && m.convex == p.convex;
+      return m.meshVersion() == p.meshVersion && m.convex() == p.convex;
     }
   }
   return false;
@@ -119,7 +119,7 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
   GameObject* go = c->gameObject();
   Transform& t = go->transform();
   // Most colliders stand still from one step to the next: told apart without building anything.
-  if (e.posed && t.changeStamp() == e.stamp && go->layer == e.layer && c->isTrigger == e.trigger &&
+  if (e.posed && t.changeStamp() == e.stamp && go->layer == e.layer && c->isTrigger() == e.trigger &&
       sameShape(*c, e.params))
     return;
   ShapeParams p = c->shapeParams();
@@ -143,8 +143,8 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
     buildShape(e, p, scale);
     changed = true;
   }
-  if (c->isTrigger != e.trigger) {
-    e.trigger = c->isTrigger;
+  if (c->isTrigger() != e.trigger) {
+    e.trigger = c->isTrigger();
     updateSimRep(e);
     if (e.body && e.body->dynamic) {
       teardownBody(*e.body);
@@ -257,24 +257,23 @@ void PhysicsImpl::sync(bool step, float dt, bool all) {
     }
   }
   if (all) {
-    // Every collider is looked at, most of them standing still: what the check reads of the ones
-    // a few places ahead is fetched meanwhile (entry, collider, object), so it waits on memory less.
-    const size_t n = entries.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (i + 8 < n) __builtin_prefetch(entries[i + 8].get());
-      if (i + 4 < n) {
-        const Collider* ahead = entries[i + 4]->col;
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-      }
-      if (i + 2 < n) {
-        const GameObject* go = entries[i + 2]->col->gameObject();
-        __builtin_prefetch(&go->layer);
-        // The transform's change stamp is its last member.
-        __builtin_prefetch(reinterpret_cast<const char*>(&go->transform()) + sizeof(Transform) - sizeof(uint64_t));
-      }
-      syncEntry(*entries[i]);
+    // Only the colliders that spoke since the last such sync. They go in registration order, as a
+    // walk over every collider would meet them (the query and simulation worlds get their changes
+    // in that order). A sync that makes another collider speak puts it at the end, still walked.
+    std::sort(dirty.begin(), dirty.end(), [](const PhysicsEntry* a, const PhysicsEntry* b) {
+      if (!a || !b) return a && !b;  // the nulls of removed ones last
+      return a->index < b->index;
+    });
+    for (size_t i = 0; i < dirty.size(); ++i)
+      if (dirty[i]) dirty[i]->dirtySlot = i;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+      PhysicsEntry* e = dirty[i];
+      if (!e) continue;
+      e->queued = false;
+      dirty[i] = nullptr;
+      syncEntry(*e);
     }
+    dirty.clear();
     for (PhysicsEntry* e : freshEntries) e->fresh = false;
     freshEntries.clear();
   } else {

@@ -296,6 +296,28 @@ class TypeRegistrar {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  // A plain value behind a getter and a setter (the setter tells whoever mirrors it); either may
+  // be a base class's. The setter gets whatever the reader left, as a member would keep it.
+  template <class Get, class Set>
+  TypeRegistrar& field(const char* name, Get get, Set set) {
+    using F = std::decay_t<std::invoke_result_t<Get, const T&>>;
+    static_assert(!IsRef<F>::value, "references are bound to members");
+    FieldInfo f;
+    f.name = name;
+    f.read = [get, set](Component& c, const Json& j, BindContext& ctx) {
+      T& self = static_cast<T&>(c);
+      F v = std::invoke(get, std::as_const(self));
+      bool ok = FieldCodec<F>::read(j, v, ctx);
+      std::invoke(set, self, v);
+      return ok;
+    };
+    f.copy = [get, set](Component& dst, const Component& src) {
+      std::invoke(set, static_cast<T&>(dst), std::invoke(get, static_cast<const T&>(src)));
+    };
+    f.remap = [](Component&, const CloneContext&) {};
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
   // A member that a copy of the object must carry but that scenes set through a custom reader
   // (or not at all): copied by Engine::clone, never read from a description. Plain values and
   // shared resources only; references into the copied tree belong in field().

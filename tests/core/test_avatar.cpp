@@ -250,7 +250,7 @@ TEST(Avatar, ALockedGoalStopsTheAvatarAndAnOpenOneEndsTheLevel) {
   ui->addComponent<UI_script>();
   w.avatar->UICanvas_script = ui->getComponent<UI_script>();
   tv::GameObject* goal = w.make("Goal", "End", tv::Vec3(5, 0.5f, 0));
-  goal->addComponent<tv::BoxCollider>()->size = tv::Vec3(1, 1, 1);
+  goal->addComponent<tv::BoxCollider>()->setSize(tv::Vec3(1, 1, 1));
   auto* end = goal->addComponent<EndGoal>();
   tv::GameObject* off = w.make("OffscreenEnd", "OffscreenEnd", tv::Vec3(-10, 0, -10));
   w.avatar->offscreenEndCubeObj = off;

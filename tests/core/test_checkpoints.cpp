@@ -32,7 +32,7 @@ struct CheckpointWorld : tv::test::AvatarWorld {
     for (int i = 0; i < kCount; ++i) {
       tv::GameObject* c = engine->createObject("Checkpoint_" + std::to_string(i), &sys->transform());
       c->transform().setPosition(tv::Vec3(10.0f * i, 0.3f, 0));
-      c->addComponent<tv::BoxCollider>()->isTrigger = true;
+      c->addComponent<tv::BoxCollider>()->setIsTrigger(true);
       cps.push_back(c->addComponent<Checkpoint_script>());
     }
     loader = sys->addComponent<Checkpoint_Loader_system>();

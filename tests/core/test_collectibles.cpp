@@ -156,7 +156,7 @@ TEST(Pickups, APlusCoinGivesItsPointAtTheStartOfItsAnimation) {
   tv::GameObject* parent = e.createObject("PlusCoins");
   parent->addComponent<PlusCoinParent>();
   tv::GameObject* coin = e.createObject("Coin", &parent->transform());
-  coin->addComponent<tv::BoxCollider>()->isTrigger = true;
+  coin->addComponent<tv::BoxCollider>()->setIsTrigger(true);
   tv::GameObject* mesh = e.createObject("Mesh", &coin->transform());
   e.createObject("Spacer", &coin->transform());
   tv::GameObject* sprite = e.createObject("Sprite", &coin->transform());

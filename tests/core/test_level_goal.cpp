@@ -55,7 +55,7 @@ TEST(LevelGoal, OpenInItsSceneItShowsTheOpenLookAndTurnsAtOnce) {
   EXPECT_EQ(g.mesh->sharedMaterialPtr(), g.open);
   g.frames(110);
   EXPECT_NEAR(g.pipe->transform().localEulerAngles().z, 178.2f, 0.01f);
-  EXPECT_FALSE(g.box->isTrigger) << "a real goal stays solid: the avatar touches it to win";
+  EXPECT_FALSE(g.box->isTrigger()) << "a real goal stays solid: the avatar touches it to win";
 }
 
 TEST(LevelGoal, AFakeDoorOpensIntoTheLevelAndShowsWhatItHid) {
@@ -64,7 +64,7 @@ TEST(LevelGoal, AFakeDoorOpensIntoTheLevelAndShowsWhatItHid) {
   EXPECT_FALSE(g.hidden->activeSelf());
   g.goal->Unlock();
   EXPECT_TRUE(g.goal->unlocked);
-  EXPECT_TRUE(g.box->isTrigger) << "the avatar walks through instead of winning";
+  EXPECT_TRUE(g.box->isTrigger()) << "the avatar walks through instead of winning";
   EXPECT_TRUE(g.hidden->activeSelf());
   g.frames(50);
   g.goal->Unlock();  // a second call turns the lock again from 0

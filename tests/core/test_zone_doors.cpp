@@ -64,7 +64,7 @@ struct ZoneWorld : tv::test::AvatarWorld {
   doorScript* door(const std::string& name, tv::GameObject* parent, float x) {
     tv::GameObject* d = e().createObject(name, &parent->transform());
     d->transform().setPosition(tv::Vec3(x, 0, 0));
-    d->addComponent<tv::BoxCollider>()->isTrigger = true;
+    d->addComponent<tv::BoxCollider>()->setIsTrigger(true);
     for (const char* c : {"Frame", "Leaf1", "Leaf2"}) e().createObject(c, &d->transform());
     return d->addComponent<doorScript>();
   }
@@ -157,9 +157,9 @@ TEST(ZoneDoors, LeavesOpenForThePlayerAtAnOpenGateAndTurnSolidBehindIt) {
 
   w.at(11);
   w.frames(84);
-  EXPECT_TRUE(w.exit->boxCol->isTrigger) << "still a trigger at 1.4 s past";
+  EXPECT_TRUE(w.exit->boxCol->isTrigger()) << "still a trigger at 1.4 s past";
   w.frames(12);
-  EXPECT_FALSE(w.exit->boxCol->isTrigger) << "solid at 1.6 s past";
+  EXPECT_FALSE(w.exit->boxCol->isTrigger()) << "solid at 1.6 s past";
   w.at(16.5f);
   w.frames(1);
   EXPECT_FALSE(w.exit->playerClose) << "more than 5 along x";
@@ -167,7 +167,7 @@ TEST(ZoneDoors, LeavesOpenForThePlayerAtAnOpenGateAndTurnSolidBehindIt) {
   EXPECT_FLOAT_EQ(w.exit->door1_lerp, 0);
   w.at(9);
   w.frames(1);
-  EXPECT_TRUE(w.exit->boxCol->isTrigger) << "a trigger again on the near side";
+  EXPECT_TRUE(w.exit->boxCol->isTrigger()) << "a trigger again on the near side";
 }
 
 TEST(ZoneDoors, TheClockRunsInRealSecondsAndStopsWhilePaused) {

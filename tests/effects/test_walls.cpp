@@ -185,7 +185,7 @@ TEST(Procedural_mesh, TheWallIsSolidOnLayer13AndItsColliderHasTheMovedHoles) {
   EXPECT_EQ(r.wall->layer, 13);
   auto* col = r.wall->getComponent<tv::MeshCollider>();
   ASSERT_TRUE(col);
-  EXPECT_FALSE(col->convex);
+  EXPECT_FALSE(col->convex());
   const uint32_t walls = tv::Physics::layerMask({13});
   tv::RaycastHit hit;
   auto through = [&](float x) { return !physics->raycast(Vec3(x, 1, -5), Vec3(0, 0, 1), 10, walls, hit); };

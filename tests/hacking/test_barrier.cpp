@@ -46,12 +46,12 @@ struct Barrier {
   bool open() const {
     bool mats = true;
     for (tv::MeshRenderer* m : locks) mats = mats && m->sharedMaterialPtr() == openMat;
-    return script->unlocked && door->enabled() && col->isTrigger && mats && arrows->activeSelf();
+    return script->unlocked && door->enabled() && col->isTrigger() && mats && arrows->activeSelf();
   }
   bool shut() const {
     bool mats = true;
     for (tv::MeshRenderer* m : locks) mats = mats && m->sharedMaterialPtr() == lockedMat;
-    return !script->unlocked && !door->enabled() && !col->isTrigger && mats && !arrows->activeSelf();
+    return !script->unlocked && !door->enabled() && !col->isTrigger() && mats && !arrows->activeSelf();
   }
 };
 
@@ -61,8 +61,8 @@ Barrier barrier(AvatarWorld& w, enemySc* robot) {
   Barrier b;
   tv::GameObject* go = w.make("RobotBarrier", "Untagged", tv::Vec3(0, 0, 6));
   b.col = go->addComponent<tv::BoxCollider>();
-  b.col->size = tv::Vec3(4, 2, 0.5f);
-  b.col->isTrigger = true;
+  b.col->setSize(tv::Vec3(4, 2, 0.5f));
+  b.col->setIsTrigger(true);
   b.door = go->addComponent<doorScript>();
   b.pipe = w.make("LockCylinder");
   b.pipe->transform().setParent(&go->transform(), false);

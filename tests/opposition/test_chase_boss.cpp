@@ -38,7 +38,7 @@ struct ChaseWorld {
     hand = w.make("Hand", "Untagged", tv::Vec3(0), b)->addComponent<Boss_HandMovements>();
     b->setActive(false);
     tv::GameObject* t = w.make("Trigger", "BossTrigger", tv::Vec3(40, 0, 0));
-    t->addComponent<tv::BoxCollider>()->isTrigger = true;
+    t->addComponent<tv::BoxCollider>()->setIsTrigger(true);
     trigger = t->addComponent<BossChase_Trigger>();
     trigger->boss = b;
   }

@@ -66,7 +66,7 @@ Watcher watcher(AvatarWorld& w, tv::Vec3 at) {
 // A body that the tests push into the decoy: tagged like a robot, or not.
 tv::GameObject* bumper(AvatarWorld& w, const std::string& tag, tv::Vec3 at) {
   tv::GameObject* go = w.make("Bumper" + tag, tag, at);
-  go->addComponent<tv::SphereCollider>()->radius = 0.4f;
+  go->addComponent<tv::SphereCollider>()->setRadius(0.4f);
   auto* body = go->addComponent<tv::RigidBody>();
   body->isKinematic = true;
   body->useGravity = false;

@@ -43,7 +43,7 @@ struct PathWorld {
     tv::GameObject* w = e->createObject("Wall");
     w->layer = 13;
     w->transform().setPosition(centre);
-    w->addComponent<tv::BoxCollider>()->size = size;
+    w->addComponent<tv::BoxCollider>()->setSize(size);
   }
   // A grid of 1-unit cells; obstacles must be placed before.
   void make(tv::Vec2 size, float radius = 0.5f, tv::Vec3 at = tv::Vec3(0)) {

@@ -97,7 +97,7 @@ TEST(SightRays, TheDecoyInFrontCountsAsADecoySighting) {
   SightWorld w;
   tv::GameObject* decoy = w.make("Decoy", "dummyPlayer", tv::Vec3(0, 0.5f, 3));
   decoy->layer = 10;
-  decoy->addComponent<tv::BoxCollider>()->size = tv::Vec3(0.6f, 1, 0.6f);
+  decoy->addComponent<tv::BoxCollider>()->setSize(tv::Vec3(0.6f, 1, 0.6f));
   w.build();
   w.avatarAt(6, 0);
   w.frames(2);

@@ -205,7 +205,7 @@ TEST(WheelyBoss, LaserKillsOnlyRedAndUnshieldedAndWhileRetracting) {
     if (c.wall) {
       tv::GameObject* wall = b.w.make("Wall", "Wall", tv::Vec3(0, 1, 10));
       wall->layer = 13;
-      wall->addComponent<tv::BoxCollider>()->size = tv::Vec3(6, 4, 0.5f);
+      wall->addComponent<tv::BoxCollider>()->setSize(tv::Vec3(6, 4, 0.5f));
       b.w.frames(1);
       b.laser->laserDistance = c.length - 100 * kDt;
     }
@@ -217,7 +217,7 @@ TEST(WheelyBoss, LaserKillsOnlyRedAndUnshieldedAndWhileRetracting) {
 TEST(WheelyBoss, FistBoxesOnlyWhilePunchingAndTheArmPunches) {
   BossWorld b(true);
   auto* box = b.fist->getComponent<tv::BoxCollider>();
-  EXPECT_TRUE(tv::math::approxEqual(box->size, tv::Vec3(4, 4, 4)));
+  EXPECT_TRUE(tv::math::approxEqual(box->size(), tv::Vec3(4, 4, 4)));
   EXPECT_EQ(b.fist->gameObject()->tag, "Boss");
   EXPECT_FALSE(box->enabled()) << "idle: no fist box";
   const float rest = b.arm->origSpinSpeed;

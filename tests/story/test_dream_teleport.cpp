@@ -206,12 +206,12 @@ TEST(DreamTeleport, SmokeMovesTheAvatarWithinTheDreamUntilTheCountdownStarts) {
   // line), then switches itself off after the move.
   tv::GameObject* grave = w.make("GraveSmoke", "Untagged", w.at() + tv::Vec3(0, 0, 3));
   auto* box = grave->addComponent<tv::BoxCollider>();
-  box->isTrigger = true;
+  box->setIsTrigger(true);
   auto* g = grave->addComponent<smoke_and_glitch>();
   g->graveyard = true;
   w.frames(1);
   g->onTriggerEnter(*w.player->getComponent<tv::CapsuleCollider>());
-  EXPECT_FALSE(box->isTrigger);
+  EXPECT_FALSE(box->isTrigger());
   EXPECT_TRUE(w.e().log().contains("no graveyard event to start"));
   w.seconds(2.1f);
   EXPECT_FALSE(g->enabled());

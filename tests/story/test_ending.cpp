@@ -280,7 +280,7 @@ TEST(EndingArea, LightGrowsWithNearnessAndTheWalkInFadesOnce) {
   bloom->setEnabled(false);
   tv::GameObject* area = w.engine.createObject("Area");
   area->setActive(false);
-  area->addComponent<tv::BoxCollider>()->isTrigger = true;
+  area->addComponent<tv::BoxCollider>()->setIsTrigger(true);
   auto* fade = area->addComponent<Ending_Fade>();
   fade->bloom_comp = bloom;
   fade->whiteImg = w.engine.createObject("White")->addComponent<tv::Image>();

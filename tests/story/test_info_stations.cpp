@@ -32,7 +32,7 @@ struct StationWorld : AvatarWorld {
       engine->createObject("Top", &s->transform());
       engine->createObject("DottedArea", &s->transform());
       auto* box = s->addComponent<tv::BoxCollider>();
-      box->isTrigger = true;
+      box->setIsTrigger(true);
       s->addComponent<tv::LineRenderer>();
       stations.push_back(s->addComponent<InfoTerminal_script>());
     }
@@ -68,7 +68,7 @@ TEST(InfoStations, TheStationNumberIsItsPlaceAndPicksItsDream) {
     const bool dream = std::string(c.opens) != "InfoTerminal";
     EXPECT_EQ(w.glitch->enabled(), dream) << "station " << c.number;
     auto* box = w.stations[c.number]->getComponent<tv::BoxCollider>();
-    EXPECT_EQ(box->size, tv::Vec3(1, 1, 1)) << "the trigger shrinks at the first entry";
+    EXPECT_EQ(box->size(), tv::Vec3(1, 1, 1)) << "the trigger shrinks at the first entry";
     EXPECT_EQ(w.stations[c.number]->transform()->childCount(), dream ? 4 : 2) << "station " << c.number;
   }
 }
@@ -76,7 +76,7 @@ TEST(InfoStations, TheStationNumberIsItsPlaceAndPicksItsDream) {
 TEST(InfoStations, ADreamStationLoadsItsDreamOnceAndHoldsItsBusyState) {
   StationWorld w(26);
   InfoTerminal_script* s = w.stations[5];
-  EXPECT_EQ(s->getComponent<tv::BoxCollider>()->size, tv::Vec3(7, 1, 1));
+  EXPECT_EQ(s->getComponent<tv::BoxCollider>()->size(), tv::Vec3(7, 1, 1));
   EXPECT_EQ(s->transform()->child(2)->localPosition(), tv::Vec3(-1.6f, 0.1f, -1.09f));
   w.enter(5);
   w.seconds(0.25f);

@@ -67,7 +67,7 @@ struct DanceWorld : AvatarWorld {
     tv::Scene* dream = engine->scenes().createScene("split_29");
     root = engine->createObject("RobotDance", dream);
     root->setActive(false);
-    root->addComponent<tv::CapsuleCollider>()->isTrigger = true;
+    root->addComponent<tv::CapsuleCollider>()->setIsTrigger(true);
     ctl = root->addComponent<RobotDance_parent_script>();
     tv::GameObject* song = engine->createObject("DanceMusic", &root->transform());
     ctl->robotDance_asource = song->addComponent<tv::AudioSource>();

@@ -44,7 +44,7 @@ struct RailWorld : AvatarWorld {
     s.cellSize = 0.5f;
     nav->setSettings(s);
     tv::GameObject* road = floor(tv::Vec3(0, 0, -140), 10);
-    road->getComponent<tv::BoxCollider>()->size = tv::Vec3(10, 0.2f, 300);
+    road->getComponent<tv::BoxCollider>()->setSize(tv::Vec3(10, 0.2f, 300));
     tv::GameObject* g = make("Girl", "Player", tv::Vec3(0, 0, -24));
     agent = g->addComponent<tv::NavMeshAgent>();
     agent->setEnabled(false);
@@ -96,7 +96,7 @@ TEST(GirlWalk, ALabelFiresOnZAloneTypesAtOneLetterAThirtiethHoldsAndLeavesAtFive
   tv::GameObject* girl = w.make("Girl", "Player", tv::Vec3(0, 0, 0));
   tv::GameObject* label = w.make("Label", "Untagged", tv::Vec3(40, 0, -20));
   auto* box = label->addComponent<tv::BoxCollider>();
-  box->isTrigger = true;
+  box->setIsTrigger(true);
   auto* info = label->addComponent<HK_info_col>();
   info->col_text = "SHE WALKED";
   info->TextOffsetPos = tv::Vec3(0, 0.15f, 0);

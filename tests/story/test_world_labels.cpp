@@ -167,7 +167,7 @@ TEST(DevicePickup, FliesToTheAvatarInAHundredAndOneStepsThenGoes) {
   auto* body = player->addComponent<tv::BoxCollider>();
   tv::GameObject* dev = w.make("Device");
   dev->transform().setLocalScale(tv::Vec3(10));
-  dev->addComponent<tv::BoxCollider>()->isTrigger = true;
+  dev->addComponent<tv::BoxCollider>()->setIsTrigger(true);
   tv::GameObject* phone = w.e().createObject("Phone", &dev->transform());
   auto* label = w.make("Label")->addComponent<tv::Text>();
   auto* device = dev->addComponent<Multipurpose_device_script>();

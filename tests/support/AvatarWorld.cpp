@@ -39,9 +39,9 @@ void AvatarWorld::build(tv::Vec3 playerPos, const std::string& camName) {
     agent->radius = 0.3f;
     agent->height = 1;
     auto* capsule = player->addComponent<tv::CapsuleCollider>();
-    capsule->center = tv::Vec3(0, 0.5f, 0);
-    capsule->radius = 0.3f;
-    capsule->height = 1;
+    capsule->setCenter(tv::Vec3(0, 0.5f, 0));
+    capsule->setRadius(0.3f);
+    capsule->setHeight(1);
     player->addComponent<tv::RigidBody>()->constraints = tv::RigidbodyConstraints::FreezeRotation;
   }
   avatar = player->addComponent<CubeMover>();
@@ -58,7 +58,7 @@ tv::GameObject* AvatarWorld::floor(tv::Vec3 centre, float size, const std::strin
   tv::Physics::install(*engine);
   tv::GameObject* f = make("Floor", tag, centre - tv::Vec3(0, 0.1f, 0));
   f->layer = 8;
-  f->addComponent<tv::BoxCollider>()->size = tv::Vec3(size, 0.2f, size);
+  f->addComponent<tv::BoxCollider>()->setSize(tv::Vec3(size, 0.2f, size));
   return f;
 }
 

@@ -31,7 +31,7 @@ RobotWorld::RobotWorld(const RobotWorldOptions& options) {
   engine->beginAwakeBatch();
   tv::GameObject* f = make("Floor", "Plane", tv::Vec3(0, -0.1f, 0));
   f->layer = 8;
-  f->addComponent<tv::BoxCollider>()->size = tv::Vec3(options.floorSize, 0.2f, options.floorSize);
+  f->addComponent<tv::BoxCollider>()->setSize(tv::Vec3(options.floorSize, 0.2f, options.floorSize));
   tv::GameObject* section = options.section.empty() ? nullptr : make(options.section);
   group = make("Enemies", "Untagged", tv::Vec3(0), section);
 }
@@ -47,7 +47,7 @@ tv::GameObject* RobotWorld::make(const std::string& name, const std::string& tag
 tv::GameObject* RobotWorld::wall(tv::Vec3 centre, tv::Vec3 size, int layer) {
   tv::GameObject* w = make("Wall", "Wall", centre);
   w->layer = layer;
-  w->addComponent<tv::BoxCollider>()->size = size;
+  w->addComponent<tv::BoxCollider>()->setSize(size);
   return w;
 }
 
@@ -76,9 +76,9 @@ void RobotWorld::build(const RobotLevelOptions& options) {
   player->layer = 11;
   player->addComponent<PlayerSkills>();
   auto* capsule = player->addComponent<tv::CapsuleCollider>();
-  capsule->center = tv::Vec3(0, 0.5f, 0);
-  capsule->radius = 0.3f;
-  capsule->height = 1;
+  capsule->setCenter(tv::Vec3(0, 0.5f, 0));
+  capsule->setRadius(0.3f);
+  capsule->setHeight(1);
   // Moved by the tests, not by physics.
   auto* body = player->addComponent<tv::RigidBody>();
   body->isKinematic = true;

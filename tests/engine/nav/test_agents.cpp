@@ -239,9 +239,9 @@ struct Chase {
     avatar = avatarAgent->gameObject();
     avatar->layer = 11;
     auto* cap = avatar->addComponent<CapsuleCollider>();
-    cap->radius = 0.3f;
-    cap->height = 1;
-    cap->center = {0, 0.5f, 0};
+    cap->setRadius(0.3f);
+    cap->setHeight(1);
+    cap->setCenter({0, 0.5f, 0});
     avatarBody = avatar->addComponent<RigidBody>();
     avatarLog = avatar->addComponent<ContactLog>();
     avatarAgent->avoidancePriority = 10;
@@ -249,8 +249,8 @@ struct Chase {
     robot = robotAgent->gameObject();
     robot->layer = 10;
     auto* sphere = robot->addComponent<SphereCollider>();
-    sphere->radius = 0.45f;
-    sphere->center = {0, 0.5f, 0};
+    sphere->setRadius(0.45f);
+    sphere->setCenter({0, 0.5f, 0});
     robotBody = robot->addComponent<RigidBody>();
     robotBody->drag = 100;
     robotLog = robot->addComponent<ContactLog>();

@@ -44,8 +44,8 @@ inline tv::GameObject* box(tv::Engine& e, const std::string& name, const tv::Vec
   go->layer = layer;
   go->transform().setPosition(pos);
   auto* c = go->addComponent<tv::BoxCollider>();
-  c->size = size;
-  c->isTrigger = trigger;
+  c->setSize(size);
+  c->setIsTrigger(trigger);
   return go;
 }
 

@@ -21,14 +21,14 @@ Pair makePair(Engine& e) {
   kinematic(p.robot);
   p.robotLog = p.robot->addComponent<ContactLog>();
   p.sphere = e.createObject("Body", &p.robot->transform());
-  p.sphere->addComponent<SphereCollider>()->radius = 0.5f;
+  p.sphere->addComponent<SphereCollider>()->setRadius(0.5f);
   p.sphereLog = p.sphere->addComponent<ContactLog>();
   p.avatar = e.createObject("Avatar");
   p.avatar->layer = 11;
   p.avatar->transform().setPosition({0, 0.5f, 0});
   auto* cap = p.avatar->addComponent<CapsuleCollider>();
-  cap->radius = 0.3f;
-  cap->height = 1;
+  cap->setRadius(0.3f);
+  cap->setHeight(1);
   kinematic(p.avatar);
   p.avatarLog = p.avatar->addComponent<ContactLog>();
   return p;
@@ -147,14 +147,14 @@ TEST(PhysicsContacts, SizeTriggerFlagAndLayerMatrixChangeAtRunTime) {
   GameObject* door = box(e, "Door", {1.5f, 0.5f, 0}, {1, 1, 1}, 12);
   step(e);
   EXPECT_TRUE(p.avatarLog->seen.empty());
-  door->getComponent<BoxCollider>()->size = {2.6f, 1, 1};  // now reaches the avatar
+  door->getComponent<BoxCollider>()->setSize({2.6f, 1, 1});  // now reaches the avatar
   step(e);
   EXPECT_EQ(p.avatarLog->seen.back(), "collision:enter:Door");
-  door->getComponent<BoxCollider>()->isTrigger = true;
+  door->getComponent<BoxCollider>()->setIsTrigger(true);
   step(e);
   EXPECT_EQ(p.avatarLog->seen.back(), "trigger:enter:Door");
   EXPECT_FALSE(p.avatarLog->has("collision:exit:Door"));
-  door->getComponent<BoxCollider>()->isTrigger = false;
+  door->getComponent<BoxCollider>()->setIsTrigger(false);
   step(e);
   EXPECT_EQ(p.avatarLog->seen.back(), "collision:enter:Door");
 
@@ -190,9 +190,9 @@ TEST(PhysicsBodies, AFallingBodyRestsOnTheFloorAndAThrowLiftsItOff) {
   GameObject* avatar = e.createObject("Avatar");
   avatar->transform().setPosition({0, 1.5f, 0});
   auto* cap = avatar->addComponent<CapsuleCollider>();
-  cap->radius = 0.3f;
-  cap->height = 1;
-  cap->center = {0, 0.5f, 0};
+  cap->setRadius(0.3f);
+  cap->setHeight(1);
+  cap->setCenter({0, 0.5f, 0});
   auto* rb = avatar->addComponent<RigidBody>();
   auto* log = avatar->addComponent<ContactLog>();
   step(e, 90);

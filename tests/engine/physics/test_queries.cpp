@@ -1,6 +1,8 @@
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
+#include "engine/scene/Registry.h"
 
 using namespace tv;
 using namespace phystest;
@@ -18,8 +20,8 @@ TEST(PhysicsQueries, SightMaskSeesTheAvatarAndStopsAtWalls) {
   avatar->layer = 11;
   avatar->transform().setPosition({0, 0.5f, 7.4f + 0.3f});
   auto* cap = avatar->addComponent<CapsuleCollider>();
-  cap->radius = 0.3f;
-  cap->height = 1;
+  cap->setRadius(0.3f);
+  cap->setHeight(1);
   avatar->addComponent<RigidBody>()->isKinematic = true;
   GameObject* wall = box(e, "Wall", {3, 1, 3}, {1, 2, 1}, 13);
   box(e, "Prop", {-3, 1, 3}, {1, 2, 1}, 0);  // not on the mask: sight passes it
@@ -66,10 +68,10 @@ TEST(PhysicsQueries, RaysFromInsideAColliderPassItAndHitTheNext) {
   box(e, "Box", {0, 0, 0}, {2, 2, 2});
   GameObject* s = e.createObject("Sphere");
   s->transform().setPosition({0, 0, 10});
-  s->addComponent<SphereCollider>()->radius = 1;
+  s->addComponent<SphereCollider>()->setRadius(1);
   GameObject* c = e.createObject("Capsule");
   c->transform().setPosition({0, 0, 20});
-  c->addComponent<CapsuleCollider>()->direction = 2;  // lying along z
+  c->addComponent<CapsuleCollider>()->setDirection(2);  // lying along z
   GameObject* m = e.createObject("Mesh");
   m->transform().setPosition({0, 0, 30});
   auto* mesh = m->addComponent<MeshCollider>();
@@ -174,13 +176,89 @@ TEST(PhysicsQueries, MovesShowAtTheNextStepOrOnSync) {
   RaycastHit hit;
   ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::kAllLayers, hit));
   b->transform().setPosition({0, 0, 8});
-  b->getComponent<BoxCollider>()->size = {1, 1, 3};
+  b->getComponent<BoxCollider>()->setSize({1, 1, 3});
   physics->syncTransforms();
   ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::kAllLayers, hit));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
   b->transform().setPosition({0, 0, 20});
   step(e);
   EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::kAllLayers, hit));
+}
+
+// The step's sync visits only the colliders that spoke; every way a standing collider can change
+// must make it speak. A wall three objects deep, on layer 8, 4.5 ahead of a ray along +z.
+TEST(PhysicsQueries, EveryChangeToAStandingColliderShowsAtTheNextStep) {
+  struct World {
+    GameObject *holder, *mid, *wall;
+    BoxCollider* box;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Engine&, World&)> change;
+    float distance;  // of the hit after the change; < 0: no hit
+  };
+  const Case cases[] = {
+      {"the root moved", [](Engine&, World& w) { w.holder->transform().setPosition({0, 0, 2}); }, 6.5f},
+      {"the wall moved, then the root (the wall was dirty already)",
+       [](Engine&, World& w) {
+         w.wall->transform().setLocalPosition({0, 0, 6});
+         w.holder->transform().setPosition({0, 0, 1});
+       },
+       6.5f},
+      {"the middle moved, was read, moved again",
+       [](Engine&, World& w) {
+         w.mid->transform().setLocalPosition({0, 0, 1});
+         (void)w.mid->transform().localToWorld();
+         w.mid->transform().setLocalPosition({0, 0, 2});
+       },
+       6.5f},
+      {"reparented under an object further on",
+       [](Engine& e, World& w) {
+         GameObject* other = e.createObject("Other");
+         other->transform().setPosition({0, 0, 3});
+         w.wall->transform().setParent(&other->transform(), false);
+       },
+       7.5f},
+      {"its layer changed", [](Engine&, World& w) { w.wall->layer = 9; }, -1},
+      {"it became a trigger", [](Engine&, World& w) { w.box->setIsTrigger(true); }, -1},
+      {"its centre moved", [](Engine&, World& w) { w.box->setCenter({0, 0, -1}); }, 3.5f},
+      {"a scene field resized it",
+       [](Engine&, World& w) {
+         BindContext ctx;
+         const TypeInfo* info = ComponentRegistry::global().find("BoxCollider");
+         ASSERT_NE(info, nullptr);
+         EXPECT_TRUE(info->field("size")->read(*w.box, Json::array({1, 1, 3}), ctx));
+       },
+       3.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    Physics* physics = Physics::install(e);
+    World w;
+    w.holder = e.createObject("Holder");
+    w.mid = e.createObject("Mid", &w.holder->transform());
+    w.wall = box(e, "Wall", {0, 0, 5}, {1, 1, 1}, 8);
+    w.wall->transform().setParent(&w.mid->transform());
+    w.box = w.wall->getComponent<BoxCollider>();
+    step(e, 2);
+    RaycastHit hit;
+    const uint32_t mask = Physics::layerMask({8});
+    ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 20, mask, hit, QueryTriggers::Ignore));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    c.change(e, w);
+    // A query between steps syncs only what bodies carry and what is new; the step still sees it.
+    e.frame(0);
+    physics->raycast({0, 0, 0}, {0, 0, 1}, 20, mask, hit, QueryTriggers::Ignore);
+    step(e);
+    bool hits = physics->raycast({0, 0, 0}, {0, 0, 1}, 20, mask, hit, QueryTriggers::Ignore);
+    if (c.distance < 0) {
+      EXPECT_FALSE(hits);
+    } else {
+      ASSERT_TRUE(hits);
+      EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
+  }
 }
 
 TEST(PhysicsQueries, MeshCollidersKeepTheirTrianglesWhenCopied) {
