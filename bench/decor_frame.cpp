@@ -126,6 +126,7 @@ void drawnFrame(benchmark::State& state, bool markStatic, const char* glassMater
   state.counters["drawCalls"] = f.render->stats().drawCalls;
   state.counters["instances"] = f.render->stats().instances;
   state.counters["triangles"] = f.render->stats().triangles;
+  state.counters["hidden"] = f.render->stats().hidden;
   // TOVIKA_BENCH_SHOT=<folder>: a picture of the measured frame, to look at what it drew.
   if (const char* dir = std::getenv("TOVIKA_BENCH_SHOT"))
     f.render->saveScreenshot(std::string(dir) + "/" + shot + ".png");

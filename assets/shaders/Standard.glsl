@@ -10,7 +10,7 @@ uniform float _Flat = 0.0;
 @include mesh_vertex
 void main() {
   vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
-  if (albedo.a < u_AlphaCutoff) discard;
+  tv_alphaClip(albedo.a);
   vec3 n;
 #ifdef TV_FLAT
   const bool faceted = TV_FLAT == 1;  // the variant knows the material's choice

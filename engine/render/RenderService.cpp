@@ -43,7 +43,11 @@ void RenderService::setScreenSize(int width, int height) {
 void RenderService::setBackend(std::unique_ptr<RenderBackend> backend) {
   if (backend_) backend_->shutdown();
   backend_ = std::move(backend);
-  if (backend_) quality = isSoftwareDevice(backend_->deviceName()) ? RenderQuality::Cheap : RenderQuality::Full;
+  if (backend_) {
+    const bool software = isSoftwareDevice(backend_->deviceName());
+    quality = software ? RenderQuality::Cheap : RenderQuality::Full;
+    mergeInstances = software;
+  }
 }
 
 bool RenderService::isSoftwareDevice(const std::string& deviceName) {
@@ -83,12 +87,12 @@ void RenderService::beginFrame(Engine& engine) {
 void RenderService::simulate(Engine& engine) {
   const float dt = engine.time().deltaTime();
   const float realDt = engine.time().unscaledDeltaTime();
-  for (size_t i = 0; i < renderers_.size(); ++i) {
-    Renderer* r = renderers_[i];
+  for (size_t i = 0; i < animated_.size(); ++i) {
+    Renderer* r = animated_[i];
     if (r->kind() == RendererKind::Particles) {
       auto* ps = static_cast<ParticleSystem*>(r);
       ps->simulate(ps->useUnscaledTime ? realDt : dt);
-    } else if (r->kind() == RendererKind::Trail) {
+    } else {
       static_cast<TrailRenderer*>(r)->advance(dt);
     }
   }
@@ -143,6 +147,8 @@ void RenderService::add(Renderer* r) {
   r->registeredWith = this;
   r->renderSlot = static_cast<int>(renderers_.size());
   renderers_.push_back(r);
+  if (r->kind() == RendererKind::Particles || r->kind() == RendererKind::Trail) animated_.push_back(r);
+  ++rendererVersion_;
 }
 
 void RenderService::remove(Renderer* r) {
@@ -153,6 +159,9 @@ void RenderService::remove(Renderer* r) {
     renderers_[i]->renderSlot = static_cast<int>(i);
     renderers_.pop_back();
   }
+  // Not by kind(): the renderer may be in its base destructor already.
+  std::erase(animated_, r);
+  ++rendererVersion_;
   r->registeredWith = nullptr;
   r->renderSlot = -1;
 }

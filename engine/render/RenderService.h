@@ -25,6 +25,7 @@ struct RenderStats {
   int triangles = 0;
   int cameras = 0;    // cameras that drew
   int instances = 0;  // mesh instances drawn (batched ones counted singly)
+  int hidden = 0;     // mesh instances in view left out, wholly behind nearer solid boxes
 };
 
 // What a backend does for the service; engine/render/gl has the OpenGL one.
@@ -71,6 +72,12 @@ class RenderService : public Service, public Screen {
   bool draw = true;
   // Smooths the edges of the 3D picture (before the UI is drawn over it); the full quality only.
   bool antialiasing = true;
+  // Leaves out meshes wholly hidden behind solid boxes drawn nearer; the picture stays the same.
+  bool occlusionCulling = true;
+  // Many copies of a small mesh go to the rasterizer as one list of world-space triangles rather
+  // than an instanced draw. Set for a software rasterizer (when a backend is set), which spends
+  // about as much on each instance as on a whole small mesh.
+  bool mergeInstances = false;
   // Chosen for the device when a backend is set (cheap on a software rasterizer), then by the
   // application's quality level.
   RenderQuality quality = RenderQuality::Full;
@@ -114,6 +121,8 @@ class RenderService : public Service, public Screen {
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<Renderer*>& renderers() const { return renderers_; }
+  // Changes whenever a renderer comes or goes, so a backend can keep lists made from them.
+  uint64_t rendererVersion() const { return rendererVersion_; }
   // Enabled ambient and fog settings, in the order they were enabled (the first one counts).
   const std::vector<SceneLighting*>& sceneLightings() const { return sceneLightings_; }
   // Picks up components enabled before this service was added (runs once by itself).
@@ -131,6 +140,8 @@ class RenderService : public Service, public Screen {
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> animated_;  // particle systems and trails, which simulate() advances
+  uint64_t rendererVersion_ = 0;
   std::vector<SceneLighting*> sceneLightings_;
 };
 

@@ -5,6 +5,6 @@ uniform sampler2D _MainTex;
 @include mesh_vertex
 void main() {
   vec4 c = texture(_MainTex, v_UV) * _Color * v_Color;
-  if (c.a < u_AlphaCutoff) discard;
+  tv_alphaClip(c.a);
   o_Color = c;
 }

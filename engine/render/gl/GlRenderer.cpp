@@ -116,6 +116,14 @@ bool GlRenderer::init() {
   setupVertexLayout();
   glBindVertexArray(0);
   glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &mergedVao_);
+  glGenBuffers(1, &mergedVbo_);
+  glGenBuffers(1, &mergedIbo_);
+  glBindVertexArray(mergedVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+  setupVertexLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_);
+  glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
   whiteTex_ = makeTexture(1, 1, white, false, true);
@@ -196,7 +204,7 @@ bool GlRenderer::init() {
   textMat_->name = "Font Material";
   textMat_->blend = BlendMode::Transparent;
 
-  glFrontFace(GL_CW);  // front faces wind clockwise as the camera sees them
+  glFrontFace(kFrontFace);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   return glGetError() == GL_NO_ERROR || true;
@@ -222,7 +230,7 @@ void GlRenderer::pumpEvents(Engine& engine) {
 // ---------------------------------------------------------------- state and uniforms
 
 void GlRenderer::applyState(const Program& p, const Material* m) {
-  BlendMode b = (m && m->blend != BlendMode::Opaque) ? m->blend : (p.blendSet ? p.blend : BlendMode::Opaque);
+  const BlendMode b = drawnBlend(p, m);
   if (b == BlendMode::Transparent) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -252,10 +260,13 @@ void GlRenderer::applyState(const Program& p, const Material* m) {
 
 Program* GlRenderer::programFor(const Material& m) {
   Program* p = shaders_->get(m.shader);
-  if (!p || !p->lit) return p;
-  // The faceted look is the material's; the rest is the pass's.
-  const uint32_t flat = m.getFloat("_Flat", 0) > 0.5f ? LightKey{.flat = true}.pack() : 0u;
-  return shaders_->variant(*p, passLightKey_ | flat);
+  if (!p || (!p->lit && !p->cutoutSwitch)) return p;
+  // The faceted look and the cutout are the material's; the rest is the pass's.
+  uint32_t key = 0;
+  if (p->lit) key = passLightKey_ | (m.getFloat("_Flat", 0) > 0.5f ? LightKey{.flat = true}.pack() : 0u);
+  if (p->cutoutSwitch && drawnBlend(*p, &m) != BlendMode::Cutout) key |= LightKey{.noCutout = true}.pack();
+  if (!p->lit && key == 0) return p;  // cut out: the program as written
+  return shaders_->variant(*p, key);
 }
 
 void GlRenderer::bindProgramForPass(Program& p) {
@@ -361,19 +372,19 @@ void GlRenderer::setMaterialUniforms(Program& p, const Material& m, const Textur
 void GlRenderer::drawStream(const std::vector<Vertex>& verts, GLenum mode) {
   if (verts.empty()) return;
   glBindVertexArray(streamVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  size_t bytes = verts.size() * sizeof(Vertex);
-  if (bytes > streamCapacity_) {
-    streamCapacity_ = std::max(bytes, streamCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+  upload(GL_ARRAY_BUFFER, streamVbo_, streamCapacity_, verts.data(), verts.size() * sizeof(Vertex));
   setIdentityInstance();
   glDrawArrays(mode, 0, static_cast<GLsizei>(verts.size()));
   stats_.drawCalls++;
   if (mode == GL_TRIANGLES) stats_.triangles += static_cast<int>(verts.size() / 3);
+}
+
+void GlRenderer::upload(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(target, buffer);
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  // A fresh store each time (orphaning), so the driver never waits on draws still reading the old.
+  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void GlRenderer::uploadInstances(const std::vector<Mat4>& inst) {

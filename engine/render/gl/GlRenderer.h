@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Culling.h"
 #include "engine/render/GpuHandle.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -64,6 +65,10 @@ struct LightSetup {
 struct MeshGpu {
   std::vector<std::pair<GLsizei, GLsizei>> ranges;  // per submesh: first index, index count
   GLsizei indexCount = 0;
+  BoxShape box;  // whether it can hide what is behind it (OcclusionBuffer)
+  // Small meshes keep what they uploaded, for batches handed over in world space (drawMerged).
+  std::vector<Vertex> cpuVertices;
+  std::vector<uint32_t> cpuIndices;
 };
 
 class GlRenderer : public RenderBackend {
@@ -98,10 +103,21 @@ class GlRenderer : public RenderBackend {
   void setMaterialUniforms(Program& p, const Material& m, const Texture* mainOverride);
   GLuint textureId(const Texture* t);
   bool ensureMesh(Mesh& m, MeshGpu*& info);
+  // What was uploaded for the mesh as it is now, or null (nothing is uploaded here).
+  const MeshGpu* uploaded(const Mesh& m) const;
   bool ensureTarget(Target& t, int w, int h, bool withDepth);
   bool ensureRenderTexture(RenderTexture& rt, Target& out);
   void drawStream(const std::vector<Vertex>& verts, GLenum mode);
   void uploadInstances(const std::vector<Mat4>& inst);
+  // Many copies of a small mesh: its triangles carried into world space here, those facing away
+  // left out, drawn as one list. A software rasterizer spends about as much on each instance of
+  // an instanced draw as on a whole small mesh, so this is what many small copies cost there.
+  static constexpr int kMergeMaxVertices = 64;
+  bool mergeable(const Program& p, const Mesh& mesh, size_t count) const;
+  void drawMerged(Program& p, Material& m, const MeshGpu& info, int sub, bool receive, const Mat4* models,
+                  size_t count);
+  // Fills a stream buffer (bound to `target`) with `bytes`, growing its store when it is too small.
+  static void upload(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes);
   void drawFullscreen();
   void releaseQueued();
 
@@ -177,6 +193,16 @@ class GlRenderer : public RenderBackend {
   std::vector<MeshItem> opaqueScratch_;
   std::vector<BlendedItem> blendedScratch_;
   std::vector<Mat4> instScratch_;
+  std::vector<Renderer*> candidatesScratch_;
+  CullList cull_;
+  bool mergePass_ = false;  // RenderService::mergeInstances, for this pass
+  OcclusionBuffer occlusion_;
+  std::vector<std::pair<float, uint32_t>> occlusionOrder_;
+  GLuint mergedVao_ = 0, mergedVbo_ = 0, mergedIbo_ = 0;
+  size_t mergedVboCapacity_ = 0, mergedIboCapacity_ = 0;
+  std::vector<Vertex> mergedVertices_;
+  std::vector<uint32_t> mergedIndices_, mergedSlot_;
+  std::vector<Vec3> mergedClip_;
   std::vector<std::pair<Mesh*, Mat4>> castersScratch_;
   std::vector<Vec3> ptsScratch_;
   std::vector<float> widthsScratch_;
@@ -193,6 +219,8 @@ class GlRenderer : public RenderBackend {
   void setupLights(RenderService& service, Camera& cam);
   void renderShadows(RenderService& service, Camera& cam);
   void drawScene(RenderService& service, Camera& cam);
+  // Leaves out of the lists what lies wholly behind the solid boxes nearer to the camera.
+  void cullHidden(std::vector<MeshItem>& opaque, std::vector<BlendedItem>& blended);
   void drawOverlay(Engine& engine);
   void drawBackground(const Color& c);
 };

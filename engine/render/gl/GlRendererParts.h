@@ -1,9 +1,10 @@
 #pragma once
 // What the parts of the OpenGL renderer (resources, shadows, the scene pass, the frame) share:
-// the kinds of GPU objects, frustum culling, texture and vertex set-up. Only engine/render/gl
-// includes this.
+// the kinds of GPU objects, texture and vertex set-up (frustum culling is in engine/render/Culling.h).
+// Only engine/render/gl includes this.
 #include <cstdint>
 
+#include "engine/render/Culling.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -13,31 +14,21 @@ enum Kind : uint32_t { kTexture = 1, kMesh = 2, kRenderTarget = 3 };
 
 inline constexpr float kShadowDistance = 60;
 
-struct Plane {
-  Vec3 n;
-  float d;
-};
+// Front faces wind clockwise as the camera sees them (glFrontFace(GL_CW) at start): a negative
+// clip-space winding determinant.
+inline constexpr GLenum kFrontFace = GL_CW;
+inline constexpr int kFrontWinding = -1;
 
-// Frustum planes of a clip matrix (inside: dot(n, p) + d >= 0).
-inline void frustumPlanes(const Mat4& m, Plane out[6]) {
-  glm::mat4 t = glm::transpose(m);
-  Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
-  Vec4 p[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
-               rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
-  for (int i = 0; i < 6; ++i) {
-    float len = glm::length(Vec3(p[i]));
-    if (len < 1e-8f) len = 1;
-    out[i] = {Vec3(p[i]) / len, p[i].w / len};
-  }
+// How a material draws with a program: its own blend, else the shader's.
+inline BlendMode drawnBlend(const Program& p, const Material* m) {
+  return (m && m->blend != BlendMode::Opaque) ? m->blend : (p.blendSet ? p.blend : BlendMode::Opaque);
 }
 
-inline bool visible(const Plane planes[6], const BoundingBox& b) {
-  for (int i = 0; i < 6; ++i) {
-    const Plane& pl = planes[i];
-    float r = b.extents.x * std::abs(pl.n.x) + b.extents.y * std::abs(pl.n.y) + b.extents.z * std::abs(pl.n.z);
-    if (glm::dot(pl.n, b.center) + pl.d < -r) return false;
-  }
-  return true;
+// The screen winding (+1 counter-clockwise, -1 clockwise, 0 either) of the triangles the
+// rasterizer keeps for this program and material, as applyState sets the culling.
+inline int keptWinding(const Program& p, const Material& m) {
+  if (m.doubleSided || p.cull == 0) return 0;
+  return p.cull == GL_FRONT ? -kFrontWinding : kFrontWinding;
 }
 
 inline GLuint makeTexture(int w, int h, const void* rgba, bool linear, bool repeat) {
@@ -93,8 +84,13 @@ struct BlendedItem {
   Mesh* mesh;
   int sub;
   size_t instance;
-  size_t seq;  // place in the list, for ties
+  size_t seq;  // place in the service's list (listPlace), for ties
 };
+
+// A renderer's slot `sub` by its place in the service's list: blended ties draw in that order.
+inline size_t listPlace(const Renderer& r, int sub) {
+  return (static_cast<size_t>(std::max(r.renderSlot, 0)) << 16) + static_cast<size_t>(std::clamp(sub, 0, 0xffff));
+}
 
 inline Material* slotMaterial(Renderer& r, int sub, Material* fallback) {
   if (r.materials.empty()) return fallback;

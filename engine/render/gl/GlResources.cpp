@@ -210,6 +210,13 @@ bool GlRenderer::ensureMesh(Mesh& m, MeshGpu*& info) {
                        " vertices are skipped");
   }
   mi.indexCount = static_cast<GLsizei>(idx.size());
+  mi.box = bad ? BoxShape{} : boxShapeOf(m);
+  mi.cpuVertices.clear();
+  mi.cpuIndices.clear();
+  if (n <= kMergeMaxVertices) {
+    mi.cpuVertices = verts;
+    mi.cpuIndices = idx;
+  }
   const GLenum usage = fresh ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
   glBindBuffer(GL_ARRAY_BUFFER, g.ids[1]);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), usage);
@@ -217,6 +224,13 @@ bool GlRenderer::ensureMesh(Mesh& m, MeshGpu*& info) {
   g.version = m.version();
   info = &mi;
   return mi.indexCount > 0;
+}
+
+const MeshGpu* GlRenderer::uploaded(const Mesh& m) const {
+  const GpuHandle& g = m.gpu;
+  if (!g.validFor(ctx_) || g.kind != kMesh || g.version != m.version()) return nullptr;
+  auto it = meshInfo_.find(&m);
+  return it == meshInfo_.end() ? nullptr : &it->second;
 }
 
 }  // namespace tv::gl

@@ -28,6 +28,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
   Plane planes[6];
   frustumPlanes(viewProj_, planes);
   if (!defaultMat_) defaultMat_ = Material::defaultMaterial(engine_.resources());
+  mergePass_ = service.mergeInstances;
   Material* defaultMat = defaultMat_.get();
 
   // The lists keep their storage from frame to frame.
@@ -39,7 +40,11 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     // Ortho cameras sort by depth along the view; perspective ones by distance.
     return camOrtho_ ? glm::dot(p - camPos_, camForward_) : math::distance(p, camPos_);
   };
-  for (Renderer* r : service.renderers()) {
+  // Static meshes out of view are left out by their kept boxes (CullList); the rest is tested here.
+  std::vector<Renderer*>& candidates = candidatesScratch_;
+  candidates.clear();
+  cull_.collect(service, planes, cam.cullingMask, candidates);
+  for (Renderer* r : candidates) {
     GameObject* go = r->gameObject();
     if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
     RendererKind kd = r->kind();
@@ -59,7 +64,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
         bool isBlended = m->blended() || (m->blend == BlendMode::Opaque && p->blendSet &&
                                           (p->blend == BlendMode::Transparent || p->blend == BlendMode::Additive));
         if (isBlended)
-          blended.push_back({depthOf(b.center), r->sortingOrder, r, m, mesh, sub, 0, blended.size()});
+          blended.push_back({depthOf(b.center), r->sortingOrder, r, m, mesh, sub, 0, listPlace(*r, s)});
         else
           opaque.push_back({p, m, mesh, sub, r->receiveShadows, depthOf(b.center), model});
       }
@@ -83,8 +88,9 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
           break;
       }
     }
-    blended.push_back({depthOf(b.center), r->sortingOrder, r, m, nullptr, 0, 0, blended.size()});
+    blended.push_back({depthOf(b.center), r->sortingOrder, r, m, nullptr, 0, 0, listPlace(*r, 0)});
   }
+  if (service.occlusionCulling && !cam.wireframe) cullHidden(opaque, blended);
 
   // Opaque meshes sharing shader, material and mesh draw as one instanced call.
   std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
@@ -120,6 +126,10 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     if (sub < 0 || sub >= static_cast<int>(info->ranges.size())) return;
     auto [start, n] = info->ranges[static_cast<size_t>(sub)];
     if (n <= 0) return;
+    if (mergeable(p, mesh, count)) {
+      drawMerged(p, m, *info, sub, receive, &inst[first], count);
+      return;
+    }
     bindProgramForPass(p);
     applyState(p, &m);
     setMaterialUniforms(p, m, nullptr);

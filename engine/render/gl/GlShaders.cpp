@@ -73,7 +73,7 @@ std::string ShaderLibrary::resolve(const std::string& rel) const {
   return Resources::fileExists(builtIn) ? builtIn : "";
 }
 
-bool ShaderLibrary::readSource(const std::string& rel, std::string& out, int depth) {
+bool ShaderLibrary::readSource(const std::string& rel, std::string& out, int depth, SourceFacts* facts) {
   if (depth > 8) return false;
   std::string full = resolve(rel);
   if (full.empty()) return false;
@@ -86,13 +86,25 @@ bool ShaderLibrary::readSource(const std::string& rel, std::string& out, int dep
     if (t.rfind("@include", 0) == 0) {
       std::string inc = trim(t.substr(8));
       std::string body;
-      if (!readSource("shaders/include/" + inc + ".glsl", body, depth + 1)) {
+      const bool meshVertex = inc == "mesh_vertex";
+      if (meshVertex && facts) facts->meshVertex = true;
+      // The shared mesh stage's own use of the model matrix is what world-space batches stand in for.
+      SourceFacts ignored;
+      if (!readSource("shaders/include/" + inc + ".glsl", body, depth + 1, meshVertex && facts ? &ignored : facts)) {
         log_.warn("shader " + rel + ": cannot include \"" + inc + "\"");
         return false;
       }
       out += body;
       out += "\n";
     } else {
+      if (facts) {
+        for (const char* word : {"a_Model", "v_Local", "gl_InstanceID"})
+          if (line.find(word) != std::string::npos) facts->modelFree = false;
+        if (line.find("discard") != std::string::npos && line.find("u_AlphaCutoff") == std::string::npos)
+          facts->discards = true;
+        if (line.find("tv_alphaClip(") != std::string::npos && line.find("#define") == std::string::npos)
+          facts->cutoutSwitch = true;
+      }
       out += line;
       out += "\n";
     }
@@ -173,7 +185,8 @@ std::unique_ptr<Program> ShaderLibrary::link(const std::string& name, const std:
 std::unique_ptr<Program> ShaderLibrary::build(const std::string& name, const std::string& defines) {
   std::string src;
   std::string error;
-  if (!readSource("shaders/" + name + ".glsl", src, 0)) {
+  SourceFacts facts;
+  if (!readSource("shaders/" + name + ".glsl", src, 0, &facts)) {
     error = "no shader file shaders/" + name + ".glsl";
   } else {
     std::string common, vert, frag;
@@ -235,6 +248,9 @@ std::unique_ptr<Program> ShaderLibrary::build(const std::string& name, const std
         p->ztest = ztest;
         p->cull = cull;
         p->queue = queue;
+        p->worldSpaceOk = facts.meshVertex && facts.modelFree;
+        p->discards = facts.discards;
+        p->cutoutSwitch = facts.cutoutSwitch;
         return p;
       }
     }
@@ -257,14 +273,15 @@ Program* ShaderLibrary::get(const std::string& name) {
 }
 
 Program* ShaderLibrary::variant(Program& base, uint32_t key) {
-  if (!base.lit) return &base;
+  if (!base.lit && !base.cutoutSwitch) return &base;
   for (auto& [k, p] : base.variants)
     if (k == key) return p;
   const LightKey l = LightKey::unpack(key);
-  const std::string defines = "#define TV_DIRS " + std::to_string(l.dirs) + "\n#define TV_POINTS " +
-                              std::to_string(l.points) + "\n#define TV_SHADOWS " + (l.shadows ? "1" : "0") +
-                              "\n#define TV_SOFT " + (l.soft ? "1" : "0") + "\n#define TV_FOG " + (l.fog ? "1" : "0") +
-                              "\n#define TV_FLAT " + (l.flat ? "1" : "0") + "\n";
+  std::string defines = std::string("#define TV_CUTOUT ") + (l.noCutout ? "0" : "1") + "\n";
+  if (base.lit)
+    defines += "#define TV_DIRS " + std::to_string(l.dirs) + "\n#define TV_POINTS " + std::to_string(l.points) +
+               "\n#define TV_SHADOWS " + (l.shadows ? "1" : "0") + "\n#define TV_SOFT " + (l.soft ? "1" : "0") +
+               "\n#define TV_FOG " + (l.fog ? "1" : "0") + "\n#define TV_FLAT " + (l.flat ? "1" : "0") + "\n";
   auto p = build(base.name, defines);
   Program* raw = &base;
   if (p && !p->fallback) {

@@ -50,18 +50,27 @@ struct Program {
   uint64_t frameStamp = 0;  // per-pass uniforms were set for this pass
   // Reads the pass's lights (u_DirCount): built again for each set-up of lights it meets.
   bool lit = false;
-  std::vector<std::pair<uint32_t, Program*>> variants;  // by light key (ShaderLibrary::variant)
+  // Its vertex stage is the shared mesh one and nothing else reads the model matrix or the local
+  // position: instances may be handed over already in world space (GlRenderer::drawMerged).
+  bool worldSpaceOk = false;
+  // May throw pixels away by itself (beyond the alpha cutoff of cutout materials), so it cannot
+  // be counted on to hide what is behind it.
+  bool discards = false;
+  // Cuts out by tv_alphaClip: built again without the cut for materials that are not cutout.
+  bool cutoutSwitch = false;
+  std::vector<std::pair<uint32_t, Program*>> variants;  // by variant key (ShaderLibrary::variant)
   GLint loc(std::string_view n) const;
 };
 
 // What a lit shader's variant is built for: the counts of directional and point lights, whether
-// the first one shadows (and softly), fog, and the material's faceted shading.
+// the first one shadows (and softly), fog, and the material's faceted shading; for any shader
+// with tv_alphaClip, whether the material is cut out at all (noCutout: no discard).
 struct LightKey {
   int dirs = 0, points = 0;
-  bool shadows = false, soft = false, fog = false, flat = false;
+  bool shadows = false, soft = false, fog = false, flat = false, noCutout = false;
   uint32_t pack() const {
     return static_cast<uint32_t>(dirs) | static_cast<uint32_t>(points) << 3 | (shadows ? 1u : 0u) << 7 |
-           (soft ? 1u : 0u) << 8 | (fog ? 1u : 0u) << 9 | (flat ? 1u : 0u) << 10;
+           (soft ? 1u : 0u) << 8 | (fog ? 1u : 0u) << 9 | (flat ? 1u : 0u) << 10 | (noCutout ? 1u : 0u) << 11;
   }
   static LightKey unpack(uint32_t k) {
     LightKey l;
@@ -71,6 +80,7 @@ struct LightKey {
     l.soft = (k >> 8) & 1u;
     l.fog = (k >> 9) & 1u;
     l.flat = (k >> 10) & 1u;
+    l.noCutout = (k >> 11) & 1u;
     return l;
   }
 };
@@ -90,7 +100,14 @@ class ShaderLibrary {
   void clear();
 
  private:
-  bool readSource(const std::string& name, std::string& out, int depth);
+  // What the renderer needs to know of a shader's text beyond what GL says.
+  struct SourceFacts {
+    bool meshVertex = false;    // includes the shared mesh vertex stage
+    bool modelFree = true;      // nothing else reads the model matrix, local position or instance
+    bool discards = false;      // throws pixels away other than by the alpha cutoff
+    bool cutoutSwitch = false;  // cuts out by tv_alphaClip
+  };
+  bool readSource(const std::string& name, std::string& out, int depth, SourceFacts* facts = nullptr);
   std::unique_ptr<Program> build(const std::string& name, const std::string& defines = "");
   std::unique_ptr<Program> link(const std::string& name, const std::string& vs, const std::string& fs,
                                 std::string& error);

@@ -1,0 +1,314 @@
+// What the scene pass leaves out: boxes wholly behind nearer solid boxes or too small to cover a
+// pixel's centre (the coarse depth picture), static renderers out of view (the kept list), and,
+// drawn, that none of it, nor the merged batches of small meshes, changes a pixel.
+#include <algorithm>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "RenderFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Culling.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+
+const tv::BoundingBox kUnit(tv::Vec3(0), tv::Vec3(1));
+
+tv::Mat4 place(tv::Vec3 at, tv::Vec3 size = tv::Vec3(1), float yawDeg = 0) {
+  return glm::translate(tv::Mat4(1), at) * glm::rotate(tv::Mat4(1), yawDeg * tv::kDeg2Rad, tv::Vec3(0, 1, 0)) *
+         glm::scale(tv::Mat4(1), size);
+}
+
+// The engine's conventions: left-handed, looking along +z from the origin, GL clip space.
+tv::Mat4 perspectiveView() {
+  return glm::perspectiveLH_NO(60 * tv::kDeg2Rad, 16.0f / 9.0f, 0.3f, 500.0f) *
+         glm::lookAtLH(tv::Vec3(0), tv::Vec3(0, 0, 1), tv::Vec3(0, 1, 0));
+}
+
+tv::BoxShape solidBox() { return tv::boxShapeOf(*tv::Mesh::createPrimitive(tv::PrimitiveType::Cube)); }
+
+TEST(Occlusion, AWallHidesOnlyWhatLiesWhollyBehindIt) {
+  tv::OcclusionBuffer occ;
+  occ.begin(perspectiveView(), 480, 270);
+  // 8 wide, 6 high, at 10 in front: seen from the eye it spans up to 0.42 across and 0.32 up per
+  // unit of depth.
+  occ.addOccluder(kUnit, place({0, 0, 10}, {8, 6, 1}), 0, solidBox());
+  EXPECT_EQ(occ.occluders(), 1);
+  struct Case {
+    const char* what;
+    tv::Mat4 box;
+    bool seen;
+  } cases[] = {
+      {"straight behind", place({0, 0, 20}), false},
+      {"far behind and large", place({0, 0, 200}, tv::Vec3(20)), false},
+      {"behind, its top above the wall's edge", place({0, 6, 20}, {1, 2, 1}), true},
+      {"behind, beside the wall", place({10, 0, 20}), true},
+      {"in front of the wall", place({0, 0, 5}), true},
+      {"through the wall", place({0, 0, 10}, {1, 1, 4}), true},
+      {"turned, straight behind", place({0, 0, 30}, tv::Vec3(2), 40), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(occ.mayBeSeen(kUnit, c.box), c.seen) << c.what;
+}
+
+TEST(Occlusion, ASlantingWallHidesOnlyWhatIsBehindItsSurface) {
+  tv::OcclusionBuffer occ;
+  occ.begin(perspectiveView(), 480, 270);
+  // A long wall running away from the eye, its near side the plane x = 2.9 from depth 10 to 50:
+  // over one texel its surface recedes by several units.
+  occ.addOccluder(kUnit, place({3, 0, 30}, {0.2f, 6, 40}), 0, solidBox());
+  // Just in front of that surface: seen, though the surface is nearer elsewhere in the texel.
+  EXPECT_TRUE(occ.mayBeSeen(kUnit, place({2.75f, 0, 29.5f}, {0.2f, 2, 0.2f})));
+  // Just behind it: hidden.
+  EXPECT_FALSE(occ.mayBeSeen(kUnit, place({3.3f, 0, 29.5f}, {0.2f, 2, 0.2f})));
+}
+
+TEST(Occlusion, ABoxIsSeenThroughAGapNarrowerThanATexel) {
+  tv::OcclusionBuffer occ;
+  occ.begin(perspectiveView(), 480, 270);
+  // Two walls 0.02 apart at 10 (a tenth of a texel there), the gap on the line of sight through
+  // the centre of pixel column 240: the thin box behind, on that line too, shows in the gap.
+  const float sight = 0.5f / 240 * std::tan(30 * tv::kDeg2Rad) * 16.0f / 9.0f;  // x per unit of depth
+  occ.addOccluder(kUnit, place({10 * sight - 2.01f, 0, 10}, {4, 6, 1}), 0, solidBox());
+  occ.addOccluder(kUnit, place({10 * sight + 2.01f, 0, 10}, {4, 6, 1}), 0, solidBox());
+  EXPECT_TRUE(occ.mayBeSeen(kUnit, place({20 * sight, 0, 20}, {0.02f, 1, 0.02f})));
+  // Both hide what stands behind each of them alone.
+  EXPECT_FALSE(occ.mayBeSeen(kUnit, place({-2, 0, 20})));
+  EXPECT_FALSE(occ.mayBeSeen(kUnit, place({2, 0, 20})));
+}
+
+TEST(Occlusion, WhatReachesPastTheNearPlaneOrIsTurnedInsideOutHidesNothing) {
+  tv::OcclusionBuffer occ;
+  occ.begin(perspectiveView(), 480, 270);
+  // Reaching in front of the near plane: the rasterizer cuts it, so it is not a solid there.
+  occ.addOccluder(kUnit, place({0, 0, 0.5f}, {8, 6, 1}), 0, solidBox());
+  EXPECT_EQ(occ.occluders(), 0);
+  // A wall whose near sides the rasterizer would cull (the winding kept is the far sides').
+  const tv::Mat4 wall = place({0, 0, 10}, {8, 6, 1});
+  int nearWinding = 0;
+  for (int kept : {1, -1}) {
+    tv::OcclusionBuffer one;
+    one.begin(perspectiveView(), 480, 270);
+    one.addOccluder(kUnit, wall, kept, solidBox());
+    if (one.occluders() == 1) nearWinding = kept;
+  }
+  ASSERT_NE(nearWinding, 0) << "one of the two windings keeps the near sides";
+  occ.addOccluder(kUnit, wall, -nearWinding, solidBox());
+  EXPECT_EQ(occ.occluders(), 0);
+  // A mirrored wall turns its windings round.
+  occ.addOccluder(kUnit, place({0, 0, 10}, {-8, 6, 1}), -nearWinding, solidBox());
+  EXPECT_EQ(occ.occluders(), 1);
+  // Something crossing the near plane may always be seen.
+  EXPECT_TRUE(occ.mayBeSeen(kUnit, place({0, 0, 0.2f})));
+  // An open box (a side missing) hides nothing.
+  auto open = tv::Mesh::createPrimitive(tv::PrimitiveType::Cube);
+  std::vector<uint32_t> tris = open->triangles(0);
+  tris.resize(tris.size() - 6);
+  open->setTriangles(tris);
+  tv::OcclusionBuffer none;
+  none.begin(perspectiveView(), 480, 270);
+  none.addOccluder(kUnit, wall, 0, tv::boxShapeOf(*open));
+  EXPECT_EQ(none.occluders(), 0);
+}
+
+TEST(Occlusion, OrthographicViewsHideAlongTheViewDirection) {
+  tv::OcclusionBuffer occ;
+  occ.begin(glm::orthoLH_NO(-8.0f, 8.0f, -4.5f, 4.5f, 0.3f, 100.0f) *
+                glm::lookAtLH(tv::Vec3(0), tv::Vec3(0, 0, 1), tv::Vec3(0, 1, 0)),
+            480, 270);
+  occ.addOccluder(kUnit, place({0, 0, 10}, {4, 4, 1}), 0, solidBox());
+  EXPECT_FALSE(occ.mayBeSeen(kUnit, place({0, 0, 50}, tv::Vec3(3))));
+  EXPECT_TRUE(occ.mayBeSeen(kUnit, place({1.5f, 0, 50}, tv::Vec3(2))));  // half beside
+  EXPECT_TRUE(occ.mayBeSeen(kUnit, place({0, 0, 5})));
+}
+
+TEST(Occlusion, ABoxBetweenPixelCentresDrawsNothing) {
+  tv::OcclusionBuffer occ;
+  occ.begin(perspectiveView(), 480, 270);
+  // Screen x and y in pixels of a point at depth 10 to the point itself.
+  const float tanY = std::tan(30 * tv::kDeg2Rad), tanX = tanY * 16.0f / 9.0f;
+  auto at = [&](float px, float py) {
+    return tv::Vec3((px / 240 - 1) * 10 * tanX, (py / 135 - 1) * 10 * tanY, 10);
+  };
+  const tv::Vec3 speck(0.004f);  // a fifth of a pixel across
+  // Its rectangle between the centres 99.5 and 100.5 (and rows 134.5 and 135.5): nothing drawn.
+  EXPECT_FALSE(occ.mayBeSeen(kUnit, place(at(100, 135), speck)));
+  // Over a centre in one direction only: still nothing.
+  EXPECT_FALSE(occ.mayBeSeen(kUnit, place(at(100.5f, 135), speck)));
+  EXPECT_TRUE(occ.mayBeSeen(kUnit, place(at(100.5f, 135.5f), speck)));
+  EXPECT_TRUE(occ.mayBeSeen(kUnit, place(at(100, 135), tv::Vec3(0.1f))));
+}
+
+TEST(BoxShapes, OnlyClosedBoxesOfTheirBoundsAreSolid) {
+  auto cube = tv::Mesh::createPrimitive(tv::PrimitiveType::Cube);
+  const tv::BoxShape shape = tv::boxShapeOf(*cube);
+  EXPECT_TRUE(shape.solid);
+  // The same box wound the other way round is solid the other way round.
+  std::vector<uint32_t> flipped = cube->triangles(0);
+  for (size_t i = 0; i + 2 < flipped.size(); i += 3) std::swap(flipped[i + 1], flipped[i + 2]);
+  tv::Mesh inverted = *cube;
+  inverted.setTriangles(flipped);
+  EXPECT_TRUE(tv::boxShapeOf(inverted).solid);
+  EXPECT_NE(tv::boxShapeOf(inverted).outwardCounterClockwise, shape.outwardCounterClockwise);
+  // One triangle turned: the windings disagree.
+  std::vector<uint32_t> mixed = cube->triangles(0);
+  std::swap(mixed[1], mixed[2]);
+  tv::Mesh odd = *cube;
+  odd.setTriangles(mixed);
+  EXPECT_FALSE(tv::boxShapeOf(odd).solid);
+  // A side doubled, a sphere, a flat plane: not solid boxes.
+  std::vector<uint32_t> doubled = cube->triangles(0);
+  doubled.insert(doubled.end(), doubled.begin(), doubled.begin() + 6);
+  tv::Mesh twice = *cube;
+  twice.setTriangles(doubled);
+  EXPECT_FALSE(tv::boxShapeOf(twice).solid);
+  EXPECT_FALSE(tv::boxShapeOf(*tv::Mesh::createPrimitive(tv::PrimitiveType::Sphere)).solid);
+  EXPECT_FALSE(tv::boxShapeOf(*tv::Mesh::createPrimitive(tv::PrimitiveType::Plane)).solid);
+}
+
+tv::GameObject* box(tv::Engine& e, const char* name, std::shared_ptr<tv::Mesh> mesh, std::shared_ptr<tv::Material> m,
+                    tv::Vec3 at, tv::Vec3 size, bool isStatic) {
+  tv::GameObject* go = e.createObject(name);
+  go->addComponent<tv::MeshFilter>()->setMesh(std::move(mesh));
+  go->addComponent<tv::MeshRenderer>()->setSharedMaterial(std::move(m));
+  go->transform().setPosition(at);
+  go->transform().setLocalScale(size);
+  go->isStatic = isStatic;
+  return go;
+}
+
+TEST(CullList, StaticRenderersOutOfViewAreLeftOutAndChangesAreCaughtUpWith) {
+  auto w = rendertest::makeWorld(false);
+  tv::Engine& e = *w.engine;
+  auto cube = tv::Mesh::createPrimitive(tv::PrimitiveType::Cube);
+  auto mat = std::make_shared<tv::Material>();
+  // In view: along +z; out of view: behind the eye.
+  std::vector<tv::GameObject*> ahead, behind;
+  for (int i = 0; i < 10; ++i) ahead.push_back(box(e, "Ahead", cube, mat, {0, 0, 5.0f + i}, tv::Vec3(1), true));
+  for (int i = 0; i < 300; ++i) behind.push_back(box(e, "Behind", cube, mat, {0, 0, -5.0f - i}, tv::Vec3(1), true));
+  tv::GameObject* moving = box(e, "Moving", cube, mat, {0, 0, -50}, tv::Vec3(1), false);
+  w.frames(1);
+  tv::Plane planes[6];
+  tv::frustumPlanes(perspectiveView(), planes);
+  tv::CullList list;
+  std::vector<tv::Renderer*> out;
+  auto collect = [&] {
+    out.clear();
+    list.collect(*w.render, planes, -1, out);
+  };
+  auto has = [&](tv::GameObject* go) {
+    return std::find(out.begin(), out.end(), go->getComponent<tv::MeshRenderer>()) != out.end();
+  };
+  collect();
+  EXPECT_EQ(list.staticCount(), 310u);
+  EXPECT_EQ(out.size(), 11u) << "the ten ahead and the one that is not static";
+  EXPECT_TRUE(has(moving));
+  // A static one moved into view after all: seen again within a round of the list.
+  behind[200]->transform().setPosition({0, 0, 20});
+  int passes = 0;
+  for (collect(); !has(behind[200]) && passes < 10; collect()) ++passes;
+  EXPECT_TRUE(has(behind[200]));
+  EXPECT_LE(passes, 310 / tv::CullList::kRecheckPerPass + 1);
+  // Switched off: gone at once; no longer static and moved away: tested as it is.
+  ahead[0]->setActive(false);
+  ahead[1]->isStatic = false;
+  collect();
+  EXPECT_FALSE(has(ahead[0]));
+  EXPECT_TRUE(has(ahead[1]));
+  ahead[1]->transform().setPosition({0, 0, -40});
+  collect();
+  EXPECT_TRUE(has(ahead[1])) << "passed on for the caller's own test";
+  EXPECT_EQ(list.staticCount(), 308u);
+  // A layer the camera leaves out.
+  ahead[2]->layer = 5;
+  collect();
+  out.clear();
+  list.collect(*w.render, planes, ~(1 << 5), out);
+  EXPECT_FALSE(has(ahead[2]));
+}
+
+// Draws the world with the renderer's shortcuts on and off; both pictures must be the same.
+void sameWithAndWithout(rendertest::World& w, const char* name, int minHidden) {
+  w.render->occlusionCulling = false;
+  w.render->mergeInstances = false;
+  w.frames(2);
+  tv::Texture plain;
+  ASSERT_TRUE(w.render->readPixels(plain));
+  const int plainTriangles = w.render->stats().triangles;
+  w.render->occlusionCulling = true;
+  w.render->mergeInstances = true;
+  w.frames(2);
+  tv::Texture culled;
+  ASSERT_TRUE(w.render->readPixels(culled));
+  EXPECT_TRUE(culled.savePng(tv::test::outPath(std::string("culling_") + name + ".png")));
+  EXPECT_GE(w.render->stats().hidden, minHidden);
+  EXPECT_LT(w.render->stats().triangles, plainTriangles) << "the sides facing away are left out";
+  int differing = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x)
+      if (!(plain.getPixel(x, y) == culled.getPixel(x, y))) ++differing;
+  EXPECT_EQ(differing, 0) << name;
+}
+
+TEST(CullingDrawn, HiddenTinyAndMergedMeshesLeaveThePictureAsItWas) {
+  auto w = rendertest::makeWorld(true, 480, 270);
+  REQUIRE_GL(w);
+  tv::Engine& e = *w.engine;
+  tv::GameObject* cam = e.createObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform().setPosition({0, 4, -12});
+  cam->transform().setEulerAngles({15, 10, 0});
+  auto* c = cam->addComponent<tv::Camera>();
+  c->clearFlags = tv::CameraClearFlags::SolidColor;
+  tv::GameObject* sun = e.createObject("Sun");
+  sun->transform().setEulerAngles({50, 30, 0});
+  sun->addComponent<tv::Light>()->type = tv::LightType::Directional;
+  auto cube = tv::Mesh::createPrimitive(tv::PrimitiveType::Cube);
+  auto grey = std::make_shared<tv::Material>();
+  grey->color = tv::Color(0.7f, 0.7f, 0.75f);
+  auto red = std::make_shared<tv::Material>();
+  red->color = tv::Color(0.9f, 0.2f, 0.2f);
+  // A cut-out wall with holes: what stands behind shows through them.
+  auto holes = std::make_shared<tv::Texture>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) holes->setPixel(x, y, tv::Color(1, 1, 1, (x / 2 + y / 2) % 2 ? 1.0f : 0.0f));
+  holes->apply();
+  auto cutout = std::make_shared<tv::Material>();
+  cutout->blend = tv::BlendMode::Cutout;
+  cutout->mainTexture = holes;
+  auto glass = std::make_shared<tv::Material>();
+  glass->blend = tv::BlendMode::Transparent;
+  glass->color = tv::Color(0.3f, 0.6f, 1.0f, 0.5f);
+  // A solid wall and a cut-out one, a field of boxes behind, specks far off, glass behind the wall.
+  box(e, "Wall", cube, grey, {-3, 2, 0}, {7, 5, 1}, true);
+  tv::GameObject* holed = box(e, "Holes", cube, cutout, {4, 2, 0}, {5, 5, 1}, true);
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 12; ++j)
+      box(e, "Field", cube, j % 3 ? grey : red, {-9.0f + 1.6f * i, 0.5f + 0.3f * ((i * j) % 4), 6.0f + 1.7f * j},
+          {0.8f, 1.0f + (i + j) % 3, 0.8f}, true);
+  for (int i = 0; i < 60; ++i)
+    box(e, "Speck", cube, red, {-30.0f + i, 8.0f + 0.1f * (i % 7), 120.0f + (i % 5)}, tv::Vec3(0.05f), true);
+  for (int i = 0; i < 6; ++i) box(e, "Glass", cube, glass, {-4.0f + i * 0.5f, 1, 3}, {0.4f, 2, 0.4f}, true);
+  sameWithAndWithout(w, "field", 10);
+  // The cut-out wall still shows what is behind its holes: drawn solid, the picture changes.
+  tv::Texture holesShot, solidShot;
+  ASSERT_TRUE(w.render->readPixels(holesShot));
+  auto solid = std::make_shared<tv::Material>(*cutout);
+  solid->blend = tv::BlendMode::Opaque;
+  holed->getComponent<tv::MeshRenderer>()->setSharedMaterial(solid);
+  w.frames(2);
+  ASSERT_TRUE(w.render->readPixels(solidShot));
+  int changed = 0;
+  for (int y = 0; y < holesShot.height(); ++y)
+    for (int x = 0; x < holesShot.width(); ++x)
+      if (!(holesShot.getPixel(x, y) == solidShot.getPixel(x, y))) ++changed;
+  EXPECT_GT(changed, 500);
+  holed->getComponent<tv::MeshRenderer>()->setSharedMaterial(cutout);
+  // Cheap quality too (half the picture, the upscale).
+  w.render->quality = tv::RenderQuality::Cheap;
+  sameWithAndWithout(w, "field_cheap", 10);
+}
+
+}  // namespace
