@@ -5,11 +5,17 @@
 
 namespace bench_cpu {
 
-inline double processSeconds() {
+inline double seconds(int who) {
   rusage u{};
-  getrusage(RUSAGE_SELF, &u);
+  getrusage(who, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
+
+inline double processSeconds() { return seconds(RUSAGE_SELF); }
+
+// The calling thread's alone: the game's own thread, which also runs the part of a software
+// rasterizer's work that is not shared out (vertices, triangle set-up). A frame cannot be shorter.
+inline double threadSeconds() { return seconds(RUSAGE_THREAD); }
 
 }  // namespace bench_cpu

@@ -1,9 +1,11 @@
 // Frames per second of the first level as the game draws it, at 1280x720 offscreen, in the full
 // and the cheap quality: a fixed run of frames after the level has settled, the whole frame (play
-// and drawing) timed, the GL work finished each frame.
+// and drawing) timed, the GL work finished each frame. With LEVEL_RENDER_PNG set to a folder, the
+// last frame of each quality is saved there (level_1_full.png, level_1_cheap.png) to be looked at.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "bench/CpuTime.h"
@@ -29,10 +31,10 @@ void BM_FirstLevelFrames(benchmark::State& state) {
   state.SetLabel(std::string(cheap ? "cheap" : "full") + " on " + render->graphicsDeviceName());
   render->quality = cheap ? tv::RenderQuality::Cheap : tv::RenderQuality::Full;
   w.frames(60);
-  double seconds = 0, cpu = 0;
+  double seconds = 0, cpu = 0, mainCpu = 0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const double c0 = bench_cpu::processSeconds();
+    const double c0 = bench_cpu::processSeconds(), m0 = bench_cpu::threadSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) {
       w.engine.frame(tv::test::kDt);
@@ -40,14 +42,18 @@ void BM_FirstLevelFrames(benchmark::State& state) {
     }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpu += bench_cpu::processSeconds() - c0;
+    mainCpu += bench_cpu::threadSeconds() - m0;
     frames += kFrames;
   }
+  if (const char* dir = std::getenv("LEVEL_RENDER_PNG"))
+    render->saveScreenshot(std::string(dir) + (cheap ? "/level_1_cheap.png" : "/level_1_full.png"));
   const tv::RenderStats s = render->stats();
   state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
   state.counters["frame_ms"] = frames ? seconds * 1000 / static_cast<double>(frames) : 0;
   // The work a frame takes on every core (the rasterizer's threads too): steadier than the frame
   // rate on a machine that other programs share.
   state.counters["cpu_ms_per_frame"] = frames ? cpu * 1000 / static_cast<double>(frames) : 0;
+  state.counters["main_cpu_ms_per_frame"] = frames ? mainCpu * 1000 / static_cast<double>(frames) : 0;
   state.counters["drawCalls"] = s.drawCalls;
   state.counters["width"] = render->screenWidth();
   state.counters["height"] = render->screenHeight();

@@ -228,7 +228,8 @@ void addDisc(Builder& b, float y, float radius, const Vec3& normal, int sides) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::createPrimitive(PrimitiveType type) {
+std::shared_ptr<Mesh> Mesh::createPrimitive(PrimitiveType type, int sides) {
+  sides = std::max(sides, 3);
   Builder b;
   switch (type) {
     case PrimitiveType::Cube: {
@@ -244,7 +245,7 @@ std::shared_ptr<Mesh> Mesh::createPrimitive(PrimitiveType type) {
       return b.finish("Cube");
     }
     case PrimitiveType::Sphere: {
-      b.grid(24, 16, [](float s, float t, Vec3& p, Vec3& nn) {
+      b.grid(sides, std::max(2, sides * 2 / 3), [](float s, float t, Vec3& p, Vec3& nn) {
         float lon = s * 2 * kPi, lat = (t - 0.5f) * kPi;
         nn = Vec3(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
         p = nn * 0.5f;
@@ -253,8 +254,8 @@ std::shared_ptr<Mesh> Mesh::createPrimitive(PrimitiveType type) {
     }
     case PrimitiveType::Capsule: {
       // Two hemispheres of radius 0.5 joined by a tube; 2 units tall in all.
-      const int rows = 8;
-      b.grid(24, rows * 2 + 1, [&](float s, float t, Vec3& p, Vec3& nn) {
+      const int rows = std::max(1, sides / 3);
+      b.grid(sides, rows * 2 + 1, [&](float s, float t, Vec3& p, Vec3& nn) {
         float lon = s * 2 * kPi;
         int r = static_cast<int>(std::round(t * (rows * 2 + 1)));
         float lat;
@@ -272,13 +273,13 @@ std::shared_ptr<Mesh> Mesh::createPrimitive(PrimitiveType type) {
       return b.finish("Capsule");
     }
     case PrimitiveType::Cylinder: {
-      b.grid(24, 1, [](float s, float t, Vec3& p, Vec3& nn) {
+      b.grid(sides, 1, [](float s, float t, Vec3& p, Vec3& nn) {
         float a = s * 2 * kPi;
         nn = Vec3(std::sin(a), 0, std::cos(a));
         p = nn * 0.5f + Vec3(0, t * 2 - 1, 0);
       });
-      addDisc(b, 1, 0.5f, Vec3(0, 1, 0), 24);
-      addDisc(b, -1, 0.5f, Vec3(0, -1, 0), 24);
+      addDisc(b, 1, 0.5f, Vec3(0, 1, 0), sides);
+      addDisc(b, -1, 0.5f, Vec3(0, -1, 0), sides);
       return b.finish("Cylinder");
     }
     case PrimitiveType::Plane: {
@@ -318,6 +319,14 @@ std::shared_ptr<Mesh> Mesh::primitive(Resources& res, PrimitiveType type) {
   static const char* keys[] = {"primitive:Cube",     "primitive:Sphere", "primitive:Capsule",
                                "primitive:Cylinder", "primitive:Plane",  "primitive:Quad"};
   return res.cached<Mesh>(keys[static_cast<int>(type)], [type](const std::string&) { return createPrimitive(type); });
+}
+
+std::shared_ptr<Mesh> Mesh::coarsePrimitive(Resources& res, PrimitiveType type) {
+  static const char* keys[] = {nullptr, "primitive:Sphere:coarse", "primitive:Capsule:coarse",
+                               "primitive:Cylinder:coarse"};
+  const int i = static_cast<int>(type);
+  if (i >= 4 || !keys[i]) return nullptr;
+  return res.cached<Mesh>(keys[i], [type](const std::string&) { return createPrimitive(type, kCoarseSides); });
 }
 
 namespace {

@@ -78,9 +78,15 @@ class Mesh {
   mutable GpuHandle gpu;  // the renderer's upload of this mesh
 
   // A new mesh of a primitive, one unit across (the plane is 10 by 10, as level floors expect).
-  static std::shared_ptr<Mesh> createPrimitive(PrimitiveType type);
+  // The round ones (sphere, capsule, cylinder) go `sides` steps around.
+  static constexpr int kPrimitiveSides = 24;
+  static std::shared_ptr<Mesh> createPrimitive(PrimitiveType type, int sides = kPrimitiveSides);
   // The engine-wide shared copy of a primitive (do not bend it: take a copy first).
   static std::shared_ptr<Mesh> primitive(Resources& res, PrimitiveType type);
+  // A shared copy of a round primitive with half the sides, for a picture whose figures
+  // cover a few dozen pixels (the cheap quality); null for the flat ones, which have no fewer.
+  static constexpr int kCoarseSides = 12;
+  static std::shared_ptr<Mesh> coarsePrimitive(Resources& res, PrimitiveType type);
   // "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad" (any case).
   static bool parsePrimitive(const std::string& name, PrimitiveType& out);
   // A primitive name, or a mesh file under assets/ ("meshes/stairs": a JSON with "vertices",

@@ -209,17 +209,25 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
         ensureTarget(fxHalfB_, hw, hh, false);
         ensureTarget(fxQuarterA_, qw, qh, false);
         ensureTarget(fxQuarterB_, qw, qh, false);
+        const bool oneLevel = !cine && flare <= 0;
+        // The cheap quality gathers and blurs a single glow at a quarter of the picture, half the
+        // texels apart (as far on the screen): a glow is soft anyway, and a software rasterizer
+        // pays for every pixel it blurs.
+        const bool quarter = cheap_ && oneLevel;
+        Target& glow = quarter ? fxQuarterA_ : fxHalfA_;
+        Target& glowScratch = quarter ? fxQuarterB_ : fxHalfB_;
         Program* pre = get("ImageEffects/BloomPrefilter");
-        runPass(*pre, src->color, w, h, fxHalfA_);
+        runPass(*pre, src->color, w, h, glow);
         setF(*pre, "u_Threshold", threshold);
         setF(*pre, "u_Knee", knee);
+        setF(*pre, "u_Reach", quarter ? 1.0f : 0.5f);
         drawFullscreen();
         // The cheap quality blurs once, a little wider: about the same glow in half the passes.
         if (cheap_ && iterations > 1) {
           spread *= 1.0f + 0.5f * static_cast<float>(iterations - 1);
           iterations = 1;
         }
-        blurPass(fxHalfA_, fxHalfB_, spread, iterations);
+        blurPass(glow, glowScratch, quarter ? spread * 0.5f : spread, iterations);
         // A second, wider level: the cinematic glow, or the streak of highlights.
         Program* copy = get("ImageEffects/Copy");
         if (cine || flare > 0) {
@@ -239,9 +247,10 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
           drawFullscreen();
           second = flare;
         }
-        Program* comp = get("ImageEffects/BloomComposite");
+        Program* comp = oneLevel ? shaders_->get("ImageEffects/BloomComposite", "#define TV_ONE_LEVEL 1\n")
+                                 : get("ImageEffects/BloomComposite");
         runPass(*comp, src->color, w, h, *dst);
-        setTex(*comp, "_BloomTex", fxHalfA_.color);
+        setTex(*comp, "_BloomTex", glow.color);
         setTex(*comp, "_BloomTex2", fxQuarterA_.color);
         setV(*comp, "u_Weights", Vec4(intensity, second, 0, 0));
         drawFullscreen();

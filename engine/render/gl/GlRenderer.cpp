@@ -435,6 +435,12 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   stats_ = {};
   cheap_ = service.quality == RenderQuality::Cheap;
   sceneScale_ = cheap_ ? RenderService::kCheapSceneScale : 1.0f;
+  if (cheap_ && !coarse_[0].full) {
+    const PrimitiveType round[3] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder};
+    for (int i = 0; i < 3; ++i)
+      coarse_[i] = {Mesh::primitive(engine_.resources(), round[i]),
+                    Mesh::coarsePrimitive(engine_.resources(), round[i])};
+  }
   sceneTarget_ = &screen_;
   if (sceneScale_ < 1) {
     ensureTarget(sceneLow_, std::max(1, static_cast<int>(std::lround(static_cast<float>(drawW_) * sceneScale_))),

@@ -155,6 +155,19 @@ class GlRenderer : public RenderBackend {
   std::shared_ptr<Texture> asciiGlyphs_;
   Target shadowTarget_;
   int shadowSize_ = 0;
+  // The cheap quality draws the engine's shared round primitives (and casts their shadows) with
+  // fewer sides: the figures built of them cover a few dozen pixels, and a software rasterizer
+  // sets up every triangle on the game's own thread. Both kept alive here, so the match holds.
+  struct CoarseMesh {
+    std::shared_ptr<Mesh> full, coarse;
+  };
+  CoarseMesh coarse_[3];
+  Mesh* qualityMesh(Mesh* m) const {
+    if (cheap_)
+      for (const CoarseMesh& c : coarse_)
+        if (m == c.full.get() && c.coarse) return c.coarse.get();
+    return m;
+  }
 
   // Per camera pass.
   Mat4 view_{1}, proj_{1}, viewProj_{1};

@@ -54,6 +54,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
       Mesh* mesh =
           kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
       if (!mesh || mesh->vertexCount() == 0) continue;
+      mesh = qualityMesh(mesh);
       Mat4 model = r->transform()->localToWorld();
       int subs = std::max(mesh->subMeshCount(), static_cast<int>(r->materials.size()));
       for (int s = 0; s < subs; ++s) {

@@ -272,6 +272,17 @@ Program* ShaderLibrary::get(const std::string& name) {
   return raw;
 }
 
+Program* ShaderLibrary::get(const std::string& name, const std::string& defines) {
+  if (defines.empty()) return get(name);
+  const std::string key = name + "\n" + defines;
+  auto it = programs_.find(key);
+  if (it != programs_.end()) return it->second.get();
+  auto p = build(name, defines);
+  Program* raw = p.get();
+  programs_[key] = std::move(p);
+  return raw;
+}
+
 Program* ShaderLibrary::variant(Program& base, uint32_t key) {
   if (!base.lit && !base.cutoutSwitch) return &base;
   for (auto& [k, p] : base.variants)

@@ -92,6 +92,9 @@ class ShaderLibrary {
   // The program of a shader name; a missing or broken shader logs once and gives the error
   // shader (magenta), so a frame still draws.
   Program* get(const std::string& name);
+  // The program of a shader built with extra "#define" lines (its own program, built once), for a
+  // pass that leaves out work it does not need.
+  Program* get(const std::string& name, const std::string& defines);
   // A lit program built for one set-up of lights (LightKey::pack): its loops have fixed lengths
   // and what the pass lacks (shadows, fog, lights) is left out. A software rasterizer runs the
   // code of every branch, taken or not, so this is what makes lit surfaces cheap there. The

@@ -95,6 +95,7 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
     Mesh* mesh =
         kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
     if (!mesh || mesh->vertexCount() == 0) continue;
+    mesh = qualityMesh(mesh);
     Material* m = slotMaterial(*r, 0, nullptr);
     if (m && m->blended()) continue;
     if (!visible(planes, r->worldBounds())) continue;

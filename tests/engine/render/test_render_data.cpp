@@ -86,23 +86,34 @@ TEST(Meshes, PrimitivesHaveTheirSizeAndFaceOutward) {
   const Case cases[] = {{tv::PrimitiveType::Cube, {1, 1, 1}},    {tv::PrimitiveType::Sphere, {1, 1, 1}},
                         {tv::PrimitiveType::Capsule, {1, 2, 1}}, {tv::PrimitiveType::Cylinder, {1, 2, 1}},
                         {tv::PrimitiveType::Plane, {10, 0, 10}}, {tv::PrimitiveType::Quad, {1, 1, 0}}};
-  for (const Case& c : cases) {
-    auto m = tv::Mesh::createPrimitive(c.type);
-    SCOPED_TRACE(m->name);
-    EXPECT_TRUE(tv::math::approxEqual(m->bounds().size(), c.size));
-    EXPECT_TRUE(tv::math::approxEqual(m->bounds().center, {0, 0, 0}));
-    ASSERT_EQ(m->normals().size(), m->vertices().size());
-    // The winding agrees with the normals: recomputing them from the triangles points the
-    // same way (front faces wind clockwise as seen from outside).
-    tv::Mesh copy = *m;
-    copy.recalculateNormals();
-    std::vector<bool> used(m->vertices().size(), false);
-    for (uint32_t i : m->allTriangles()) used[i] = true;
-    int against = 0;
-    for (size_t i = 0; i < m->normals().size(); ++i)
-      if (used[i] && glm::dot(copy.normals()[i], m->normals()[i]) < 0.5f) ++against;
-    EXPECT_EQ(against, 0);
+  // The cheap quality's coarse round primitives keep the size and the outward faces.
+  for (const Case& c : cases)
+    for (int sides : {tv::Mesh::kPrimitiveSides, tv::Mesh::kCoarseSides}) {
+      auto m = tv::Mesh::createPrimitive(c.type, sides);
+      SCOPED_TRACE(m->name + " with " + std::to_string(sides) + " sides");
+      EXPECT_TRUE(tv::math::approxEqual(m->bounds().size(), c.size));
+      EXPECT_TRUE(tv::math::approxEqual(m->bounds().center, {0, 0, 0}));
+      ASSERT_EQ(m->normals().size(), m->vertices().size());
+      // The winding agrees with the normals: recomputing them from the triangles points the
+      // same way (front faces wind clockwise as seen from outside).
+      tv::Mesh copy = *m;
+      copy.recalculateNormals();
+      std::vector<bool> used(m->vertices().size(), false);
+      for (uint32_t i : m->allTriangles()) used[i] = true;
+      int against = 0;
+      for (size_t i = 0; i < m->normals().size(); ++i)
+        if (used[i] && glm::dot(copy.normals()[i], m->normals()[i]) < 0.5f) ++against;
+      EXPECT_EQ(against, 0);
+    }
+  auto w = rendertest::makeWorld(false);
+  for (tv::PrimitiveType t : {tv::PrimitiveType::Sphere, tv::PrimitiveType::Capsule, tv::PrimitiveType::Cylinder}) {
+    auto full = tv::Mesh::primitive(w.engine->resources(), t),
+         coarse = tv::Mesh::coarsePrimitive(w.engine->resources(), t);
+    ASSERT_NE(coarse, nullptr);
+    EXPECT_LE(coarse->triangleCount() * 2, full->triangleCount()) << full->name;
+    EXPECT_EQ(coarse, tv::Mesh::coarsePrimitive(w.engine->resources(), t)) << "one shared copy";
   }
+  EXPECT_EQ(tv::Mesh::coarsePrimitive(w.engine->resources(), tv::PrimitiveType::Cube), nullptr);
   auto quad = tv::Mesh::createPrimitive(tv::PrimitiveType::Quad);
   EXPECT_TRUE(tv::math::approxEqual(quad->normals()[0], {0, 0, -1}));  // faces a camera looking along +z
 }
