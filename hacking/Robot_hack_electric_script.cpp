@@ -33,6 +33,12 @@ void Robot_hack_electric_script::update() {
   tv::Random& rnd = crackle_;
   enemySc* bot = parent_enemyScript.get();
   const bool alive = !player_script || player_script->alive;
+  const bool arcs = bot && (bot->hacked || bot->currentlyBeingHacked) && alive;
+  const bool link = !arcs && bot && bot->hackLineToPlayer_needed && alive;
+  // With nothing to show the line lies folded at the origin and the dot clear; once folded it is
+  // left alone frame after frame (the dot, a child, moves with the robot unseen).
+  if (!arcs && !link && resting_) return;
+  resting_ = !arcs && !link;
   const tv::Vec3 here = transform()->position();
   const tv::Vec3 device =
       hackDeviceModel ? hackDeviceModel->transform().position() : (player ? player->transform().position() : here);
@@ -44,7 +50,7 @@ void Robot_hack_electric_script::update() {
     dot->color = c;
   };
 
-  if (bot && (bot->hacked || bot->currentlyBeingHacked) && alive) {
+  if (arcs) {
     if (e.time().timeScale() <= 0) return;  // the arc freezes with time
     const float spread = bot->hacked ? hackedDist : beingHackedDist;
     lr->setColors(tv::Color(1, 1, 1, rnd.range(0.0f, 1.0f)), tv::Color(1, 1, 1, rnd.range(0.0f, 1.0f)));
@@ -60,7 +66,7 @@ void Robot_hack_electric_script::update() {
       lr->setPosition(n - 1, bot->notifiedNearBot ? bot->notifiedNearBot->transform().position() : robot);
     }
     dotAt(here, tv::Color::clear());
-  } else if (bot && bot->hackLineToPlayer_needed && alive) {
+  } else if (link) {
     lr->setColors(tv::Color(1, 1, 1, 0.7f), tv::Color(1, 1, 1, 0.7f));
     playerLerpVal += 2 * e.time().deltaTime();
     if (playerLerpVal > 1) playerLerpVal = 0;

@@ -33,4 +33,5 @@ class Robot_hack_electric_script : public tv::Behaviour {
   // terminals and the mini-game make from the engine's.
   static inline uint64_t arcsMade_ = 0;
   tv::Random crackle_{0xA4C5u + arcsMade_++};
+  bool resting_ = false;  // folded away, with nothing to show
 };

@@ -83,6 +83,16 @@ std::shared_ptr<tv::Sprite> dotSprite(tv::Engine& e) {
   });
 }
 
+// The cone trigger's pose for a state. Written only when it changes: every frame would mark the
+// trigger moved for the physics sync, and the robot keeps one state for many frames.
+void conePose(tv::Transform& t, const tv::Vec3& position, const tv::Vec3& scale) {
+  static const tv::Vec3 kEuler(0, 270, 90);
+  static const tv::Quat kRotation = tv::math::euler(kEuler);
+  if (t.localRotation() != kRotation) t.setLocalEulerAngles(kEuler);
+  if (t.localPosition() != position) t.setLocalPosition(position);
+  if (t.localScale() != scale) t.setLocalScale(scale);
+}
+
 tv::GameObject* childAt(tv::GameObject* go, int i) {
   if (!go || i < 0 || i >= go->transform().childCount()) return nullptr;
   tv::Transform* c = go->transform().child(i);
@@ -218,7 +228,10 @@ void enemySc::start() {
   rbd = getComponent<tv::RigidBody>();
   if (tv::RigidBody* b = rbd.get()) b->drag = 100;
   if (tv::GameObject* s = spotlight.get()) light = s->getComponentInChildren<tv::Light>(true);
-  if (tv::GameObject* c = collider.get()) enemy_collider = c->getComponent<Enemy_Collider>();
+  if (tv::GameObject* c = collider.get()) {
+    enemy_collider = c->getComponent<Enemy_Collider>();
+    coneTrigger_ = c->getComponent<tv::Collider>();
+  }
   enemy_body_collider = getComponent<tv::SphereCollider>();
   enemyCol = getComponent<tv::Collider>();
   if (!lines_parent) lines_parent = gameObject()->getComponentInChildren<Enemy_lines_parent>(true);
@@ -320,13 +333,13 @@ void enemySc::update() {
     }
     if (detectionTimer < 0) {
       if (a) a->angularSpeed = 100;
-      PlayAudio("lost");
+      playSound(Sound::Lost);
       if (!CollisionCycling) patrolStep(dt);
       hackable = true;
       setLight(kLightWhite);
       playerLocation_known = false;
     } else {
-      PlayAudio("chase");
+      playSound(Sound::Chase);
       setLight(kLightRed);
       if (a) a->speed = velocityMultiplier * chaseSpeed;
       chaseStep(dt);
@@ -430,7 +443,7 @@ void enemySc::chaseStep(float dt) {
     }
     setLight(kLightWhite);
     playerLocation_known = false;
-    PlayAudio("lost");
+    playSound(Sound::Lost);
     colliderPatrolPose();
   }
 }
@@ -450,23 +463,15 @@ void enemySc::FaceDirection(float rate, float dt) {
 }
 
 void enemySc::colliderChasePose() {
-  if (tv::GameObject* c = collider.get()) {
-    c->transform().setLocalEulerAngles(tv::Vec3(0, 270, 90));
-    c->transform().setLocalPosition(tv::Vec3(0, 0.44f, 7.3f));
-    c->transform().setLocalScale(tv::Vec3(8, 17, 20));
-  }
+  if (tv::GameObject* c = collider.get()) conePose(c->transform(), tv::Vec3(0, 0.44f, 7.3f), tv::Vec3(8, 17, 20));
   if (!engageAudioPlayed) {
-    PlayAudio("engage");
+    playSound(Sound::Engage);
     engageAudioPlayed = true;
   }
 }
 
 void enemySc::colliderPatrolPose() {
-  if (tv::GameObject* c = collider.get()) {
-    c->transform().setLocalEulerAngles(tv::Vec3(0, 270, 90));
-    c->transform().setLocalPosition(tv::Vec3(0, 0.44f, 3.61f));
-    c->transform().setLocalScale(tv::Vec3(8, 8.5f, 5));
-  }
+  if (tv::GameObject* c = collider.get()) conePose(c->transform(), tv::Vec3(0, 0.44f, 3.61f), tv::Vec3(8, 8.5f, 5));
   engageAudioPlayed = false;
 }
 
@@ -488,6 +493,10 @@ void enemySc::armSway(float dt) {
 }
 
 void enemySc::targetIndicator(float dt) {
+  // It shows where the robot first heads and then fades for good: once none of it can be seen
+  // any more it is switched off, rather than placed and faded every frame.
+  tv::GameObject* indicator = nextTargetObj.get();
+  if (!indicator || !indicator->activeSelf()) return;
   const tv::Vec3 here = transform()->position();
   tv::GameObject* point = PatrolPoint(moveTargetNum);
   const tv::Vec3 there = point ? point->transform().position() : here;
@@ -503,6 +512,14 @@ void enemySc::targetIndicator(float dt) {
   }
   if (tv::SpriteRenderer* sr = nextTargetSR0.get()) sr->color = tv::math::lerp(sr->color, gone, t);
   if (tv::SpriteRenderer* sr = nextTargetSR1.get()) sr->color = tv::math::lerp(sr->color, gone, t);
+  // Under half a step of an 8-bit picture: it adds nothing to any pixel.
+  constexpr float kUnseen = 0.5f / 255;
+  const auto unseen = [](const tv::Color& c) { return c.a < kUnseen; };
+  const tv::LineRenderer* line = nextTargetLR.get();
+  const tv::SpriteRenderer *sr0 = nextTargetSR0.get(), *sr1 = nextTargetSR1.get();
+  if ((!line || (unseen(line->startColor) && unseen(line->endColor))) && (!sr0 || unseen(sr0->color)) &&
+      (!sr1 || unseen(sr1->color)))
+    indicator->setActive(false);
 }
 
 void enemySc::setLight(const tv::Color& c) {
@@ -530,30 +547,30 @@ void enemySc::hackStep(float dt) {
   if (hackable && playerDistance < hackDistanceThreshold) {
     hackLineToPlayer_needed = true;
     if (pressed && !hacked) {
-      PlayAudio(hackProgress != 0 ? "unpause_hacking" : "hacking");
+      playSound(hackProgress != 0 ? Sound::UnpauseHacking : Sound::Hacking);
       // Keeps the help-call choice on the nearest free mate while the progress grows.
       if (hardMode && !tv::live(enemies_scripts).empty()) NearestBot(false);
       hackProgress += dt * hackSpeedMultiplier;
       currentlyBeingHacked = true;
     } else if (!pressed) {
-      if (!hacked) PlayAudio("pause_hacking");
+      if (!hacked) playSound(Sound::PauseHacking);
       currentlyBeingHacked = false;
     }
   } else {
     if (disc) disc->transform().setLocalScale(tv::Vec3(hackCirlceStartSize, hackCirlceStartSize, hackCirlceStartSize));
-    if (!hacked) PlayAudio("stop_hacking");
+    if (!hacked) playSound(Sound::StopHacking);
     currentlyBeingHacked = false;
   }
 
   if (hackProgress > 100) {
     hacked = true;
-    PlayAudio("stop_hacking");
+    playSound(Sound::StopHacking);
   }
 
   Enemy_lines_parent* sight = lines_parent.get();
   if (hacked) {
     if (sight) sight->playerDetected = false;
-    PlayAudio("play_hacked");
+    playSound(Sound::PlayHacked);
     hackTimer += dt;
     if (discSr) discSr->color = hackCircle_hackedColour;
     if (disc) {
@@ -570,7 +587,7 @@ void enemySc::hackStep(float dt) {
     if (sight) sight->Unhack_GradualLine();
     setSightActive(false);
   } else {
-    PlayAudio("stop_hacked");
+    playSound(Sound::StopHacked);
   }
 
   if (hackTimer > hackTimerThreshold) UnHack();
@@ -586,25 +603,30 @@ void enemySc::drawRings() {
   const tv::Vec3 here = transform()->position();
   if (here != ringsDrawnAt_) {
     ringsDrawnAt_ = here;
-    const float innerRadius = hackDistanceThreshold * colliderLRRatio;
-    // The ring's cosines and sines are worked out once per step angle, not at every move.
-    if (ringUnit_.size() != static_cast<size_t>(circleVertexCount) || ringUnitStep_ != hackAngleIncrement) {
-      ringUnit_.resize(static_cast<size_t>(circleVertexCount));
-      for (int i = 0; i < circleVertexCount; ++i) {
+    // Each ring's points about the robot are worked out once per step angle and size, not at
+    // every move; a move adds them to where the robot stands.
+    if (ringOuter_.size() != static_cast<size_t>(circleVertexCount) || ringStep_ != hackAngleIncrement ||
+        ringRatio_ != colliderLRRatio) {
+      const float innerRadius = hackDistanceThreshold * colliderLRRatio;
+      ringOuter_.resize(static_cast<size_t>(std::max(0, circleVertexCount)));
+      ringInner_.resize(ringOuter_.size());
+      for (size_t i = 0; i < ringOuter_.size(); ++i) {
         const float a = static_cast<float>(i) * hackAngleIncrement;
-        ringUnit_[static_cast<size_t>(i)] = tv::Vec2(std::cos(a), std::sin(a));
+        const float cosA = std::cos(a), sinA = std::sin(a);
+        ringOuter_[i] = tv::Vec3(hackDistanceThreshold * cosA, hackLineHeight, hackDistanceThreshold * sinA);
+        ringInner_[i] = tv::Vec3(innerRadius * cosA, hackLineHeight, innerRadius * sinA);
       }
-      ringUnitStep_ = hackAngleIncrement;
+      ringStep_ = hackAngleIncrement;
+      ringRatio_ = colliderLRRatio;
     }
     // Written straight into the lines' point lists (as far as they reach): every moving robot
     // rewrites both rings each frame.
-    const auto ring = [&](std::vector<tv::Vec3>& points, float radius) {
-      const size_t n = std::min(points.size(), ringUnit_.size());
-      for (size_t i = 0; i < n; ++i)
-        points[i] = here + tv::Vec3(radius * ringUnit_[i].x, hackLineHeight, radius * ringUnit_[i].y);
+    const auto ring = [&here](std::vector<tv::Vec3>& points, const std::vector<tv::Vec3>& around) {
+      const size_t n = std::min(points.size(), around.size());
+      for (size_t i = 0; i < n; ++i) points[i] = here + around[i];
     };
-    ring(outer->positions, hackDistanceThreshold);
-    if (inner) ring(inner->positions, innerRadius);
+    ring(outer->positions, ringOuter_);
+    if (inner) ring(inner->positions, ringInner_);
   }
   const bool inRange = playerDistance < hackDistanceThreshold;
   if (inner) inner->setEnabled(inRange);
@@ -632,7 +654,7 @@ void enemySc::UnHack() {
   if (Enemy_lines_parent* sight = lines_parent.get()) sight->Unhack_GradualLine();
   if (tv::GameObject* disc = hackCircle_sprite.get()) disc->transform().setLocalScale(tv::Vec3(hackCirlceStartSize));
   if (tv::LineRenderer* outer = lr.get()) outer->setEnabled(true);
-  PlayAudio("stop_hacked");
+  playSound(Sound::StopHacked);
   detectionTimer = -1;
 }
 
@@ -901,6 +923,9 @@ void enemySc::InitiateRecall(int frame) {
     sight->CheckLine_IncrementIndex();
   }
   if (tv::Collider* c = enemyCol.get()) c->setEnabled(false);
+  // The cone trigger too: moved about in a world that stands still, it would only be synced into
+  // the physics world at every step of the slider.
+  if (tv::Collider* c = coneTrigger_.get()) c->setEnabled(false);
   if (tv::NavMeshAgent* a = agent.get()) a->setEnabled(false);
   if (tv::SphereCollider* c = enemy_body_collider.get()) c->setEnabled(false);
   transform()->setPosition(playerPastPositions[frame]);
@@ -918,6 +943,7 @@ void enemySc::ExitRecall() {
   engine().log().info("agent exiting recall");
   recalling = false;
   if (tv::Collider* c = enemyCol.get()) c->setEnabled(true);
+  if (tv::Collider* c = coneTrigger_.get()) c->setEnabled(true);
   if (tv::SphereCollider* c = enemy_body_collider.get()) c->setEnabled(true);
   if (tv::NavMeshAgent* a = agent.get()) a->setEnabled(true);
   if (!hacked) setSightActive(true);
@@ -932,8 +958,24 @@ void enemySc::ExitRecall() {
 // Sounds
 
 void enemySc::PlayAudio(const std::string& command) {
+  static const std::pair<const char*, Sound> kCommands[] = {
+      {"chase", Sound::Chase},
+      {"lost", Sound::Lost},
+      {"engage", Sound::Engage},
+      {"hacking", Sound::Hacking},
+      {"unpause_hacking", Sound::UnpauseHacking},
+      {"pause_hacking", Sound::PauseHacking},
+      {"stop_hacking", Sound::StopHacking},
+      {"play_hacked", Sound::PlayHacked},
+      {"stop_hacked", Sound::StopHacked},
+  };
+  for (const auto& [name, sound] : kCommands)
+    if (command == name) return playSound(sound);
+}
+
+void enemySc::playSound(Sound sound) {
   tv::Engine& e = engine();
-  if (command == "chase") {
+  if (sound == Sound::Chase) {
     tv::AudioSource* c = chase_audio.get();
     if (c && !c->isPlaying()) {
       c->volume = 0.1f;
@@ -944,14 +986,14 @@ void enemySc::PlayAudio(const std::string& command) {
         t->play();
       }
     }
-  } else if (command == "lost") {
+  } else if (sound == Sound::Lost) {
     tv::AudioSource* c = chase_audio.get();
     if (c && c->isPlaying()) {
       c->stop();
       c->volume = 0;
       if (tv::AudioSource* t = tentacle_audio.get()) t->stop();
     }
-  } else if (command == "engage") {
+  } else if (sound == Sound::Engage) {
     if (speechTimer > speechTimerThreshold) {
       if (speechClips.empty()) {
         warnOnce(warnedNoClips_, "has no speech clips; it engages without a word");
@@ -968,38 +1010,38 @@ void enemySc::PlayAudio(const std::string& command) {
       g->setTime(0);
       g->play();
     }
-  } else if (command == "hacking") {
+  } else if (sound == Sound::Hacking) {
     tv::AudioSource* h = hacking_audio.get();
     if (h && !h->isPlaying()) {
       h->setTime(0);
       h->volume = 0.35f;
       h->play();
     }
-  } else if (command == "unpause_hacking") {
+  } else if (sound == Sound::UnpauseHacking) {
     if (tv::AudioSource* h = hacking_audio.get()) {
       h->unPause();
       h->volume = 0.35f;
       if (!h->isPlaying()) h->play();
     }
-  } else if (command == "pause_hacking") {
+  } else if (sound == Sound::PauseHacking) {
     if (tv::AudioSource* h = hacking_audio.get()) {
       h->volume = 0;
       h->pause();
     }
-  } else if (command == "stop_hacking") {
+  } else if (sound == Sound::StopHacking) {
     tv::AudioSource* h = hacking_audio.get();
     if (h && h->isPlaying()) {
       h->volume = 0;
       h->pause();
     }
-  } else if (command == "play_hacked") {
+  } else if (sound == Sound::PlayHacked) {
     tv::AudioSource* h = hacked_audio.get();
     if (h && !h->isPlaying()) {
       h->volume = 0.2f;
       h->setTime(0);
       h->play();
     }
-  } else if (command == "stop_hacked") {
+  } else if (sound == Sound::StopHacked) {
     if (tv::AudioSource* h = hacked_audio.get()) h->stop();
   }
 }

@@ -198,6 +198,9 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   void onCollisionExit(const tv::Collision& c) override;
 
  private:
+  // The robot's sounds; PlayAudio's commands name them.
+  enum class Sound { Chase, Lost, Engage, Hacking, UnpauseHacking, PauseHacking, StopHacking, PlayHacked, StopHacked };
+  void playSound(Sound sound);
   void findReferences();
   void hackSetup();
   void SetSpawnAndPatrolPoints();
@@ -225,6 +228,7 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   enemySc* robotOf(const tv::Collision& c) const;
   void warnOnce(bool& flag, const std::string& what);
 
+  tv::Ref<tv::Collider> coneTrigger_;  // the collider of `collider`
   tv::RoutineHandle confusionHandle_, collisionUnhackHandle_, restartHandle_;
   bool restartPending_ = false;
   bool warnedNoTargets_ = false, warnedNoSpawns_ = false, warnedNoClips_ = false, warnedSightOnSelf_ = false;
@@ -232,6 +236,6 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   std::vector<char> takenTargets_;
   std::vector<int> freeTargets_;
   tv::Vec3 ringsDrawnAt_{1e9f};
-  std::vector<tv::Vec2> ringUnit_;  // cosine and sine of each ring vertex's angle
-  float ringUnitStep_ = 0;
+  std::vector<tv::Vec3> ringOuter_, ringInner_;  // each ring vertex about the robot
+  float ringStep_ = 0, ringRatio_ = 0;
 };

@@ -1,5 +1,7 @@
 // Agents: planning on the mesh, steering with speed, acceleration and braking, avoidance by
 // priority, and moving their objects.
+#include <DetourCommon.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -118,6 +120,7 @@ bool NavImpl::place(NavAgentState& st, const Vec3& at) {
   st.placed = true;
   st.arrived = false;
   st.boundary.reset();
+  st.boundaryWholeAt = 0;
   writeBack(st, 0);
   return true;
 }
@@ -229,13 +232,21 @@ void NavImpl::steer(NavAgentState& st, float dt) {
   int n = st.corridor.findCorners(cv, cf, cr, kSteerCorners, query, &filter);
   if (n > 0) {
     // Straighten the path toward a corner ahead; tidy the corridor now and then.
-    st.corridor.optimizePathVisibility(&cv[std::min(1, n - 1) * 3], std::max(a->radius, 0.1f) * 30, query, &filter);
+    const dtPolyRef* path = st.corridor.getPath();
+    steerPath.assign(path, path + st.corridor.getPathCount());
+    // A path of one polygon has no shortcut to take: its ray is not cast.
+    if (st.corridor.getPathCount() > 1)
+      st.corridor.optimizePathVisibility(&cv[std::min(1, n - 1) * 3], std::max(a->radius, 0.1f) * 30, query, &filter);
     st.topologyTimer += dt;
     if (st.topologyTimer > 0.5f) {
       st.topologyTimer = 0;
       st.corridor.optimizePathTopology(query, &filter);
     }
-    n = st.corridor.findCorners(cv, cf, cr, kSteerCorners, query, &filter);
+    // The corners follow from position, target and path alone: asked again only when the path
+    // changed (in open ground it mostly does not).
+    path = st.corridor.getPath();
+    if (!std::equal(steerPath.begin(), steerPath.end(), path, path + st.corridor.getPathCount()))
+      n = st.corridor.findCorners(cv, cf, cr, kSteerCorners, query, &filter);
   }
   float stop = std::max(0.0f, a->stoppingDistance);
   if (n == 0) {
@@ -312,10 +323,36 @@ void NavImpl::updateAgents(float dt) {
   if (dt <= 0) return;
 
   // 2: avoidance, against where everyone stands and goes now.
-  // Both lists keep their storage from frame to frame.
+  // The lists keep their storage from frame to frame.
   std::vector<Vec3>& next = avoidNext;
   next.assign(agents.size(), Vec3(0));
   std::vector<std::pair<float, const NavAgentState*>>& near = avoidNear;
+  // Placed agents sorted along x: an agent looks only at those whose x lies within its reach
+  // (its range and the widest radius), not at everyone. Anything not finite looks at everyone.
+  std::vector<std::pair<float, size_t>>& alongX = avoidAlongX;
+  alongX.clear();
+  float widest = 0;
+  bool everyone = false;
+  for (size_t j = 0; j < agents.size(); ++j) {
+    const NavAgentState& o = *agents[j];
+    if (!o.placed) continue;
+    alongX.push_back({o.pos.x, j});
+    if (!std::isfinite(o.pos.x) || !std::isfinite(o.agent->radius)) everyone = true;
+    widest = std::max(widest, o.agent->radius);
+  }
+  if (!everyone) std::sort(alongX.begin(), alongX.end());
+  // Obstacles that are not carved into the mesh are circles: where they stand, once a frame.
+  avoidObstacles.clear();
+  for (auto& [k, src] : obstacles) {
+    auto* ob = static_cast<NavMeshObstacle*>(src.owner.get());
+    if (!ob || src.baked) continue;
+    const Transform& ot = *ob->transform();
+    Vec3 sc = glm::abs(ot.lossyScale());
+    float r = ob->shape == NavMeshObstacleShape::Box
+                  ? 0.5f * std::max(std::fabs(ob->size.x) * sc.x, std::fabs(ob->size.z) * sc.z)
+                  : std::fabs(ob->radius) * std::max(sc.x, sc.z);
+    avoidObstacles.push_back({ot.transformPoint(ob->center), r});
+  }
   for (size_t i = 0; i < agents.size(); ++i) {
     NavAgentState& st = *agents[i];
     NavMeshAgent* a = st.agent;
@@ -326,9 +363,21 @@ void NavImpl::updateAgents(float dt) {
     float range = std::max(a->radius * 12.0f, 1.0f);
     avoid->reset();
     near.clear();
-    for (auto& op : agents) {
-      const NavAgentState& o = *op;
-      if (&o == &st || !o.placed) continue;
+    // Those within reach along x, in agent order (the order the sort below breaks ties by); the
+    // band is a little wider than the reach, so rounding never leaves out one the test takes.
+    std::vector<size_t>& candidates = avoidCandidates;
+    candidates.clear();
+    const float reach = (range + widest) * 1.001f + 1e-3f;
+    if (everyone || !std::isfinite(reach)) {
+      for (auto& [x, j] : alongX) candidates.push_back(j);
+    } else {
+      auto from = std::lower_bound(alongX.begin(), alongX.end(), std::pair<float, size_t>(st.pos.x - reach, 0));
+      for (auto it = from; it != alongX.end() && it->first <= st.pos.x + reach; ++it) candidates.push_back(it->second);
+      std::sort(candidates.begin(), candidates.end());
+    }
+    for (size_t j : candidates) {
+      const NavAgentState& o = *agents[j];
+      if (&o == &st) continue;
       // Less important agents are not made way for.
       if (o.agent->avoidancePriority > a->avoidancePriority) continue;
       if (std::fabs(o.pos.y - st.pos.y) > (a->height + o.agent->height) * 0.5f) continue;
@@ -341,28 +390,36 @@ void NavImpl::updateAgents(float dt) {
     std::sort(near.begin(), near.end(), [](auto& x, auto& y) { return x.first < y.first; });
     if (near.size() > size_t(kMaxNeighbours)) near.resize(kMaxNeighbours);
     for (auto& [d, o] : near) avoid->addCircle(fv(o->pos), o->agent->radius, fv(o->vel), fv(o->dvel));
-    for (auto& [k, src] : obstacles) {
-      auto* ob = static_cast<NavMeshObstacle*>(src.owner.get());
-      if (!ob || src.baked) continue;
-      const Transform& ot = *ob->transform();
-      Vec3 p = ot.transformPoint(ob->center);
-      Vec3 sc = glm::abs(ot.lossyScale());
-      float r = ob->shape == NavMeshObstacleShape::Box
-                    ? 0.5f * std::max(std::fabs(ob->size.x) * sc.x, std::fabs(ob->size.z) * sc.z)
-                    : std::fabs(ob->radius) * std::max(sc.x, sc.z);
-      if (flatDistance(p, st.pos) > range + r) continue;
-      Vec3 zero(0);
-      p.y = st.pos.y;
-      avoid->addCircle(fv(p), r, fv(zero), fv(zero));
+    for (const LooseObstacle& ob : avoidObstacles) {
+      if (flatDistance(ob.at, st.pos) > range + ob.radius) continue;
+      const Vec3 zero(0), p(ob.at.x, st.pos.y, ob.at.z);
+      avoid->addCircle(fv(p), ob.radius, fv(zero), fv(zero));
     }
+    // The walls near the agent are gathered again once it has gone a quarter of its range or one
+    // of their polygons left the mesh; polygons leave only with a rebake, so a boundary found
+    // whole stays whole until the mesh changes.
+    const auto boundaryWhole = [&] {
+      if (st.boundaryWholeAt == version) return true;
+      if (!st.boundary.isValid(query, &filter)) return false;
+      st.boundaryWholeAt = version;
+      return true;
+    };
     const float* bc = st.boundary.getCenter();
-    if (std::hypot(bc[0] - st.pos.x, bc[2] - st.pos.z) > range * 0.25f || !st.boundary.isValid(query, &filter))
+    if (std::hypot(bc[0] - st.pos.x, bc[2] - st.pos.z) > range * 0.25f || !boundaryWhole()) {
       st.boundary.update(st.corridor.getFirstPoly(), fv(st.pos), range, query, &filter);
+      st.boundaryWholeAt = 0;
+    }
+    // A velocity sample runs at most a second ahead, never faster than the agent's speed: a wall
+    // segment farther than that is never met and changes no sample's score, so it is left out.
+    const float wallReach = a->speed * 1.01f + 0.1f;
+    const bool allWalls = !std::isfinite(wallReach);
     for (int s = 0; s < st.boundary.getSegmentCount(); ++s) {
       const float* seg = st.boundary.getSegment(s);
-      avoid->addSegment(seg, seg + 3);
+      float t = 0;
+      if (allWalls || dtDistancePtSegSqr2D(fv(st.pos), seg, seg + 3, t) <= wallReach * wallReach)
+        avoid->addSegment(seg, seg + 3);
     }
-    if (avoid->getObstacleCircleCount() + avoid->getObstacleSegmentCount() == 0) continue;
+    if (avoid->getObstacleCircleCount() + st.boundary.getSegmentCount() == 0) continue;
     dtObstacleAvoidanceParams p = avoidanceParams(a->obstacleAvoidanceType);
     Vec3 nv(0);
     avoid->sampleVelocityAdaptive(fv(st.pos), a->radius, a->speed, fv(st.vel), fv(st.dvel), &nv.x, &p);

@@ -67,7 +67,8 @@ struct NavAgentState {
   mutable float remainingCache = 0;
   Vec3 steer{0};
   bool arrived = false;
-  Ref<RigidBody> body;  // the body this agent leads while it moves the object
+  uint64_t boundaryWholeAt = 0;  // the mesh version at which every polygon of `boundary` was there
+  Ref<RigidBody> body;           // the body this agent leads while it moves the object
   bool driving = false;
 };
 
@@ -84,6 +85,14 @@ struct NavImpl {
   // Working lists of the agent update and the corner queries, kept so a frame allocates nothing.
   std::vector<Vec3> avoidNext;
   std::vector<std::pair<float, const NavAgentState*>> avoidNear;
+  std::vector<std::pair<float, size_t>> avoidAlongX;  // placed agents by where they stand along x
+  std::vector<size_t> avoidCandidates;                // of one agent, in agent order
+  struct LooseObstacle {
+    Vec3 at;
+    float radius;
+  };
+  std::vector<LooseObstacle> avoidObstacles;  // obstacles not carved into the mesh, this frame
+  std::vector<dtPolyRef> steerPath;           // a corridor's path before it was straightened
   mutable std::vector<float> cornerPts;
   mutable std::vector<unsigned char> cornerFlags;
   mutable std::vector<dtPolyRef> cornerRefs;
