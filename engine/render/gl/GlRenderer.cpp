@@ -250,12 +250,14 @@ void GlRenderer::applyState(const Program& p, const Material* m) {
   if (cut >= 0) glUniform1f(cut, b == BlendMode::Cutout ? (m ? m->getFloat("_Cutoff", 0.5f) : 0.5f) : -1.0f);
 }
 
-Program* GlRenderer::programFor(const Material& m) {
+Program* GlRenderer::programFor(const Material& m, const Texture* mainOverride) {
   Program* p = shaders_->get(m.shader);
   if (!p || !p->lit) return p;
-  // The faceted look is the material's; the rest is the pass's.
-  const uint32_t flat = m.getFloat("_Flat", 0) > 0.5f ? LightKey{.flat = true}.pack() : 0u;
-  return shaders_->variant(*p, passLightKey_ | flat);
+  // The faceted look and the main texture are the material's; the rest is the pass's.
+  LightKey look;
+  look.flat = m.getFloat("_Flat", 0) > 0.5f;
+  look.untextured = !mainOverride && !m.mainTexture;
+  return shaders_->variant(*p, passLightKey_ | look.pack());
 }
 
 void GlRenderer::bindProgramForPass(Program& p) {
