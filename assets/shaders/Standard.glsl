@@ -9,7 +9,11 @@ uniform float _Glossiness = 0.2;
 uniform float _Flat = 0.0;
 @include mesh_vertex
 void main() {
+#if defined(TV_UNTEXTURED) && TV_UNTEXTURED == 1
+  vec4 albedo = _Color * v_Color;  // no texture: the white one would give 1
+#else
   vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
+#endif
   tv_alphaClip(albedo.a);
   vec3 n;
 #ifdef TV_FLAT

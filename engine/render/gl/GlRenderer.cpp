@@ -258,12 +258,17 @@ void GlRenderer::applyState(const Program& p, const Material* m) {
   if (cut >= 0) glUniform1f(cut, b == BlendMode::Cutout ? (m ? m->getFloat("_Cutoff", 0.5f) : 0.5f) : -1.0f);
 }
 
-Program* GlRenderer::programFor(const Material& m) {
+Program* GlRenderer::programFor(const Material& m, const Texture* mainOverride) {
   Program* p = shaders_->get(m.shader);
   if (!p || (!p->lit && !p->cutoutSwitch)) return p;
-  // The faceted look and the cutout are the material's; the rest is the pass's.
+  // The faceted look, the main texture and the cutout are the material's; the rest is the pass's.
   uint32_t key = 0;
-  if (p->lit) key = passLightKey_ | (m.getFloat("_Flat", 0) > 0.5f ? LightKey{.flat = true}.pack() : 0u);
+  if (p->lit) {
+    LightKey look;
+    look.flat = m.getFloat("_Flat", 0) > 0.5f;
+    look.untextured = !mainOverride && !m.mainTexture;
+    key = passLightKey_ | look.pack();
+  }
   if (p->cutoutSwitch && drawnBlend(*p, &m) != BlendMode::Cutout) key |= LightKey{.noCutout = true}.pack();
   if (!p->lit && key == 0) return p;  // cut out: the program as written
   return shaders_->variant(*p, key);

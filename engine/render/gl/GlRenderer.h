@@ -98,8 +98,9 @@ class GlRenderer : public RenderBackend {
   };
   void applyState(const Program& p, const Material* m);
   void bindProgramForPass(Program& p);
-  // The program a material draws with in this pass: a lit shader's variant for the pass's lights.
-  Program* programFor(const Material& m);
+  // The program a material draws with in this pass: a lit shader's variant for the pass's lights
+  // (and for the material's look: faceted, untextured unless `mainOverride` stands in).
+  Program* programFor(const Material& m, const Texture* mainOverride = nullptr);
   void setMaterialUniforms(Program& p, const Material& m, const Texture* mainOverride);
   GLuint textureId(const Texture* t);
   bool ensureMesh(Mesh& m, MeshGpu*& info);

@@ -162,7 +162,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
   const Texture* streamTex = nullptr;
   auto flush = [&]() {
     if (scratch_.empty() || !streamMat) return;
-    Program* p = programFor(*streamMat);
+    Program* p = programFor(*streamMat, streamTex);
     if (p) {
       bindProgramForPass(*p);
       applyState(*p, streamMat);

@@ -292,7 +292,8 @@ Program* ShaderLibrary::variant(Program& base, uint32_t key) {
   if (base.lit)
     defines += "#define TV_DIRS " + std::to_string(l.dirs) + "\n#define TV_POINTS " + std::to_string(l.points) +
                "\n#define TV_SHADOWS " + (l.shadows ? "1" : "0") + "\n#define TV_SOFT " + (l.soft ? "1" : "0") +
-               "\n#define TV_FOG " + (l.fog ? "1" : "0") + "\n#define TV_FLAT " + (l.flat ? "1" : "0") + "\n";
+               "\n#define TV_FOG " + (l.fog ? "1" : "0") + "\n#define TV_FLAT " + (l.flat ? "1" : "0") +
+               "\n#define TV_UNTEXTURED " + (l.untextured ? "1" : "0") + "\n";
   auto p = build(base.name, defines);
   Program* raw = &base;
   if (p && !p->fallback) {

@@ -63,14 +63,16 @@ struct Program {
 };
 
 // What a lit shader's variant is built for: the counts of directional and point lights, whether
-// the first one shadows (and softly), fog, and the material's faceted shading; for any shader
+// the first one shadows (and softly), fog, the material's faceted shading and whether it has no
+// main texture (a white one would be read for every pixel only to multiply by 1); for any shader
 // with tv_alphaClip, whether the material is cut out at all (noCutout: no discard).
 struct LightKey {
   int dirs = 0, points = 0;
-  bool shadows = false, soft = false, fog = false, flat = false, noCutout = false;
+  bool shadows = false, soft = false, fog = false, flat = false, noCutout = false, untextured = false;
   uint32_t pack() const {
     return static_cast<uint32_t>(dirs) | static_cast<uint32_t>(points) << 3 | (shadows ? 1u : 0u) << 7 |
-           (soft ? 1u : 0u) << 8 | (fog ? 1u : 0u) << 9 | (flat ? 1u : 0u) << 10 | (noCutout ? 1u : 0u) << 11;
+           (soft ? 1u : 0u) << 8 | (fog ? 1u : 0u) << 9 | (flat ? 1u : 0u) << 10 | (noCutout ? 1u : 0u) << 11 |
+           (untextured ? 1u : 0u) << 12;
   }
   static LightKey unpack(uint32_t k) {
     LightKey l;
@@ -81,6 +83,7 @@ struct LightKey {
     l.fog = (k >> 9) & 1u;
     l.flat = (k >> 10) & 1u;
     l.noCutout = (k >> 11) & 1u;
+    l.untextured = (k >> 12) & 1u;
     return l;
   }
 };

@@ -3,6 +3,8 @@
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 using rendertest::at;
 
@@ -49,6 +51,22 @@ TEST(RenderOffscreen, LitCubeLineAndSpriteAppearWhereTheyStand) {
   ASSERT_TRUE(w.render->readPixels(dark));
   EXPECT_LT(at(dark, cube.x, cube.y).r, c.r * 0.6f);
   EXPECT_GT(w.render->stats().drawCalls, 0);
+
+  // A lit material with a texture draws it (one without is drawn by a variant that reads none).
+  w.engine->find("Sun")->getComponent<tv::Light>()->setEnabled(true);
+  auto green = std::make_shared<tv::Texture>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) green->setPixel(x, y, tv::Color(0, 1, 0, 1));
+  green->apply();
+  auto textured = std::make_shared<tv::Material>("Standard");
+  textured->mainTexture = green;
+  w.engine->find("Cube")->getComponent<tv::MeshRenderer>()->setSharedMaterial(textured);
+  w.frames(1);
+  tv::Texture lit;
+  ASSERT_TRUE(w.render->readPixels(lit));
+  const tv::Color g = at(lit, cube.x, cube.y);
+  EXPECT_GT(g.g, 0.45f);
+  EXPECT_GT(g.g, 3 * g.r);
 }
 
 TEST(RenderOffscreen, TheChamberLoadsCleanAndDraws) {
