@@ -7,10 +7,11 @@
 //   tv::RaycastHit hit;
 //   if (physics->raycast(origin, dir, 7.5f, 2108416u, hit)) ...
 //
-// Queries see the world as of the last sync. Each physics step reads every collider; between
-// steps, the first query of a step or frame reads the colliders that bodies carry and those added
-// since the step (so fields set right after adding count). A collider without a body that code
-// moves shows at the next step; call syncTransforms() when a query must see such a move at once.
+// Queries see the world as of the last sync. Each physics step reads every collider that moved
+// or changed (a collider's fields change through its setters); between steps, the first query of
+// a step or frame reads the colliders that bodies carry and those added since the step (so fields
+// set right after adding count). A collider without a body that code moves shows at the next
+// step; call syncTransforms() when a query must see such a move at once.
 #include <cstdint>
 #include <initializer_list>
 #include <limits>

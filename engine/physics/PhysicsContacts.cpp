@@ -97,13 +97,37 @@ void deliver(GameObject* go, Phase phase, bool trigger, Collider* other, const C
   }
 }
 
+bool hasListener(const GameObject* go) {
+  for (const auto& c : go->components())
+    if (c->isBehaviour() && c->isActiveAndEnabled()) return true;
+  return false;
+}
+
+// Whether a behaviour on the entry's object, or on its body's, would hear a contact now.
+bool heardNow(const PhysicsEntry& e) {
+  GameObject* go = e.col->gameObject();
+  GameObject* bodyObject = e.body ? e.body->rb->gameObject() : nullptr;
+  return hasListener(go) || (bodyObject && bodyObject != go && hasListener(bodyObject));
+}
+
 }  // namespace
+
+// `heardNow`, asked only before the first hook of a dispatch runs, so found once per collider and
+// dispatch.
+bool PhysicsImpl::heard(PhysicsEntry& e) {
+  if (e.heardAt != dispatches) {
+    e.heardAt = dispatches;
+    e.heard = heardNow(e);
+  }
+  return e.heard;
+}
 
 // Every behaviour on the collider's object, and on its body's object when that is another one.
 void PhysicsImpl::deliverSide(Collider* self, Collider* other, const ContactEvent& ev, bool flip) {
   PhysicsEntry* se = self->physicsEntry();
   PhysicsEntry* oe = other->physicsEntry();
-  if (!se || !oe) return;
+  // Walls, floors and bare bodies have nobody listening: nothing to build for them.
+  if (!se || !oe || !heardNow(*se)) return;
   Collision& col = scratch;
   if (!ev.trigger) {
     col.collider = other;
@@ -134,29 +158,44 @@ void PhysicsImpl::dispatchContacts() {
     if (j >= cur.size() || (i < contacts.size() && contacts[i].key < cur[j].key)) {
       const ContactRecord& r = contacts[i++];
       // A pair the filter no longer allows (layers, detection, bodies) is dropped like a disabled one.
-      if (contactAllowed(*r.a, *r.b)) events.push_back({Phase::Exit, r.trigger, r.a->col, r.b->col, 0, 0});
+      if (contactAllowed(*r.a, *r.b)) events.push_back({Phase::Exit, r.trigger, r.a, r.b, 0, 0});
     } else if (i >= contacts.size() || cur[j].key < contacts[i].key) {
       const ContactRecord& r = cur[j++];
-      events.push_back({Phase::Enter, r.trigger, r.a->col, r.b->col, r.firstPoint, r.pointCount});
+      events.push_back({Phase::Enter, r.trigger, r.a, r.b, r.firstPoint, r.pointCount});
     } else {
       const ContactRecord& old = contacts[i++];
       const ContactRecord& r = cur[j++];
       // A pair that turned from solid to trigger (or back) starts over as the new kind.
-      events.push_back({old.trigger == r.trigger ? Phase::Stay : Phase::Enter, r.trigger, r.a->col, r.b->col,
-                        r.firstPoint, r.pointCount});
+      events.push_back(
+          {old.trigger == r.trigger ? Phase::Stay : Phase::Enter, r.trigger, r.a, r.b, r.firstPoint, r.pointCount});
     }
   }
   contacts.assign(cur.begin(), cur.end());
-  for (const ContactEvent& ev : events) {
-    Collider* a = ev.a.get();
-    Collider* b = ev.b.get();
+  // Until a hook runs nothing can change, so the pairs nobody hears up to the first one somebody
+  // does are passed over as they stand. From there on a hook may destroy or enable anything: the
+  // rest hold their colliders by handle, taken now, and are delivered as they come.
+  ++dispatches;
+  size_t from = 0;
+  while (from < events.size() && !heard(*events[from].a) && !heard(*events[from].b)) ++from;
+  // Borrowed like the events.
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> held;
+  held.swap(heldScratch);
+  held.clear();
+  for (size_t k = from; k < events.size(); ++k) held.emplace_back(events[k].a->col, events[k].b->col);
+  for (size_t k = from; k < events.size(); ++k) {
+    const ContactEvent& ev = events[k];
+    const auto& [ra, rb] = held[k - from];
+    Collider* a = ra.get();
+    Collider* b = rb.get();
     if (!a || !b || !a->physicsEntry() || !b->physicsEntry()) continue;
     deliverSide(a, b, ev, false);
-    a = ev.a.get();
-    b = ev.b.get();
+    a = ra.get();
+    b = rb.get();
     if (!a || !b || !a->physicsEntry() || !b->physicsEntry()) continue;
     deliverSide(b, a, ev, true);
   }
+  held.clear();
+  heldScratch.swap(held);
   events.clear();
   eventScratch.swap(events);
 }

@@ -26,22 +26,25 @@ struct PhysicsBodyEntry;
 struct PhysicsEntry final : TransformWatcher {
   void transformChanged() override;
 
-  PhysicsImpl* impl = nullptr;
+  // What the pair filters and the contact gathering read come first, in one cache line.
+  uint32_t id = 0;
+  int layer = 0;
+  bool trigger = false;
+  bool detect = true;
+  bool queued = false;  // on PhysicsImpl::dirty
+  bool posed = false;
+  bool warned = false;
+  bool heard = false;    // a behaviour on its object or its body's would hear a contact
+  uint64_t heardAt = 0;  // the contact dispatch `heard` was found for
+  PhysicsBodyEntry* body = nullptr;
   Collider* col = nullptr;
-  bool queued = false;   // on PhysicsImpl::dirty
-  size_t dirtySlot = 0;  // its place there
+  PhysicsImpl* impl = nullptr;
+  size_t dirtySlot = 0;  // its place on PhysicsImpl::dirty
   // The object's transform stamp at the last sync: while it stands, neither the object nor any
   // parent has moved.
   uint64_t stamp = 0;
-  int layer = 0;
-  bool trigger = false;
-  bool posed = false;
-  bool detect = true;
-  bool warned = false;
   ShapeParams params;
-  uint32_t id = 0;
   size_t index = 0;  // in PhysicsImpl::entries
-  PhysicsBodyEntry* body = nullptr;
   const Transform* parentSeen = nullptr;
   Vec3 scale{1};
   // Shape in world units (scale baked in), centred on the collider's pose. The triangles come
@@ -101,7 +104,7 @@ enum class ContactPhase { Enter, Stay, Exit };
 struct ContactEvent {
   ContactPhase phase;
   bool trigger;
-  Ref<Collider> a, b;
+  PhysicsEntry *a, *b;              // valid until the first hook runs
   uint32_t firstPoint, pointCount;  // none for an exit
 };
 
@@ -161,7 +164,10 @@ struct PhysicsImpl {
   // Scratch of each step, kept to reuse their storage.
   std::vector<ContactRecord> current;
   std::vector<ContactEvent> eventScratch;  // storage of the contact events, kept between steps
-  std::vector<ContactPoint> points;        // normals point from b toward a
+  // The colliders of the events that may be delivered, held by handle once hooks may run.
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> heldScratch;
+  uint64_t dispatches = 0;
+  std::vector<ContactPoint> points;  // normals point from b toward a
   Collision scratch;
   std::vector<ColliderListener*> listeners;
   size_t dynamicCount = 0;
@@ -210,6 +216,7 @@ struct PhysicsImpl {
   void gatherContacts(std::vector<ContactRecord>& out);
   void dispatchContacts();
   void deliverSide(Collider* self, Collider* other, const ContactEvent& ev, bool flip);
+  bool heard(PhysicsEntry& e);
   void dropContactsOf(PhysicsEntry* e);
 
   // Filters.

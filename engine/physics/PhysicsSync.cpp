@@ -260,12 +260,15 @@ void PhysicsImpl::sync(bool step, float dt, bool all) {
     // Only the colliders that spoke since the last such sync. They go in registration order, as a
     // walk over every collider would meet them (the query and simulation worlds get their changes
     // in that order). A sync that makes another collider speak puts it at the end, still walked.
-    std::sort(dirty.begin(), dirty.end(), [](const PhysicsEntry* a, const PhysicsEntry* b) {
+    auto before = [](const PhysicsEntry* a, const PhysicsEntry* b) {
       if (!a || !b) return a && !b;  // the nulls of removed ones last
       return a->index < b->index;
-    });
-    for (size_t i = 0; i < dirty.size(); ++i)
-      if (dirty[i]) dirty[i]->dirtySlot = i;
+    };
+    if (!std::is_sorted(dirty.begin(), dirty.end(), before)) {
+      std::sort(dirty.begin(), dirty.end(), before);
+      for (size_t i = 0; i < dirty.size(); ++i)
+        if (dirty[i]) dirty[i]->dirtySlot = i;
+    }
     for (size_t i = 0; i < dirty.size(); ++i) {
       PhysicsEntry* e = dirty[i];
       if (!e) continue;

@@ -40,6 +40,13 @@ class Destroyer : public Behaviour {
   void onCollisionEnter(const Collision& c) override { engine().destroyImmediate(c.gameObject); }
 };
 
+// Turns another behaviour on when it is first touched.
+class Enabler : public Behaviour {
+ public:
+  Behaviour* target = nullptr;
+  void onCollisionEnter(const Collision&) override { target->setEnabled(true); }
+};
+
 }  // namespace
 
 TEST(PhysicsContacts, KinematicPairsReportEnterStayExitToBothSides) {
@@ -180,6 +187,24 @@ TEST(PhysicsContacts, HooksMayDestroyTheOtherSide) {
   EXPECT_TRUE(p.robotLog->has("collision:enter:Avatar"));
   step(e, 2);
   EXPECT_FALSE(p.avatarLog->has("collision:exit:Body"));
+}
+
+// Pairs nobody hears are passed over, but only until a hook runs: one may turn a listener on for
+// a pair later in the same step.
+TEST(PhysicsContacts, AListenerTurnedOnByAHookHearsTheLaterPairsOfThatStep) {
+  Engine e;
+  Physics::install(e);
+  GameObject* a = box(e, "A", {0, 0, 0}, {1, 1, 1});
+  kinematic(a);
+  kinematic(box(e, "B", {0.9f, 0, 0}, {1, 1, 1}));
+  GameObject* late = box(e, "Late", {10, 0, 0}, {1, 1, 1});
+  kinematic(late);
+  kinematic(box(e, "Other", {10.9f, 0, 0}, {1, 1, 1}));
+  auto* log = late->addComponent<ContactLog>();
+  log->setEnabled(false);
+  a->addComponent<Enabler>()->target = log;
+  step(e);
+  EXPECT_TRUE(log->has("collision:enter:Other"));
 }
 
 TEST(PhysicsBodies, AFallingBodyRestsOnTheFloorAndAThrowLiftsItOff) {

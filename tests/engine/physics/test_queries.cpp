@@ -198,7 +198,11 @@ TEST(PhysicsQueries, EveryChangeToAStandingColliderShowsAtTheNextStep) {
     float distance;  // of the hit after the change; < 0: no hit
   };
   const Case cases[] = {
-      {"the root moved", [](Engine&, World& w) { w.holder->transform().setPosition({0, 0, 2}); }, 6.5f},
+      {"the root moved",
+       [](Engine&, World& w) {
+         w.holder->transform().setPosition({0, 0, 2});
+       },
+       6.5f},
       {"the wall moved, then the root (the wall was dirty already)",
        [](Engine&, World& w) {
          w.wall->transform().setLocalPosition({0, 0, 6});
@@ -221,7 +225,11 @@ TEST(PhysicsQueries, EveryChangeToAStandingColliderShowsAtTheNextStep) {
        7.5f},
       {"its layer changed", [](Engine&, World& w) { w.wall->layer = 9; }, -1},
       {"it became a trigger", [](Engine&, World& w) { w.box->setIsTrigger(true); }, -1},
-      {"its centre moved", [](Engine&, World& w) { w.box->setCenter({0, 0, -1}); }, 3.5f},
+      {"its centre moved",
+       [](Engine&, World& w) {
+         w.box->setCenter({0, 0, -1});
+       },
+       3.5f},
       {"a scene field resized it",
        [](Engine&, World& w) {
          BindContext ctx;
