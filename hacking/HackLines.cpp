@@ -41,12 +41,15 @@ void HackLines::update() {
   if (!hackButton_script || !hackButton_script->pressed) return;
   if (scenes_.Changed(engine())) UpdateObjectArrays();
   bool anyUnlocking = false;
-  for (SecurityTerminal* t : tv::alive(terminals)) anyUnlocking = anyUnlocking || t->unlocking;
+  for (SecurityTerminal* t : tv::live(terminals)) anyUnlocking = anyUnlocking || t->unlocking;
   if (!anyUnlocking) return;
   tv::Random& rnd = engine().random();
   lr->setEnabled(true);
   lr->setColors(tv::Color::white() * rnd.range(0.3f, 0.9f), tv::Color::white() * rnd.range(0.3f, 0.9f));
-  const std::vector<tv::GameObject*> live = tv::alive(allEnemies);
-  lr->setPositionCount(static_cast<int>(live.size()));
-  for (size_t k = 0; k < live.size(); ++k) lr->setPosition(static_cast<int>(k), live[k]->transform().position());
+  // One point per live robot, walked in place: the line's list keeps its storage.
+  int count = 0;
+  for ([[maybe_unused]] tv::GameObject* go : tv::live(allEnemies)) ++count;
+  lr->setPositionCount(count);
+  int k = 0;
+  for (tv::GameObject* go : tv::live(allEnemies)) lr->setPosition(k++, go->transform().position());
 }

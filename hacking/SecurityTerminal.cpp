@@ -337,11 +337,10 @@ void SecurityTerminal::drawHackingLine(float dt) {
     if (idx < lineCount) lr->setPosition(idx, p);
     ++idx;
   };
-  const std::vector<SecurityTerminal*> group = tv::alive(terminal_scripts);
-  for (SecurityTerminal* ti : group) {
+  for (SecurityTerminal* ti : tv::live(terminal_scripts)) {
     put(jittered(ti));
     put(T);
-    for (SecurityTerminal* tj : group) {
+    for (SecurityTerminal* tj : tv::live(terminal_scripts)) {
       put(jittered(ti));
       put(jittered(tj));
     }
@@ -475,7 +474,7 @@ void SecurityTerminal::PlayHack(const std::string& command) {
 
 void SecurityTerminal::CountHackedTerminals() {
   int locked = 0;
-  for (SecurityTerminal* t : tv::alive(terminal_scripts))
+  for (SecurityTerminal* t : tv::live(terminal_scripts))
     if (!t->unlocked) ++locked;
   if (locked != 0 || endPyramidUnlocked || !endPyramid) return;
   if (EndGoal* goal = endPyramid->getComponent<EndGoal>()) {
