@@ -335,20 +335,14 @@ bool CullList::fresh(Entry& e) {
 void CullList::collect(RenderService& service, const Plane planes[6], int cullingMask, std::vector<Renderer*>& out) {
   if (&service != service_ || service.rendererVersion() != version_ || dirty_) rebuild(service);
   const size_t n = static_.size();
-  for (int k = 0; k < kRecheckPerPass && static_cast<size_t>(k) < n; ++k) {
+  const size_t recheck = std::min(n, std::max<size_t>(kRecheckPerPass, (n + kPassesPerRound - 1) / kPassesPerRound));
+  for (size_t k = 0; k < recheck; ++k) {
     if (recheck_ >= n) recheck_ = 0;
     if (!fresh(static_[recheck_++])) dirty_ = true;
   }
-  for (Entry& e : static_) {
-    if (!(cullingMask & e.layerBit) || !visible(planes, e.box)) continue;
-    // In view by the list: look again, as the pass will.
-    if (!fresh(e)) {
-      dirty_ = true;
-      out.push_back(e.r);  // no longer static: the caller tests it as it is
-      continue;
-    }
+  // What the list has in view goes to the caller, which tests it as it is now.
+  for (const Entry& e : static_)
     if ((cullingMask & e.layerBit) && visible(planes, e.box)) out.push_back(e.r);
-  }
   out.insert(out.end(), others_.begin(), others_.end());
 }
 

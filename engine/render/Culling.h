@@ -92,14 +92,16 @@ class OcclusionBuffer {
 
 // The renderers of a service a camera pass looks at. Static mesh renderers (their objects never
 // move again) are kept in a flat list of world boxes, made again whenever the service's set of
-// renderers changes, so the pass touches only the ones in view; every pass also looks at a few of
-// them again, so one that moved after all or stopped being static is caught up with in a few
-// frames. Everything else is looked at every pass.
+// renderers changes, so the pass touches only the ones in view; every pass also looks at some of
+// them again (the whole list in kPassesPerRound passes, at least kRecheckPerPass a pass), so one
+// that moved after all or stopped being static is caught up with in a few frames. Everything
+// else is looked at every pass.
 class CullList {
  public:
   static constexpr int kRecheckPerPass = 64;
-  // Renderers that may be in view on the mask's layers: static ones tested here, all others
-  // passed on for the caller to test.
+  static constexpr int kPassesPerRound = 16;
+  // Renderers that may be in view on the mask's layers: static ones tested here by their kept
+  // boxes, all others passed on; the caller tests each as it is now.
   void collect(RenderService& service, const Plane planes[6], int cullingMask, std::vector<Renderer*>& out);
   size_t staticCount() const { return static_.size(); }
 

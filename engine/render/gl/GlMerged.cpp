@@ -83,6 +83,10 @@ void GlRenderer::drawMerged(Program& p, Material& m, const MeshGpu& info, int su
   upload(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_, mergedIboCapacity_, outI.data(), outI.size() * sizeof(uint32_t));
   setIdentityInstance();
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(outI.size()), GL_UNSIGNED_INT, nullptr);
+  // The software rasterizer sets up triangles on this thread and draws them on its own threads
+  // only once what was set up is handed over: a big batch goes at once, so they draw it while the
+  // rest of the frame is set up.
+  if (outI.size() / 3 >= kHandOverTriangles) glFlush();
   stats_.drawCalls++;
   stats_.triangles += static_cast<int>(outI.size() / 3);
 }

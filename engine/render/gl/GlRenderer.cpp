@@ -109,21 +109,22 @@ bool GlRenderer::init() {
   shaders_ = std::make_unique<ShaderLibrary>(engine_.resources(), engine_.log());
 
   glGenVertexArrays(1, &emptyVao_);
-  glGenVertexArrays(1, &streamVao_);
-  glGenBuffers(1, &streamVbo_);
-  glBindVertexArray(streamVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  setupVertexLayout();
-  glBindVertexArray(0);
+  // Vertex arrays over buffers of Vertex streamed each frame (with an index buffer when asked).
+  auto streamArrays = [](GLuint& vao, GLuint& vbo, GLuint* ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    setupVertexLayout();
+    if (ibo) {
+      glGenBuffers(1, ibo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, *ibo);
+    }
+    glBindVertexArray(0);
+  };
+  streamArrays(streamVao_, streamVbo_, nullptr);
+  streamArrays(mergedVao_, mergedVbo_, &mergedIbo_);
   glGenBuffers(1, &instanceVbo_);
-  glGenVertexArrays(1, &mergedVao_);
-  glGenBuffers(1, &mergedVbo_);
-  glGenBuffers(1, &mergedIbo_);
-  glBindVertexArray(mergedVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
-  setupVertexLayout();
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_);
-  glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
   whiteTex_ = makeTexture(1, 1, white, false, true);

@@ -114,6 +114,7 @@ class GlRenderer : public RenderBackend {
   // left out, drawn as one list. A software rasterizer spends about as much on each instance of
   // an instanced draw as on a whole small mesh, so this is what many small copies cost there.
   static constexpr int kMergeMaxVertices = 64;
+  static constexpr size_t kHandOverTriangles = 1000;
   bool mergeable(const Program& p, const Mesh& mesh, size_t count) const;
   void drawMerged(Program& p, Material& m, const MeshGpu& info, int sub, bool receive, const Mat4* models,
                   size_t count);

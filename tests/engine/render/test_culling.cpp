@@ -129,9 +129,7 @@ TEST(Occlusion, ABoxBetweenPixelCentresDrawsNothing) {
   occ.begin(perspectiveView(), 480, 270);
   // Screen x and y in pixels of a point at depth 10 to the point itself.
   const float tanY = std::tan(30 * tv::kDeg2Rad), tanX = tanY * 16.0f / 9.0f;
-  auto at = [&](float px, float py) {
-    return tv::Vec3((px / 240 - 1) * 10 * tanX, (py / 135 - 1) * 10 * tanY, 10);
-  };
+  auto at = [&](float px, float py) { return tv::Vec3((px / 240 - 1) * 10 * tanX, (py / 135 - 1) * 10 * tanY, 10); };
   const tv::Vec3 speck(0.004f);  // a fifth of a pixel across
   // Its rectangle between the centres 99.5 and 100.5 (and rows 134.5 and 135.5): nothing drawn.
   EXPECT_FALSE(occ.mayBeSeen(kUnit, place(at(100, 135), speck)));
@@ -221,12 +219,14 @@ TEST(CullList, StaticRenderersOutOfViewAreLeftOutAndChangesAreCaughtUpWith) {
   collect();
   EXPECT_TRUE(has(ahead[1])) << "passed on for the caller's own test";
   EXPECT_EQ(list.staticCount(), 308u);
-  // A layer the camera leaves out.
+  // Moved to a layer the camera leaves out: the list stops handing it over within a round.
   ahead[2]->layer = 5;
-  collect();
-  out.clear();
-  list.collect(*w.render, planes, ~(1 << 5), out);
+  for (int i = 0; i <= 310 / tv::CullList::kRecheckPerPass + 1; ++i) {
+    out.clear();
+    list.collect(*w.render, planes, ~(1 << 5), out);
+  }
   EXPECT_FALSE(has(ahead[2]));
+  EXPECT_TRUE(has(ahead[3]));
 }
 
 // Draws the world with the renderer's shortcuts on and off; both pictures must be the same.
