@@ -51,7 +51,8 @@ class RenderBackend {
 // How much the picture may cost. Full: soft shadows at the light's resolution, the 3D picture at
 // the screen's resolution, smoothed edges. Cheap, for software rasterizers and the low graphics
 // level: one shadow sample from a smaller map, the 3D picture and its effects drawn smaller and
-// scaled up under a full-resolution UI, bloom blurred once, no edge smoothing.
+// scaled up under a full-resolution UI, bloom blurred once (a lone glow at a quarter size), the
+// round primitives with half the sides, no edge smoothing.
 enum class RenderQuality { Full, Cheap };
 
 class RenderService : public Service, public Screen {
