@@ -494,9 +494,8 @@ void enemySc::armSway(float dt) {
 
 void enemySc::targetIndicator(float dt) {
   // It shows where the robot first heads and then fades for good: once none of it can be seen
-  // any more it is switched off, rather than placed and faded every frame.
-  tv::GameObject* indicator = nextTargetObj.get();
-  if (!indicator || !indicator->activeSelf()) return;
+  // any more its renderers are switched off, rather than placed and faded every frame.
+  if (indicatorFaded_) return;
   const tv::Vec3 here = transform()->position();
   tv::GameObject* point = PatrolPoint(moveTargetNum);
   const tv::Vec3 there = point ? point->transform().position() : here;
@@ -515,11 +514,14 @@ void enemySc::targetIndicator(float dt) {
   // Under half a step of an 8-bit picture: it adds nothing to any pixel.
   constexpr float kUnseen = 0.5f / 255;
   const auto unseen = [](const tv::Color& c) { return c.a < kUnseen; };
-  const tv::LineRenderer* line = nextTargetLR.get();
-  const tv::SpriteRenderer *sr0 = nextTargetSR0.get(), *sr1 = nextTargetSR1.get();
-  if ((!line || (unseen(line->startColor) && unseen(line->endColor))) && (!sr0 || unseen(sr0->color)) &&
-      (!sr1 || unseen(sr1->color)))
-    indicator->setActive(false);
+  tv::LineRenderer* line = nextTargetLR.get();
+  tv::SpriteRenderer *sr0 = nextTargetSR0.get(), *sr1 = nextTargetSR1.get();
+  indicatorFaded_ = (!line || (unseen(line->startColor) && unseen(line->endColor))) && (!sr0 || unseen(sr0->color)) &&
+                    (!sr1 || unseen(sr1->color));
+  if (!indicatorFaded_) return;
+  if (line) line->setEnabled(false);
+  for (tv::SpriteRenderer* sr : {sr0, sr1})
+    if (sr) sr->setEnabled(false);
 }
 
 void enemySc::setLight(const tv::Color& c) {
