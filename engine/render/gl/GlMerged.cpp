@@ -73,11 +73,7 @@ void GlRenderer::drawMerged(Program& p, Material& m, const MeshGpu& info, int su
   }
   stats_.instances += static_cast<int>(count);
   if (outI.empty()) return;
-  bindProgramForPass(p);
-  applyState(p, &m);
-  setMaterialUniforms(p, m, nullptr);
-  GLint rs = p.loc("u_ReceiveShadows");
-  if (rs >= 0) glUniform1f(rs, receive ? 1.0f : 0.0f);
+  useMaterial(p, m, nullptr, receive);
   glBindVertexArray(mergedVao_);
   upload(GL_ARRAY_BUFFER, mergedVbo_, mergedVboCapacity_, outV.data(), outV.size() * sizeof(Vertex));
   upload(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_, mergedIboCapacity_, outI.data(), outI.size() * sizeof(uint32_t));

@@ -319,6 +319,14 @@ void GlRenderer::bindProgramForPass(Program& p) {
   f4("u_ShadowParams", lights_.shadows ? lights_.shadowParams : Vec4(0));
 }
 
+void GlRenderer::useMaterial(Program& p, Material& m, const Texture* mainOverride, bool receiveShadows) {
+  bindProgramForPass(p);
+  applyState(p, &m);
+  setMaterialUniforms(p, m, mainOverride);
+  GLint rs = p.loc("u_ReceiveShadows");
+  if (rs >= 0) glUniform1f(rs, receiveShadows ? 1.0f : 0.0f);
+}
+
 void GlRenderer::setMaterialUniforms(Program& p, const Material& m, const Texture* mainOverride) {
   for (const UniformInfo& u : p.uniforms) {
     if (u.unit >= 0) {

@@ -102,6 +102,9 @@ class GlRenderer : public RenderBackend {
   // (and for the material's look: faceted, untextured unless `mainOverride` stands in).
   Program* programFor(const Material& m, const Texture* mainOverride = nullptr);
   void setMaterialUniforms(Program& p, const Material& m, const Texture* mainOverride);
+  // Everything a draw of the material needs set before it: the pass's program, its state, the
+  // material's uniforms and whether it receives shadows.
+  void useMaterial(Program& p, Material& m, const Texture* mainOverride, bool receiveShadows);
   GLuint textureId(const Texture* t);
   bool ensureMesh(Mesh& m, MeshGpu*& info);
   // What was uploaded for the mesh as it is now, or null (nothing is uploaded here).

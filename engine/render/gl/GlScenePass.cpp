@@ -131,11 +131,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
       drawMerged(p, m, *info, sub, receive, &inst[first], count);
       return;
     }
-    bindProgramForPass(p);
-    applyState(p, &m);
-    setMaterialUniforms(p, m, nullptr);
-    GLint rs = p.loc("u_ReceiveShadows");
-    if (rs >= 0) glUniform1f(rs, receive ? 1.0f : 0.0f);
+    useMaterial(p, m, nullptr, receive);
     glBindVertexArray(mesh.gpu.ids[0]);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int c = 0; c < 4; ++c)
@@ -164,11 +160,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     if (scratch_.empty() || !streamMat) return;
     Program* p = programFor(*streamMat, streamTex);
     if (p) {
-      bindProgramForPass(*p);
-      applyState(*p, streamMat);
-      setMaterialUniforms(*p, *streamMat, streamTex);
-      GLint rs = p->loc("u_ReceiveShadows");
-      if (rs >= 0) glUniform1f(rs, 0.0f);
+      useMaterial(*p, *streamMat, streamTex, false);
       glDisable(GL_CULL_FACE);  // strips and quads are seen from both sides
       drawStream(scratch_, GL_TRIANGLES);
     }
