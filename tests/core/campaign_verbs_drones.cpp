@@ -27,7 +27,7 @@ constexpr const char* kSightings = "drone sightings";
 const auto num = SectionRun::num;
 
 const SectionRun::AddWatch watchSightings([](SectionRun& run) {
-  for (drone_enemy* d : run.engine.findObjectsOfType<drone_enemy>()) {
+  for (drone_enemy* d : run.every<drone_enemy>()) {
     Enemy_Collider* cone = d->enemy_col.get();
     if (cone && cone->playerCollide) {
       ++run.tally[kSightings];
@@ -63,7 +63,7 @@ const SectionRun::AddVerb waitOutBeam("beam", [](SectionRun& run, const std::vec
   std::map<turret_collision*, float> before;
   for (int i = 0; i < 7200 && !run.deaths; ++i) {
     bool clear = i > 0;
-    for (turret_collision* t : run.engine.findObjectsOfType<turret_collision>()) {
+    for (turret_collision* t : run.every<turret_collision>()) {
       if (t->static_noRotation) continue;
       const float miss = beamMiss(*t, x, z);
       auto was = before.find(t);

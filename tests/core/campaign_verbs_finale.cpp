@@ -101,7 +101,7 @@ const SectionRun::AddVerb dash("dash", [](SectionRun& r, const std::vector<std::
   for (int wait = 0; wait < 120 * 60; ++wait) {
     const std::vector<Sample> way = route(r.at(), points);
     bool go = true;
-    for (turret_collision* t : r.engine.findObjectsOfType<turret_collision>()) go = go && clearOf(r.engine, *t, way);
+    for (turret_collision* t : r.every<turret_collision>()) go = go && clearOf(r.engine, *t, way);
     if (go) {
       for (const tv::Vec3& p : points)
         if (!r.walk(p.x, p.z)) return false;

@@ -25,7 +25,7 @@ namespace {
 Reflector_Tripod* shownStand(SectionRun& r) {
   Reflector_Tripod* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
-  for (Reflector_Tripod* stand : r.engine.findObjectsOfType<Reflector_Tripod>()) {
+  for (Reflector_Tripod* stand : r.every<Reflector_Tripod>()) {
     tv::GameObject* canvas = stand->button_canvas.get();
     if (!canvas || !canvas->activeSelf()) continue;
     const tv::Vec3 p = stand->transform()->position();
@@ -70,7 +70,7 @@ bool solved(SectionRun& r, const std::vector<std::string>&) {
   r.axes(0, 0);
   const std::string scene = "split_" + std::to_string(r.section);
   for (int i = 0; i < 180 && !r.deaths; ++i) {
-    for (LaserOrig* source : r.engine.findObjectsOfType<LaserOrig>())
+    for (LaserOrig* source : r.every<LaserOrig>())
       if (source->gameObject()->scene() && source->gameObject()->scene()->name == scene &&
           source->Laser_Puzzle_Complete())
         return true;

@@ -26,7 +26,7 @@ constexpr float kRobotClear = 9.0f;  // a robot sees 7.5 ahead
 // its drone), stronger the closer it is.
 tv::Vec3 awayFromDrones(SectionRun& r, tv::Vec3 p) {
   tv::Vec3 push(0);
-  for (drone_enemy* d : r.engine.findObjectsOfType<drone_enemy>()) {
+  for (drone_enemy* d : r.every<drone_enemy>()) {
     tv::GameObject* cone = d->cone_collider.get();
     if (!cone) continue;
     tv::Vec3 away = p - cone->transform().transformPoint(tv::Vec3(0, -7, 0));
@@ -45,7 +45,7 @@ tv::Vec3 flat(tv::Vec3 v) { return tv::Vec3(v.x, 0, v.z); }
 tv::Vec3 awayFromRobots(SectionRun& r, tv::Vec3 p, const enemySc* skip = nullptr) {
   tv::Vec3 push(0);
   p = flat(p);
-  for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
+  for (enemySc* robot : r.every<enemySc>()) {
     tv::GameObject* body = robot->robotBody.get();
     if (!body || robot == skip || robot->hacked) continue;
     const tv::Vec3 rp = flat(robot->transform()->position()), f = glm::normalize(flat(body->transform().forward()));
@@ -65,7 +65,7 @@ tv::Vec3 awayFromRobots(SectionRun& r, tv::Vec3 p, const enemySc* skip = nullptr
 const SectionRun::AddVerb kDisarm("disarm", [](SectionRun& r, const std::vector<std::string>& s) {
   const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
   turret_collision* turret = r.nearest<turret_collision>(x, z);
-  hackButton* button = r.engine.findObjectOfType<hackButton>();
+  hackButton* button = r.first<hackButton>();
   if (!turret || !button || !button->rect) return false;
   r.axes(0, 0);
   const tv::Vec2 at = button->rect->screenRect().center();
@@ -107,7 +107,7 @@ const SectionRun::AddVerb kSneak("sneak", [](SectionRun& r, const std::vector<st
 // it gives up when `stop` says so.
 bool hackRobot(
     SectionRun& r, enemySc* prey, const std::function<bool()>& stop = [] { return false; }) {
-  hackButton* button = r.engine.findObjectOfType<hackButton>();
+  hackButton* button = r.first<hackButton>();
   if (!prey || !prey->robotBody || !button || !button->rect) return false;
   const tv::Quat back = glm::inverse(r.findHub()->controllerOffsetQ);
   const tv::Vec2 at = button->rect->screenRect().center();
@@ -155,7 +155,7 @@ const SectionRun::AddVerb kHackBot("hackbot", [](SectionRun& r, const std::vecto
 enemySc* comingFor(SectionRun& r) {
   const tv::Vec3 me = flat(r.at());
   constexpr float kPace = 1.9f, kReach = 3.7f, kBody = 1.2f, kHackRate = 45;  // units/s; percent/s
-  for (enemySc* robot : r.engine.findObjectsOfType<enemySc>()) {
+  for (enemySc* robot : r.every<enemySc>()) {
     if (robot->hacked || !robot->robotBody) continue;
     const tv::Vec3 to = me - flat(robot->transform()->position());
     const float dist = glm::length(to);
@@ -174,7 +174,7 @@ enemySc* comingFor(SectionRun& r) {
 // point and on with the terminal, whose progress stays where it was.
 const SectionRun::AddVerb kGuarded("guarded", [](SectionRun& r, const std::vector<std::string>& s) {
   const float x = std::stof(s.at(1)), z = std::stof(s.at(2));
-  hackButton* button = r.engine.findObjectOfType<hackButton>();
+  hackButton* button = r.first<hackButton>();
   if (!button || !button->rect) return false;
   const tv::Vec2 at = button->rect->screenRect().center();
   bool holding = false;
@@ -184,7 +184,7 @@ const SectionRun::AddVerb kGuarded("guarded", [](SectionRun& r, const std::vecto
     holding = on;
   };
   for (int i = 0; i < 60 * 90 && r.deaths == 0; ++i) {
-    auto* board = r.engine.findObjectOfType<BlockStealth_parent_script>();
+    auto* board = r.first<BlockStealth_parent_script>();
     if (board && board->initialized) {
       hold(false);
       return r.playBoard(board) && r.deaths == 0;
@@ -194,8 +194,8 @@ const SectionRun::AddVerb kGuarded("guarded", [](SectionRun& r, const std::vecto
         // The board opening (the terminal's hack done meanwhile) stops the world: back to it.
         hold(false);
         r.step();
-        if (!hackRobot(r, robot, [&r] { return r.engine.findObjectOfType<BlockStealth_parent_script>() != nullptr; }) &&
-            !r.engine.findObjectOfType<BlockStealth_parent_script>())
+        if (!hackRobot(r, robot, [&r] { return r.first<BlockStealth_parent_script>() != nullptr; }) &&
+            !r.first<BlockStealth_parent_script>())
           return false;
         continue;
       }

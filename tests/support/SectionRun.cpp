@@ -188,14 +188,14 @@ void SectionRun::key(const std::string& name) {
 
 bool SectionRun::hack() {
   axes(0, 0);
-  hackButton* button = engine.findObjectOfType<hackButton>();
+  hackButton* button = first<hackButton>();
   if (!button || !button->rect) return false;
   const tv::Vec2 p = button->rect->screenRect().center();
   input().script().touch(next(), 5, tv::TouchPhase::Began, p.x, p.y);
   BlockStealth_parent_script* board = nullptr;
   for (int i = 0; i < 900 && !(board && board->initialized); ++i) {
     step();
-    board = engine.findObjectOfType<BlockStealth_parent_script>();
+    board = first<BlockStealth_parent_script>();
   }
   input().script().touch(next(), 5, tv::TouchPhase::Ended, p.x, p.y);
   return playBoard(board);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -57,10 +58,34 @@ struct SectionRun : LevelWorld {
 
   // Word i of a walk line as a number; throws on a missing or malformed one, so the step fails.
   static float num(const std::vector<std::string>& words, size_t i) { return std::stof(words.at(i)); }
+  // Every active T of the loaded scenes, as engine.findObjectsOfType<T>() finds them and in its
+  // order, without walking the whole world at every step of a walk: the campaign keeps thousands
+  // of decor pillars loaded. Every T, active or not, is gathered again when the world's object
+  // count changes and at least twice a second; which of them are active is read at each call.
+  template <class T>
+  std::vector<T*> every() {
+    Found& f = found_[std::type_index(typeid(T))];
+    const uint64_t frame = engine.time().frameCount();
+    if (!f.filled || f.count != engine.objectCount() || frame - f.frame >= 30) {
+      f.all.clear();
+      for (T* t : engine.findObjectsOfType<T>(true)) f.all.emplace_back(t);
+      f.filled = true, f.count = engine.objectCount(), f.frame = frame;
+    }
+    std::vector<T*> out;
+    for (const tv::Ref<tv::Component>& c : f.all)
+      if (c && c->gameObject()->activeInHierarchy()) out.push_back(static_cast<T*>(c.get()));
+    return out;
+  }
+  // The first of them, as engine.findObjectOfType<T>() finds it; null when there is none.
+  template <class T>
+  T* first() {
+    const std::vector<T*> all = every<T>();
+    return all.empty() ? nullptr : all.front();
+  }
   // Whether an object with a T stands within r of the ground point (x, z).
   template <class T>
   bool anyNear(float x, float z, float r) {
-    for (T* t : engine.findObjectsOfType<T>()) {
+    for (T* t : every<T>()) {
       const tv::Vec3 p = t->transform()->position();
       if (std::hypot(p.x - x, p.z - z) < r) return true;
     }
@@ -71,7 +96,7 @@ struct SectionRun : LevelWorld {
   T* nearest(float x, float z) {
     T* found = nullptr;
     float best = 1e9f;
-    for (T* t : engine.findObjectsOfType<T>()) {
+    for (T* t : every<T>()) {
       const tv::Vec3 p = t->transform()->position();
       const float d = std::hypot(p.x - x, p.z - z);
       if (d < best) best = d, found = t;
@@ -111,6 +136,15 @@ struct SectionRun : LevelWorld {
   // Plays the section's walk script; the first failing step's text, or "" when all passed.
   // Lines whose verb is "shot" are where the camera looks for the section's picture: skipped.
   std::string play();
+
+ private:
+  struct Found {
+    bool filled = false;
+    size_t count = 0;
+    uint64_t frame = 0;
+    std::vector<tv::Ref<tv::Component>> all;
+  };
+  std::map<std::type_index, Found> found_;
 };
 
 }  // namespace tv::test
