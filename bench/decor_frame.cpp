@@ -2,7 +2,8 @@
 //   - the frames that build the glass pillar field (a thousand copies each, camera at x = 0);
 //   - a drawn frame (offscreen GL) of 4000 glass pillars and 1000 stars: the level's opaque
 //     glass, and the clear glass with the pillars marked static (drawn together) and, for
-//     comparison, not marked;
+//     comparison, not marked; then the stars alone, and the frame with nothing in it (the
+//     clear and the cheap quality's upscale of the picture, which every frame pays);
 //   - a frame of thirty shimmering line letters.
 // A replaced operator new counts the allocations made inside the measured frames.
 #include <benchmark/benchmark.h>
@@ -48,8 +49,9 @@ struct Field {
   tv::RenderService* render = nullptr;
   GlassCube_parent* glass = nullptr;
 
-  // `glassMaterial`: the level's opaque glass, or the clear one whose static pillars batch.
-  Field(bool gl, bool markStatic, const char* glassMaterial = "materials/fx_glass") {
+  // `glassMaterial`: the level's opaque glass, or the clear one whose static pillars batch; null:
+  // no pillars.
+  Field(bool gl, bool markStatic, const char* glassMaterial = "materials/fx_glass", bool withStars = true) {
     tv::EngineOptions o;
     o.headless = !gl;
     o.seed = 5;
@@ -65,23 +67,27 @@ struct Field {
     auto* c = add<tv::Camera>(cam, "Camera");
     c->farClip = 900;
     c->clearFlags = tv::CameraClearFlags::SolidColor;
-    tv::GameObject* group = e.createObject("GlassGroup");
-    group->tag = "GlassGroup";
-    tv::GameObject* pillar =
-        meshObject(e, "Pillar", tv::Material::load(e.resources(), glassMaterial), &group->transform());
-    pillar->setActive(false);
-    glass = add<GlassCube_parent>(group, "GlassCube_parent");
-    glass->orig_cube = pillar;
-    glass->floaty_glass_mat = tv::Material::load(e.resources(), glassMaterial);
-    tv::GameObject* stars = e.createObject("Stars");
-    tv::GameObject* star =
-        meshObject(e, "Star", tv::Material::load(e.resources(), "materials/fx_star"), &stars->transform());
-    star->transform().setLocalScale(tv::Vec3(0.12f));
-    star->setActive(false);
-    auto* sf = add<StarField>(stars, "StarField");
-    sf->star = star;
+    if (glassMaterial) {
+      tv::GameObject* group = e.createObject("GlassGroup");
+      group->tag = "GlassGroup";
+      tv::GameObject* pillar =
+          meshObject(e, "Pillar", tv::Material::load(e.resources(), glassMaterial), &group->transform());
+      pillar->setActive(false);
+      glass = add<GlassCube_parent>(group, "GlassCube_parent");
+      glass->orig_cube = pillar;
+      glass->floaty_glass_mat = tv::Material::load(e.resources(), glassMaterial);
+    }
+    if (withStars) {
+      tv::GameObject* stars = e.createObject("Stars");
+      tv::GameObject* star =
+          meshObject(e, "Star", tv::Material::load(e.resources(), "materials/fx_star"), &stars->transform());
+      star->transform().setLocalScale(tv::Vec3(0.12f));
+      star->setActive(false);
+      auto* sf = add<StarField>(stars, "StarField");
+      sf->star = star;
+    }
     e.endAwakeBatch();
-    if (!markStatic) {
+    if (!markStatic && glass) {
       for (int i = 0; i < 8; ++i) e.frame(kDt);
       for (auto& p : glass->cubes_array) p->isStatic = false;
     }
@@ -104,15 +110,16 @@ void BM_PillarBatchFrames(benchmark::State& state) {
   t.report(state, false);
 }
 
-void drawnFrame(benchmark::State& state, bool markStatic, const char* glassMaterial, const char* shot) {
-  Field f(true, markStatic, glassMaterial);
+void drawnFrame(benchmark::State& state, bool markStatic, const char* glassMaterial, const char* shot,
+                bool withStars = true) {
+  Field f(true, markStatic, glassMaterial, withStars);
   if (!f.render || !f.render->drawing()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
   for (int i = 0; i < 10; ++i) f.engine->frame(kDt);  // built and uploaded
   Timing t;
-  const double cpu0 = bench_cpu::processSeconds();
+  const double cpu0 = bench_cpu::processSeconds(), game0 = bench_cpu::threadSeconds();
   for (auto _ : state)
     t.measure([&] {
       f.engine->frame(kDt);
@@ -120,9 +127,13 @@ void drawnFrame(benchmark::State& state, bool markStatic, const char* glassMater
     });
   t.report(state);
   // Every thread's work (the rasterizer's too) per frame: steadier than the wall time when the
-  // machine is shared.
-  if (t.frames)
-    state.counters["cpu_ms_per_frame"] = (bench_cpu::processSeconds() - cpu0) * 1000 / static_cast<double>(t.frames);
+  // machine is shared; and the game thread's alone (culling, batches, the rasterizer's vertex
+  // work and triangle set-up), which no number of rasterizer threads shortens.
+  if (t.frames) {
+    const double frames = static_cast<double>(t.frames);
+    state.counters["cpu_ms_per_frame"] = (bench_cpu::processSeconds() - cpu0) * 1000 / frames;
+    state.counters["main_cpu_ms_per_frame"] = (bench_cpu::threadSeconds() - game0) * 1000 / frames;
+  }
   state.counters["drawCalls"] = f.render->stats().drawCalls;
   state.counters["instances"] = f.render->stats().instances;
   state.counters["triangles"] = f.render->stats().triangles;
@@ -138,6 +149,9 @@ void BM_DrawClearPillarsAndStars(benchmark::State& state) {
 void BM_DrawClearPillarsAndStarsUnbatched(benchmark::State& state) {
   drawnFrame(state, false, "materials/fx_glass_clear", "decor_clear_unbatched");
 }
+// The same frame without the pillars, and without anything.
+void BM_DrawStarsOnly(benchmark::State& state) { drawnFrame(state, true, nullptr, "decor_stars"); }
+void BM_DrawEmptyFrame(benchmark::State& state) { drawnFrame(state, true, nullptr, "decor_empty", false); }
 
 // Thirty letters of five nodes, each redrawing every 1 to 10 frames.
 void BM_ShimmeringLetters(benchmark::State& state) {
@@ -167,6 +181,8 @@ BENCHMARK(BM_PillarBatchFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DrawPillarsAndStars)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawClearPillarsAndStars)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawClearPillarsAndStarsUnbatched)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawStarsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShimmeringLetters)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,5 +19,6 @@ void StarField::awake() {
   for (int i = 0; i < kStars; ++i) {
     tv::GameObject* s = decor::copyOf(engine(), star.get(), transform());
     s->transform().setPosition(rng.range(tv::Vec3(-r, -r, 0.0f), tv::Vec3(r, r, r)));
+    s->isStatic = true;
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
-// A thousand stars scattered in a half box in front of the object.
+// A thousand stars scattered in a half box in front of the object. They never move again, so they
+// are marked static: the renderer culls them from its kept list of boxes instead of looking at
+// every one each frame.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

@@ -12,7 +12,8 @@ uniform vec4 u_RealTime;       // real seconds since start
 uniform vec4 u_ScreenSize;     // width, height, 1/width, 1/height
 uniform float u_AlphaCutoff = -1.0;
 // Cutout materials throw away pixels below their cutoff. Other materials draw with a variant built
-// with TV_CUTOUT 0, which has no discard at all: a software rasterizer draws that much faster.
+// with TV_CUTOUT 0, which throws no pixel away: a software rasterizer draws that much faster (and
+// the renderer may count on such a material hiding what is behind it).
 #if defined(TV_CUTOUT) && TV_CUTOUT == 0
 #define tv_alphaClip(a)
 #else

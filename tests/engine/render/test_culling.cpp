@@ -291,7 +291,10 @@ TEST(CullingDrawn, HiddenTinyAndMergedMeshesLeaveThePictureAsItWas) {
   for (int i = 0; i < 60; ++i)
     box(e, "Speck", cube, red, {-30.0f + i, 8.0f + 0.1f * (i % 7), 120.0f + (i % 5)}, tv::Vec3(0.05f), true);
   for (int i = 0; i < 6; ++i) box(e, "Glass", cube, glass, {-4.0f + i * 0.5f, 1, 3}, {0.4f, 2, 0.4f}, true);
-  sameWithAndWithout(w, "field", 10);
+  // Right behind the solid wall (the plain lit shader): hidden by it, over the specks that cover
+  // no pixel.
+  for (int i = 0; i < 8; ++i) box(e, "Behind", cube, red, {-5.0f + i * 0.6f, 1.5f, 2}, tv::Vec3(0.4f), true);
+  sameWithAndWithout(w, "field", 68);
   // The cut-out wall still shows what is behind its holes: drawn solid, the picture changes.
   tv::Texture holesShot, solidShot;
   ASSERT_TRUE(w.render->readPixels(holesShot));
@@ -308,7 +311,7 @@ TEST(CullingDrawn, HiddenTinyAndMergedMeshesLeaveThePictureAsItWas) {
   holed->getComponent<tv::MeshRenderer>()->setSharedMaterial(cutout);
   // Cheap quality too (half the picture, the upscale).
   w.render->quality = tv::RenderQuality::Cheap;
-  sameWithAndWithout(w, "field_cheap", 10);
+  sameWithAndWithout(w, "field_cheap", 68);
 }
 
 }  // namespace
