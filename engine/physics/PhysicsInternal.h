@@ -155,7 +155,7 @@ struct PhysicsImpl {
   // The colliders that spoke since the step's last sync (moved, changed, added); a removed one
   // leaves a null.
   std::vector<PhysicsEntry*> dirty;
-  std::vector<PhysicsEntry*> syncScratch;  // the colliders a partial sync visits
+  std::vector<PhysicsEntry*> syncScratch;       // the colliders a partial sync visits
   std::vector<const PhysicsEntry*> fanScratch;  // the colliders a ray fan's box meets
   // Per layer, the stamp of the last change queries could see (a collider on it came, went, moved
   // or changed): a caller that keeps what a query found may keep it while the stamps stand. One

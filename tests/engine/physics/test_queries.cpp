@@ -321,10 +321,10 @@ TEST(PhysicsQueries, ARayFanGivesEveryRayWhatItsOwnRaycastGives) {
       {{0, 0.5f, 0}, 0, 7.5f, QueryTriggers::Collide},  // the trigger counts
       {{0, 0.5f, 0}, 40, 2.5f, QueryTriggers::Ignore},  // short: some walls out of reach
       {{0.5f, 0.5f, -1}, -30, 7.5f, QueryTriggers::Ignore},
-      {{0, 0.5f, 0}, 180, 7.5f, QueryTriggers::Ignore},    // nothing that way
-      {{0, 0.5f, 3}, 0, 7.5f, QueryTriggers::Ignore},      // from inside a wall: it is passed
-      {{-3, 0.5f, 2}, 90, 7.5f, QueryTriggers::Ignore},    // from inside the turned wall
-      {{20, 0.5f, 20}, 225, 40, QueryTriggers::Ignore},    // from far off, across everything
+      {{0, 0.5f, 0}, 180, 7.5f, QueryTriggers::Ignore},  // nothing that way
+      {{0, 0.5f, 3}, 0, 7.5f, QueryTriggers::Ignore},    // from inside a wall: it is passed
+      {{-3, 0.5f, 2}, 90, 7.5f, QueryTriggers::Ignore},  // from inside the turned wall
+      {{20, 0.5f, 20}, 225, 40, QueryTriggers::Ignore},  // from far off, across everything
   };
   RayFanKeep keep;
   for (const Case& c : cases) {
@@ -333,7 +333,7 @@ TEST(PhysicsQueries, ARayFanGivesEveryRayWhatItsOwnRaycastGives) {
       const float a = (c.yaw - 30 + 5.0f * static_cast<float>(i)) * kDeg2Rad;
       dirs.emplace_back(std::sin(a), 0, std::cos(a));
     }
-    dirs.emplace_back(0, 0, 0);                        // no direction: no hit
+    dirs.emplace_back(0, 0, 0);                                                            // no direction: no hit
     dirs.emplace_back(std::sin(c.yaw * kDeg2Rad) * 3, 0, std::cos(c.yaw * kDeg2Rad) * 3);  // not unit
     std::vector<RaycastHit> fan(dirs.size()), kept(dirs.size());
     const int got = physics->raycastFan(c.from, dirs, c.reach, kWalls, fan, c.triggers);
