@@ -98,24 +98,17 @@ void Sightcone::lateUpdate() {
       clippedAt_ = at;
       clippedLooking_ = looking;
       clippedReach_ = reach;
-      // Edges at wall height, so a low cone still stops at the wall's foot.
+      // Edges at wall height, so a low cone still stops at the wall's foot. The fan gathers the
+      // walls in its reach (and a little beyond, kept for the next looks while the cone stays
+      // inside) and casts every edge against those alone.
       const tv::Vec3 from = at + tv::Vec3(0, 0.5f, 0);
       const auto& edges = fanEdges();
       std::array<tv::Vec3, kSegments + 1> dirs;
-      tv::Vec3 lo = from, hi = from;
+      for (size_t i = 0; i < dirs.size(); ++i) dirs[i] = rot * edges[i];
+      std::array<tv::RaycastHit, kSegments + 1> hits;
+      physics->raycastFan(from, dirs, reach, kWallMask, hits, tv::QueryTriggers::Ignore, &walls_);
       for (size_t i = 0; i < dirs.size(); ++i) {
-        dirs[i] = tv::math::normalizeSafe(rot * edges[i]);
-        const tv::Vec3 end = from + dirs[i] * reach;
-        lo = glm::min(lo, end);
-        hi = glm::max(hi, end);
-      }
-      // The rays stay inside the box of their ends: with no wall's bounds in it, none can hit.
-      const bool wallNear = physics->checkBounds(lo, hi, kWallMask, tv::QueryTriggers::Ignore);
-      for (size_t i = 0; i < dirs.size(); ++i) {
-        tv::RaycastHit h;
-        const float free = wallNear && physics->raycast(from, dirs[i], reach, kWallMask, h, tv::QueryTriggers::Ignore)
-                               ? h.distance
-                               : 1e9f;
+        const float free = hits[i].collider ? hits[i].distance : 1e9f;
         if (std::fabs(free - clip_[i]) > 1e-3f) changed = true;
         clip_[i] = free;
       }

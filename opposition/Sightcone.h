@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
 
 class enemy_lines;
 namespace tv {
@@ -49,6 +50,7 @@ class Sightcone : public tv::Behaviour {
   std::vector<float> clip_;  // free length along each fan edge, world units
   std::vector<tv::Vec3> verts_;
   std::vector<tv::Color> colors_;
+  tv::RayFanKeep walls_;      // the walls the last fan gathered, kept while the cone stays near
   tv::Vec3 clippedAt_{1e9f};  // where the cone stood and looked at its last wall check
   tv::Vec3 clippedLooking_{0};
   float clippedReach_ = -1;

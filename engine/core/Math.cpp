@@ -128,7 +128,9 @@ Quat angleAxis(float deg, const Vec3& axis) {
   return glm::angleAxis(deg * kDeg2Rad, n);
 }
 Quat euler(float x, float y, float z) {
-  return angleAxis(y, {0, 1, 0}) * angleAxis(x, {1, 0, 0}) * angleAxis(z, {0, 0, 1});
+  // The axes are unit already, so they go in as they are (normalising one changes no bit of it).
+  return glm::angleAxis(y * kDeg2Rad, Vec3(0, 1, 0)) * glm::angleAxis(x * kDeg2Rad, Vec3(1, 0, 0)) *
+         glm::angleAxis(z * kDeg2Rad, Vec3(0, 0, 1));
 }
 Quat euler(const Vec3& d) { return euler(d.x, d.y, d.z); }
 Vec3 eulerAngles(const Quat& qIn) {

@@ -75,6 +75,7 @@ void PhysicsImpl::clearAll() {
     teardownBody(*b);
     b->rb->entry_ = nullptr;
   }
+  for (uint64_t& v : layerVersion) v = ++queryStamps;
   for (auto& e : entries) {
     if (e->inQuery) qWorld.removeCollisionObject(&e->query);
     e->inQuery = false;
@@ -138,6 +139,7 @@ void PhysicsImpl::remove(Collider* c) {
   if (!e) return;
   dropContactsOf(e);
   notifyRemoved(*c);
+  queryChanged(*e);
   if (e->inQuery) qWorld.removeCollisionObject(&e->query);
   e->inQuery = false;
   removeSimRep(*e);

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -28,6 +29,7 @@ class RigidBody;
 class GameObject;
 class Transform;
 struct PhysicsImpl;
+struct PhysicsEntry;
 
 // Whether a query meets trigger colliders.
 enum class QueryTriggers { UseGlobal, Ignore, Collide };
@@ -52,6 +54,25 @@ class ColliderListener {
   virtual void colliderAdded(Collider&) {}
   virtual void colliderRemoved(Collider&) {}
   virtual void colliderChanged(Collider&) {}
+};
+
+// What a ray fan gathered, kept by whoever casts fans again and again from places near each other
+// (a sight cone): a later fan on the same layers whose box lies inside the kept box casts against
+// the kept colliders without gathering, as long as none on those layers came, went, moved or
+// changed. The hits are the same either way.
+class RayFanKeep {
+ public:
+  // How far past the fan's own box a gathering reaches, so small moves keep what it found.
+  float margin = 1.0f;
+
+ private:
+  friend class Physics;
+  const PhysicsImpl* impl_ = nullptr;
+  Vec3 lo_{0}, hi_{0};
+  uint32_t mask_ = 0;
+  bool triggers_ = false, meshes_ = false;
+  uint64_t stamp_ = 0;
+  std::vector<const PhysicsEntry*> near_;
 };
 
 class Physics : public Service {
@@ -99,6 +120,14 @@ class Physics : public Service {
   // quick test, bounds only, for whoever casts many rays into that box and may skip them all.
   bool checkBounds(const Vec3& cornerA, const Vec3& cornerB, uint32_t layerMask = kAllLayers,
                    QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // Rays from one point, one per direction, all with the same reach: the colliders in the box the
+  // rays sweep are gathered once and each ray is cast against those alone. hits[i] is what
+  // raycast(origin, directions[i], ...) gives (no collider: no hit); returns how many rays hit.
+  // For a sight cone's fan of many rays that would each walk the broadphase; `keep` carries what
+  // was gathered from one fan to the next.
+  int raycastFan(const Vec3& origin, std::span<const Vec3> directions, float maxDistance, uint32_t layerMask,
+                 std::span<RaycastHit> hits, QueryTriggers triggers = QueryTriggers::UseGlobal,
+                 RayFanKeep* keep = nullptr);
   std::vector<Collider*> overlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::UseGlobal);
 

@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -154,7 +155,20 @@ struct PhysicsImpl {
   // The colliders that spoke since the step's last sync (moved, changed, added); a removed one
   // leaves a null.
   std::vector<PhysicsEntry*> dirty;
-  std::vector<PhysicsEntry*> syncScratch;  // the colliders a partial sync visits
+  std::vector<PhysicsEntry*> syncScratch;       // the colliders a partial sync visits
+  std::vector<const PhysicsEntry*> fanScratch;  // the colliders a ray fan's box meets
+  // Per layer, the stamp of the last change queries could see (a collider on it came, went, moved
+  // or changed): a caller that keeps what a query found may keep it while the stamps stand. One
+  // counter for every server, so a stamp never repeats.
+  uint64_t layerVersion[32] = {};
+  static inline uint64_t queryStamps = 0;
+  void queryChanged(const PhysicsEntry& e) { layerVersion[static_cast<uint32_t>(e.layer) & 31u] = ++queryStamps; }
+  uint64_t layersStamp(uint32_t mask) const {
+    uint64_t s = 0;
+    for (int l = 0; l < 32; ++l)
+      if ((mask >> l) & 1u) s = std::max(s, layerVersion[l]);
+    return s;
+  }
   uint32_t nextId = 1;
   uint32_t ignore[32] = {};  // bit b of row a: layers a and b do not meet
   bool matrixDirty = false;

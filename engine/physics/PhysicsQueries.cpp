@@ -376,6 +376,118 @@ bool Physics::checkBounds(const Vec3& cornerA, const Vec3& cornerB, uint32_t lay
   return probe.found;
 }
 
+namespace {
+struct FanGather : btBroadphaseAabbCallback {
+  EntryFilter filter;
+  std::vector<const PhysicsEntry*>* out = nullptr;
+  bool meshes = false;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!filter.accepts(proxy)) return true;
+    const PhysicsEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    out->push_back(e);
+    if (e->params.shape == ColliderShape::Mesh) meshes = true;
+    return true;
+  }
+};
+
+bool inside(const Vec3& lo, const Vec3& hi, const Vec3& outerLo, const Vec3& outerHi) {
+  return lo.x >= outerLo.x && lo.y >= outerLo.y && lo.z >= outerLo.z && hi.x <= outerHi.x && hi.y <= outerHi.y &&
+         hi.z <= outerHi.z;
+}
+}  // namespace
+
+int Physics::raycastFan(const Vec3& origin, std::span<const Vec3> directions, float maxDistance, uint32_t layerMask,
+                        std::span<RaycastHit> hits, QueryTriggers triggers, RayFanKeep* keep) {
+  const size_t n = std::min(directions.size(), hits.size());
+  for (RaycastHit& h : hits) h = RaycastHit{};
+  if (n == 0 || !finite(origin) || !(maxDistance > 0)) return 0;
+  const float maxD = std::min(maxDistance, kMaxRayLength);
+  // Every ray's segment lies in the box of the origin and the rays' ends, so whatever a ray's walk
+  // of the broadphase would meet is among the colliders whose bounds meet that box.
+  Vec3 lo = origin, hi = origin;
+  for (size_t i = 0; i < n; ++i) {
+    const float len = glm::length(directions[i]);
+    if (!std::isfinite(len) || len < 1e-12f) continue;
+    const Vec3 end = origin + directions[i] / len * maxD;
+    lo = glm::min(lo, end);
+    hi = glm::max(hi, end);
+  }
+  if (!finite(lo) || !finite(hi)) return 0;
+  impl_->ensureSynced();
+  const bool trig = impl_->hitsTriggers(triggers);
+  const uint64_t stamp = impl_->layersStamp(layerMask);
+  const std::vector<const PhysicsEntry*>* near = nullptr;
+  bool meshes = false;
+  if (keep && keep->impl_ == impl_.get() && keep->stamp_ == stamp && keep->mask_ == layerMask &&
+      keep->triggers_ == trig && inside(lo, hi, keep->lo_, keep->hi_)) {
+    near = &keep->near_;
+    meshes = keep->meshes_;
+  } else {
+    const float margin = keep && keep->margin > 0 && std::isfinite(keep->margin) ? keep->margin : 0.0f;
+    const Vec3 glo = lo - Vec3(margin), ghi = hi + Vec3(margin);
+    FanGather gather;
+    gather.filter.mask = layerMask;
+    gather.filter.triggers = trig;
+    gather.out = keep ? &keep->near_ : &impl_->fanScratch;
+    gather.out->clear();
+    impl_->qBroadphase.aabbTest(bt(glo), bt(ghi), gather);
+    near = gather.out;
+    meshes = gather.meshes;
+    if (keep) {
+      keep->impl_ = impl_.get();
+      keep->lo_ = glo;
+      keep->hi_ = ghi;
+      keep->mask_ = layerMask;
+      keep->triggers_ = trig;
+      keep->meshes_ = meshes;
+      keep->stamp_ = stamp;
+    }
+  }
+  if (near->empty()) return 0;
+  int got = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (meshes) {
+      // A mesh's hit distance depends on the reach it is cast with, which a ray's walk shortens in
+      // the broadphase's own order: such a fan casts each ray the ordinary way.
+      got += raycast(origin, directions[i], maxDistance, layerMask, hits[i], triggers) ? 1 : 0;
+      continue;
+    }
+    const float len = glm::length(directions[i]);
+    if (!std::isfinite(len) || len < 1e-12f) continue;
+    const Vec3 d = directions[i] / len;
+    // The broadphase's own test of each collider's bounds, with what castRay hands it: a ray that
+    // only grazes a collider's bounds misses it there, so it must miss it here too.
+    const btVector3 from = bt(origin), rd = bt(d);
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int k = 0; k < 3; ++k) inverse[k] = rd[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / rd[k];
+    for (int k = 0; k < 3; ++k) signs[k] = inverse[k] < 0;
+    const PhysicsEntry* best = nullptr;
+    float bestT = 0;
+    Vec3 bestN(0);
+    // The nearest hit, the lower id on a tie, as the broadphase walk picks it.
+    for (const PhysicsEntry* e : *near) {
+      const auto* proxy = static_cast<const btDbvtProxy*>(e->query.getBroadphaseHandle());
+      if (!proxy || !proxy->leaf) continue;
+      const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+      btScalar enter = 1;
+      if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, maxD)) continue;
+      float t;
+      Vec3 nrm;
+      if (!impl_->rayEntry(*e, origin, d, best ? bestT : maxD, t, nrm)) continue;
+      if (!best || t < bestT || (t == bestT && e->id < best->id)) {
+        best = e;
+        bestT = t;
+        bestN = nrm;
+      }
+    }
+    if (!best) continue;
+    impl_->fillHit(*best, origin, d, bestT, bestN, hits[i]);
+    ++got;
+  }
+  return got;
+}
+
 std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, uint32_t layerMask,
                                               QueryTriggers triggers) {
   std::vector<Collider*> out;

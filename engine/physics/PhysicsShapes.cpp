@@ -110,6 +110,7 @@ void PhysicsImpl::buildShape(PhysicsEntry& e, const ShapeParams& p, const Vec3& 
 }
 
 void PhysicsImpl::readdQuery(PhysicsEntry& e) {
+  queryChanged(e);
   if (e.inQuery) qWorld.removeCollisionObject(&e.query);
   e.inQuery = false;
   if (!e.shape) return;

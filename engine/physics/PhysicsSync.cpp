@@ -74,6 +74,7 @@ bool PhysicsImpl::poseEntry(PhysicsEntry& e, const Mat4* world) {
   e.pos = pos;
   e.rot = rot;
   e.posed = true;
+  queryChanged(e);
   btTransform tr(bt(rot), bt(pos));
   e.query.setWorldTransform(tr);
   if (e.inQuery) qWorld.updateSingleAabb(&e.query);
@@ -144,6 +145,7 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
     changed = true;
   }
   if (c->isTrigger() != e.trigger) {
+    queryChanged(e);
     e.trigger = c->isTrigger();
     updateSimRep(e);
     if (e.body && e.body->dynamic) {
@@ -153,6 +155,7 @@ void PhysicsImpl::syncEntry(PhysicsEntry& e) {
     changed = true;
   }
   if (layer != e.layer) {
+    queryChanged(e);  // its old layer; the new one hears it as it is added again
     e.layer = layer;
     readdQuery(e);
     removeSimRep(e);

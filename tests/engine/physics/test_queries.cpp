@@ -287,3 +287,94 @@ TEST(PhysicsQueries, MeshCollidersKeepTheirTrianglesWhenCopied) {
   // Seen from below, the square shows its back and lets the ray through.
   EXPECT_FALSE(physics->raycast({0, -5, 0}, {0, 1, 0}, 10, Physics::kAllLayers, hit));
 }
+
+TEST(PhysicsQueries, ARayFanGivesEveryRayWhatItsOwnRaycastGives) {
+  Engine e;
+  Physics* physics = Physics::install(e);
+  constexpr uint32_t kWalls = (1u << 13) | (1u << 21);
+  box(e, "Floor", {0, -0.5f, 0}, {40, 1, 40}, 8);
+  box(e, "Ahead", {0, 0.5f, 4}, {6, 2, 0.3f}, 13);
+  GameObject* turned = box(e, "Turned", {-3, 0.5f, 2}, {3, 2, 0.3f}, 21);
+  turned->transform().setEulerAngles({0, 35, 0});
+  box(e, "Behind", {0, 0.5f, 3}, {1, 2, 0.3f}, 13);  // nearer than "Ahead": it hides it in the middle
+  box(e, "Twin", {0, 0.5f, 3}, {1, 2, 0.3f}, 13);    // the same faces as "Behind": the lower id wins
+  box(e, "Trigger", {2, 0.5f, 1.5f}, {1, 2, 1}, 13, true);
+  box(e, "Prop", {1, 0.5f, 1}, {0.5f, 2, 0.5f}, 0);  // off the mask
+  GameObject* post = e.createObject("Post");
+  post->layer = 13;
+  post->transform().setPosition({3, 0.5f, 3});
+  post->addComponent<CapsuleCollider>()->setRadius(0.4f);
+  GameObject* ball = e.createObject("Ball");
+  ball->layer = 21;
+  ball->transform().setPosition({-1.5f, 0.5f, 1});
+  ball->addComponent<SphereCollider>()->setRadius(0.3f);
+  step(e);
+
+  struct Case {
+    Vec3 from;
+    float yaw;  // where the fan looks
+    float reach;
+    QueryTriggers triggers;
+  };
+  const Case cases[] = {
+      {{0, 0.5f, 0}, 0, 7.5f, QueryTriggers::Ignore},
+      {{0, 0.5f, 0}, 0, 7.5f, QueryTriggers::Collide},  // the trigger counts
+      {{0, 0.5f, 0}, 40, 2.5f, QueryTriggers::Ignore},  // short: some walls out of reach
+      {{0.5f, 0.5f, -1}, -30, 7.5f, QueryTriggers::Ignore},
+      {{0, 0.5f, 0}, 180, 7.5f, QueryTriggers::Ignore},  // nothing that way
+      {{0, 0.5f, 3}, 0, 7.5f, QueryTriggers::Ignore},    // from inside a wall: it is passed
+      {{-3, 0.5f, 2}, 90, 7.5f, QueryTriggers::Ignore},  // from inside the turned wall
+      {{20, 0.5f, 20}, 225, 40, QueryTriggers::Ignore},  // from far off, across everything
+  };
+  RayFanKeep keep;
+  for (const Case& c : cases) {
+    std::vector<Vec3> dirs;
+    for (int i = 0; i <= 12; ++i) {
+      const float a = (c.yaw - 30 + 5.0f * static_cast<float>(i)) * kDeg2Rad;
+      dirs.emplace_back(std::sin(a), 0, std::cos(a));
+    }
+    dirs.emplace_back(0, 0, 0);                                                            // no direction: no hit
+    dirs.emplace_back(std::sin(c.yaw * kDeg2Rad) * 3, 0, std::cos(c.yaw * kDeg2Rad) * 3);  // not unit
+    std::vector<RaycastHit> fan(dirs.size()), kept(dirs.size());
+    const int got = physics->raycastFan(c.from, dirs, c.reach, kWalls, fan, c.triggers);
+    // Twice through the same keep: gathered, then cast from what it kept.
+    physics->raycastFan(c.from, dirs, c.reach, kWalls, kept, c.triggers, &keep);
+    EXPECT_EQ(physics->raycastFan(c.from, dirs, c.reach, kWalls, kept, c.triggers, &keep), got);
+    int hits = 0;
+    for (size_t i = 0; i < dirs.size(); ++i) {
+      RaycastHit one;
+      const bool hit = physics->raycast(c.from, dirs[i], c.reach, kWalls, one, c.triggers);
+      hits += hit ? 1 : 0;
+      for (const RaycastHit* h : {&fan[i], &kept[i]}) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.z << " yaw " << c.yaw << " ray " << i);
+        ASSERT_EQ(h->collider, hit ? one.collider : nullptr) << (hit ? one.gameObject->name : "no hit");
+        if (!hit) continue;
+        EXPECT_EQ(h->distance, one.distance);
+        EXPECT_EQ(h->point, one.point);
+        EXPECT_EQ(h->normal, one.normal);
+        EXPECT_EQ(h->gameObject, one.gameObject);
+      }
+    }
+    EXPECT_EQ(got, hits);
+  }
+  // A wall that moves, comes or goes is seen by the next fan through the same keep.
+  const Vec3 ahead(0, 0, 1);
+  std::vector<Vec3> one{ahead};
+  std::vector<RaycastHit> h(1);
+  physics->raycastFan({0, 0.5f, 0}, one, 7.5f, kWalls, h, QueryTriggers::Ignore, &keep);
+  ASSERT_NE(h[0].collider, nullptr);
+  const float before = h[0].distance;
+  GameObject* nearer = box(e, "Nearer", {0, 0.5f, 1}, {1, 2, 0.2f}, 13);
+  step(e);
+  physics->raycastFan({0, 0.5f, 0}, one, 7.5f, kWalls, h, QueryTriggers::Ignore, &keep);
+  ASSERT_NE(h[0].collider, nullptr);
+  EXPECT_EQ(h[0].gameObject, nearer);
+  nearer->transform().setPosition({0, 0.5f, 2});
+  step(e);
+  physics->raycastFan({0, 0.5f, 0}, one, 7.5f, kWalls, h, QueryTriggers::Ignore, &keep);
+  EXPECT_NEAR(h[0].distance, 1.9f, 1e-4f);
+  e.destroyImmediate(nearer);
+  physics->raycastFan({0, 0.5f, 0}, one, 7.5f, kWalls, h, QueryTriggers::Ignore, &keep);
+  ASSERT_NE(h[0].collider, nullptr);
+  EXPECT_EQ(h[0].distance, before);
+}
