@@ -177,8 +177,8 @@ bool GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
   float pendingGlowWeight = 0;
   for (size_t i = 0; i < run.size(); ++i) {
     ImageEffect* e = run[i];
-    const ImageEffectKind nextKind = i + 1 < run.size() ? run[i + 1]->effectKind() : e->effectKind();
     const bool hasNext = i + 1 < run.size();
+    const ImageEffectKind nextKind = hasNext ? run[i + 1]->effectKind() : e->effectKind();
     Target& out = scaleUp && !hasNext ? *scaleUpInto : *dst;
     bool wrote = true;
     switch (e->effectKind()) {
