@@ -512,9 +512,9 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   }
   if (anyScreen && sceneTarget_ != &screen_ && !scaledUp_) {
     // The smaller picture, scaled up under the UI (unless the last camera's effects did), by a
-    // plain filtered pass: cheaper on a software rasterizer than a blit. Its depth stays where
-    // it is: world-space UI tests itself against it (drawOverlay), which costs only the UI's own
-    // pixels instead of a screen-sized depth copy.
+    // plain filtered pass between the colour targets. Its depth stays where it is: world-space UI
+    // tests itself against it (drawOverlay), which costs only the UI's own pixels instead of a
+    // screen-sized depth copy.
     if (Program* copy = shaders_->get("ImageEffects/Copy")) {
       glDisable(GL_SCISSOR_TEST);
       glDisable(GL_DEPTH_TEST);
