@@ -16,15 +16,18 @@ in vec2 v_UV;
 in vec4 v_Color;
 out vec4 o_Color;
 uniform sampler2D _MainTex;
-// x = 1: a world-space quad drawn over a smaller scene picture is hidden where that picture's
-// depth (sampled at this pixel, yz = 1 / screen size) lies in front of it.
+#ifdef TV_SCENE_DEPTH
+// Built with TV_SCENE_DEPTH for world-space quads drawn over a smaller scene picture: hidden
+// where that picture's depth (sampled at this pixel, yz = 1 / screen size) lies in front of
+// them. Its own program, since a software rasterizer would run the test for every UI pixel.
 uniform vec4 u_DepthTest = vec4(0.0);
 uniform sampler2D u_SceneDepth;
+#endif
 void main() {
-  if (u_DepthTest.x > 0.5) {
-    // The quad's own slope keeps a quad lying on a surface from flickering against it.
-    float z = gl_FragCoord.z - 2.0 * fwidth(gl_FragCoord.z);
-    if (z > texture(u_SceneDepth, gl_FragCoord.xy * u_DepthTest.yz).r) discard;
-  }
+#ifdef TV_SCENE_DEPTH
+  // The quad's own slope keeps a quad lying on a surface from flickering against it.
+  float z = gl_FragCoord.z - 2.0 * fwidth(gl_FragCoord.z);
+  if (z > texture(u_SceneDepth, gl_FragCoord.xy * u_DepthTest.yz).r) discard;
+#endif
   o_Color = texture(_MainTex, v_UV) * v_Color;
 }

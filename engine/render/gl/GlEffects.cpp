@@ -39,6 +39,35 @@ void setTex(const Program& p, const char* n, GLuint tex) {
 }
 Vec4 v4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// Whether the effect, as set for this frame, changes the picture at all.
+bool changesPicture(const ImageEffect& e) {
+  switch (e.effectKind()) {
+    case ImageEffectKind::Material:
+      return static_cast<const MaterialEffect&>(e).material != nullptr;
+    case ImageEffectKind::Bloom: {
+      auto& b = static_cast<const BloomEffect&>(e);
+      return b.intensity > 0 || b.lensFlareIntensity > 0;
+    }
+    case ImageEffectKind::CinematicBloom:
+      return static_cast<const CinematicBloomEffect&>(e).intensity > 0;
+    case ImageEffectKind::LensAberration: {
+      auto& l = static_cast<const LensAberrationEffect&>(e);
+      return l.chromaticAmount != 0 || l.distortion != 0;  // nothing pulled apart, nothing bent
+    }
+    case ImageEffectKind::Blur:
+      return static_cast<const BlurEffect&>(e).iterations > 0;
+    default:
+      return true;
+  }
+}
+
+// Effects whose last pass may draw straight into a larger target, reading the picture filtered:
+// they look at the picture only through its texture coordinates.
+bool drawsScaled(ImageEffectKind k) {
+  return k == ImageEffectKind::Bloom || k == ImageEffectKind::CinematicBloom || k == ImageEffectKind::Vignette ||
+         k == ImageEffectKind::LensAberration || k == ImageEffectKind::Grayscale || k == ImageEffectKind::ColorCurves;
+}
+
 uint64_t curveHash(const ColorCurvesEffect& e) {
   uint64_t h = 1469598103934665603ull;
   for (const auto* c : {&e.redChannel, &e.greenChannel, &e.blueChannel}) {
@@ -69,10 +98,11 @@ void GlRenderer::runPass(Program& p, GLuint src, int w, int h, Target& dst, cons
             1.0f / static_cast<float>(dst.h)));
 }
 
-void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effects, Target& target, const Vec4& vp) {
+bool GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effects, Target& target, const Vec4& vp,
+                              Target* scaleUpInto) {
   const int x = static_cast<int>(vp.x), y = static_cast<int>(vp.y), w = static_cast<int>(vp.z),
             h = static_cast<int>(vp.w);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return false;
   // Forget the history of effects that are gone.
   for (auto it = histories_.begin(); it != histories_.end();) {
     if (!it->second.owner) {
@@ -102,6 +132,18 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
     if (e->isActiveAndEnabled() &&
         (e->effectKind() == ImageEffectKind::EdgeDetection || e->effectKind() == ImageEffectKind::Material))
       inPlace = false;
+  // This frame's parameters first (onRenderImage, in order), then only the effects that change
+  // the picture, so the last pass is known before the first one runs.
+  std::vector<ImageEffect*>& run = effectsScratch_;
+  run.clear();
+  for (ImageEffect* e : effects) {
+    if (!e->isActiveAndEnabled()) continue;
+    e->onRenderImage(cam);
+    if (e->isActiveAndEnabled() && changesPicture(*e)) run.push_back(e);
+  }
+  // The cheap quality's small picture is scaled up by the last pass itself, drawing into the
+  // screen: one screen-sized pass and one wait for the rasterizer fewer.
+  const bool scaleUp = scaleUpInto && inPlace && !run.empty() && drawsScaled(run.back()->effectKind());
   Target* src = &target;
   Target* dst = &fxA_;
   if (!inPlace) {
@@ -130,18 +172,18 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
     }
   };
 
-  for (ImageEffect* e : effects) {
-    if (!e->isActiveAndEnabled()) continue;
-    e->onRenderImage(cam);
-    if (!e->isActiveAndEnabled()) continue;
+  // A lone glow the next pass adds to the picture itself (the cheap quality), or 0.
+  GLuint pendingGlow = 0;
+  float pendingGlowWeight = 0;
+  for (size_t i = 0; i < run.size(); ++i) {
+    ImageEffect* e = run[i];
+    const bool hasNext = i + 1 < run.size();
+    const ImageEffectKind nextKind = hasNext ? run[i + 1]->effectKind() : e->effectKind();
+    Target& out = scaleUp && !hasNext ? *scaleUpInto : *dst;
     bool wrote = true;
     switch (e->effectKind()) {
       case ImageEffectKind::Material: {
         auto* me = static_cast<MaterialEffect*>(e);
-        if (!me->material) {
-          wrote = false;
-          break;
-        }
         Program* p = get(me->material->shader.c_str());
         glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
         glViewport(0, 0, w, h);
@@ -171,7 +213,7 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
       case ImageEffectKind::Grayscale: {
         auto* g = static_cast<GrayscaleEffect*>(e);
         Program* p = get("ImageEffects/Grayscale");
-        runPass(*p, src->color, w, h, *dst);
+        runPass(*p, src->color, w, h, out);
         setTex(*p, "_RampTex", g->textureRamp ? textureId(g->textureRamp.get()) : whiteTex_);
         setF(*p, "u_HasRamp", g->textureRamp ? 1.0f : 0.0f);
         setF(*p, "_RampOffset", g->rampOffset);
@@ -201,10 +243,6 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
           flare = b->lensFlareIntensity;
           stretch = b->flareStretchWidth;
         }
-        if (intensity <= 0 && flare <= 0) {
-          wrote = false;
-          break;
-        }
         ensureTarget(fxHalfA_, hw, hh, false);
         ensureTarget(fxHalfB_, hw, hh, false);
         ensureTarget(fxQuarterA_, qw, qh, false);
@@ -227,7 +265,18 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
           spread *= 1.0f + 0.5f * static_cast<float>(iterations - 1);
           iterations = 1;
         }
-        blurPass(glow, glowScratch, quarter ? spread * 0.5f : spread, iterations);
+        Target* glowOut = &glow;
+        if (quarter) {
+          // So small a glow blurs both ways in one pass: a second would cost more in its start
+          // (the rasterizer's threads waiting on the first) than in its pixels.
+          Program* blur2 = shaders_->get("ImageEffects/Blur", "#define TV_BOTH_AXES 1\n");
+          runPass(*blur2, glow.color, glow.w, glow.h, glowScratch);
+          setV(*blur2, "u_Direction", Vec4(spread * 0.5f, spread * 0.5f, 0, 0));
+          drawFullscreen();
+          glowOut = &glowScratch;
+        } else {
+          blurPass(glow, glowScratch, spread, iterations);
+        }
         // A second, wider level: the cinematic glow, or the streak of highlights.
         Program* copy = get("ImageEffects/Copy");
         if (cine || flare > 0) {
@@ -247,10 +296,18 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
           drawFullscreen();
           second = flare;
         }
+        // The cheap quality's lone glow followed by a vignette or lens pass is added there.
+        if (quarter && hasNext &&
+            (nextKind == ImageEffectKind::Vignette || nextKind == ImageEffectKind::LensAberration)) {
+          pendingGlow = glowOut->color;
+          pendingGlowWeight = intensity;
+          wrote = false;
+          break;
+        }
         Program* comp = oneLevel ? shaders_->get("ImageEffects/BloomComposite", "#define TV_ONE_LEVEL 1\n")
                                  : get("ImageEffects/BloomComposite");
-        runPass(*comp, src->color, w, h, *dst);
-        setTex(*comp, "_BloomTex", glow.color);
+        runPass(*comp, src->color, w, h, out);
+        setTex(*comp, "_BloomTex", glowOut->color);
         setTex(*comp, "_BloomTex2", fxQuarterA_.color);
         setV(*comp, "u_Weights", Vec4(intensity, second, 0, 0));
         drawFullscreen();
@@ -258,25 +315,36 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
       }
       case ImageEffectKind::Vignette: {
         auto* v = static_cast<VignetteEffect*>(e);
-        Program* p = get("ImageEffects/Vignette");
-        runPass(*p, src->color, w, h, *dst);
+        const float blur = math::clamp01(v->blur);
+        // The edge blur and the glow only in the programs that have them.
+        static const char* const kDefines[4] = {"", "#define TV_BLUR 1\n", "#define TV_GLOW 1\n",
+                                                "#define TV_BLUR 1\n#define TV_GLOW 1\n"};
+        Program* p = shaders_->get("ImageEffects/Vignette", kDefines[(blur > 0 ? 1 : 0) + (pendingGlow ? 2 : 0)]);
+        runPass(*p, src->color, w, h, out);
         setF(*p, "u_Intensity", v->intensity);
         setF(*p, "u_Chromatic", v->chromaticAberration);
-        setF(*p, "u_Blur", math::clamp01(v->blur));
+        setF(*p, "u_Blur", blur);
         setF(*p, "u_BlurSpread", v->blurSpread);
+        if (pendingGlow) {
+          setTex(*p, "_BloomTex", pendingGlow);
+          setF(*p, "u_GlowWeight", pendingGlowWeight);
+          pendingGlow = 0;
+        }
         drawFullscreen();
         break;
       }
       case ImageEffectKind::LensAberration: {
         auto* l = static_cast<LensAberrationEffect*>(e);
-        if (l->chromaticAmount == 0 && l->distortion == 0) {  // nothing pulled apart, nothing bent
-          wrote = false;
-          break;
-        }
-        Program* p = get("ImageEffects/LensAberration");
-        runPass(*p, src->color, w, h, *dst);
+        Program* p = pendingGlow ? shaders_->get("ImageEffects/LensAberration", "#define TV_GLOW 1\n")
+                                 : get("ImageEffects/LensAberration");
+        runPass(*p, src->color, w, h, out);
         setF(*p, "u_Chromatic", l->chromaticAmount);
         setF(*p, "u_Distortion", math::clamp(l->distortion, -1.0f, 1.0f));
+        if (pendingGlow) {
+          setTex(*p, "_BloomTex", pendingGlow);
+          setF(*p, "u_GlowWeight", pendingGlowWeight);
+          pendingGlow = 0;
+        }
         drawFullscreen();
         break;
       }
@@ -297,10 +365,6 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
       }
       case ImageEffectKind::Blur: {
         auto* b = static_cast<BlurEffect*>(e);
-        if (b->iterations <= 0) {
-          wrote = false;
-          break;
-        }
         ensureTarget(fxHalfA_, hw, hh, false);
         ensureTarget(fxHalfB_, hw, hh, false);
         Program* copy = get("ImageEffects/Copy");
@@ -367,7 +431,7 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
           lut.hash = hash;
         }
         Program* p = get("ImageEffects/ColorCurves");
-        runPass(*p, src->color, w, h, *dst);
+        runPass(*p, src->color, w, h, out);
         setTex(*p, "_LutTex", lut.tex);
         setF(*p, "u_Saturation", std::max(0.0f, c->saturation));
         drawFullscreen();
@@ -408,7 +472,7 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
     }
     if (wrote) std::swap(src, dst);
   }
-  if (src != &target) {
+  if (!scaleUp && src != &target) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
     glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -419,6 +483,7 @@ void GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
   glScissor(x, y, w, h);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+  return scaleUp;
 }
 
 }  // namespace tv::gl

@@ -476,10 +476,19 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   for (size_t i = 1; i < cams.size(); ++i)
     for (size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j) std::swap(cams[j], cams[j - 1]);
   bool anyScreen = false;
+  Camera* lastScreen = nullptr;
+  for (Camera* c : cams)
+    if (!c->targetTexture) lastScreen = c;
+  scaledUp_ = false;
   for (Camera* c : cams) {
     if (!c->targetTexture) {
-      if (!anyScreen) {
-        // The first screen camera starts from black, whatever it clears.
+      // The first screen camera starts from black, whatever it clears; one that fills the
+      // whole picture with its own colour already does more than that.
+      const Vec4 r = c->pixelRect() * sceneScale_;
+      const bool fills = (c->clearFlags == CameraClearFlags::SolidColor || c->clearFlags == CameraClearFlags::Skybox) &&
+                         std::lround(r.x) == 0 && std::lround(r.y) == 0 && std::lround(r.z) >= sceneTarget_->w &&
+                         std::lround(r.w) >= sceneTarget_->h;
+      if (!anyScreen && !fills) {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_->fbo);
         glViewport(0, 0, sceneTarget_->w, sceneTarget_->h);
         glDisable(GL_SCISSOR_TEST);
@@ -489,8 +498,10 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
       }
       anyScreen = true;
     }
+    scaleUpInto_ = c == lastScreen && sceneTarget_ != &screen_ ? &screen_ : nullptr;
     renderCamera(*c, service, !c->targetTexture);
   }
+  scaleUpInto_ = nullptr;
   if (!anyScreen) {
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
     glViewport(0, 0, drawW_, drawH_);
@@ -499,14 +510,22 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (anyScreen && sceneTarget_ != &screen_) {
-    // The smaller picture, scaled up under the UI.
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneLow_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
-    // Its depth stays where it is: world-space UI tests itself against it (drawOverlay), which
-    // costs only the UI's own pixels instead of a screen-sized depth copy.
-    glBlitFramebuffer(0, 0, sceneLow_.w, sceneLow_.h, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (anyScreen && sceneTarget_ != &screen_ && !scaledUp_) {
+    // The smaller picture, scaled up under the UI (unless the last camera's effects did), by a
+    // plain filtered pass between the colour targets. Its depth stays where it is: world-space UI
+    // tests itself against it (drawOverlay), which costs only the UI's own pixels instead of a
+    // screen-sized depth copy.
+    if (Program* copy = shaders_->get("ImageEffects/Copy")) {
+      glDisable(GL_SCISSOR_TEST);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      runPass(*copy, sceneLow_.color, sceneLow_.w, sceneLow_.h, screen_);
+      drawFullscreen();
+      glEnable(GL_DEPTH_TEST);
+      glDepthMask(GL_TRUE);
+    }
   }
   if (anyScreen && service.antialiasing && !cheap_) {
     if (Program* fxaa = shaders_->get("Hidden/Fxaa")) {
@@ -686,8 +705,9 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
   if (cam.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   std::vector<ImageEffect*> fx = cam.effects();
   if (!fx.empty())
-    applyEffects(cam, fx, *tgt,
-                 Vec4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)));
+    scaledUp_ = applyEffects(
+        cam, fx, *tgt, Vec4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)),
+        toScreen ? scaleUpInto_ : nullptr);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   stats_.cameras++;
@@ -699,24 +719,24 @@ void GlRenderer::drawOverlay(Engine& engine) {
   for (auto& s : engine.services())
     if (auto* src = dynamic_cast<OverlaySource*>(s.get())) src->collectOverlay(engine, drawW_, drawH_, quads);
   if (quads.empty()) return;
-  Program* p = shaders_->get("Hidden/Overlay");
-  if (!p) return;
+  Program* plain = shaders_->get("Hidden/Overlay");
+  if (!plain) return;
+  // The cheap quality's scene (and its depth) is smaller than the screen: world-space quads
+  // compare themselves with that depth in the shader, in a program of their own.
+  Program* depthTested = sceneTarget_ != &screen_ && sceneTarget_->depth
+                             ? shaders_->get("Hidden/Overlay", "#define TV_SCENE_DEPTH 1\n")
+                             : nullptr;
+  GLint depthUnit = -1;
+  if (depthTested)
+    for (auto& u : depthTested->uniforms)
+      if (u.name == "u_SceneDepth") depthUnit = u.unit;
+  const bool sceneDepthInShader = depthUnit >= 0;
   glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
   glViewport(0, 0, drawW_, drawH_);
-  glUseProgram(p->id);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  GLint vpLoc = p->loc("u_ViewProj"), depthTestLoc = p->loc("u_DepthTest");
-  GLint texUnit = -1, depthUnit = -1;
-  for (auto& u : p->uniforms) {
-    if (u.name == "_MainTex") texUnit = u.unit;
-    if (u.name == "u_SceneDepth") depthUnit = u.unit;
-  }
-  // The cheap quality's scene (and its depth) is smaller than the screen: world-space quads
-  // compare themselves with that depth in the shader.
-  const bool sceneDepthInShader = sceneTarget_ != &screen_ && sceneTarget_->depth && depthUnit >= 0;
   Camera* world = Camera::main(engine);
   if (!world)
     for (Camera* c : RenderService::of(engine)->cameras())
@@ -729,6 +749,12 @@ void GlRenderer::drawOverlay(Engine& engine) {
   for (int pass = 0; pass < 2; ++pass) {
     bool worldPass = pass == 0;
     if (worldPass && !world) continue;
+    Program* p = worldPass && sceneDepthInShader ? depthTested : plain;
+    glUseProgram(p->id);
+    GLint vpLoc = p->loc("u_ViewProj"), depthTestLoc = p->loc("u_DepthTest");
+    GLint texUnit = -1;
+    for (auto& u : p->uniforms)
+      if (u.name == "_MainTex") texUnit = u.unit;
     Mat4 vp = worldPass ? world->viewProjection() : screenProj;
     if (vpLoc >= 0) glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(vp));
     if (worldPass && !sceneDepthInShader) {
@@ -738,8 +764,7 @@ void GlRenderer::drawOverlay(Engine& engine) {
       glDisable(GL_DEPTH_TEST);
     }
     if (depthTestLoc >= 0)
-      glUniform4f(depthTestLoc, worldPass && sceneDepthInShader ? 1.0f : 0.0f, 1.0f / static_cast<float>(drawW_),
-                  1.0f / static_cast<float>(drawH_), 0.0f);
+      glUniform4f(depthTestLoc, 1.0f, 1.0f / static_cast<float>(drawW_), 1.0f / static_cast<float>(drawH_), 0.0f);
     if (worldPass && sceneDepthInShader) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(depthUnit));
       glBindTexture(GL_TEXTURE_2D, sceneTarget_->depth);

@@ -126,8 +126,11 @@ class GlRenderer : public RenderBackend {
   void drawFullscreen();
   void releaseQueued();
 
-  // Image effects (GlEffects.cpp): the camera's picture in `target`, viewport `vp`.
-  void applyEffects(Camera& cam, const std::vector<ImageEffect*>& effects, Target& target, const Vec4& vp);
+  // Image effects (GlEffects.cpp): the camera's picture in `target`, viewport `vp`. With
+  // `scaleUpInto` (a larger target) the last pass may draw the picture there, scaled up; true
+  // when it did, and `target` is left as it was.
+  bool applyEffects(Camera& cam, const std::vector<ImageEffect*>& effects, Target& target, const Vec4& vp,
+                    Target* scaleUpInto = nullptr);
   // Binds a full-screen pass reading `src` (w x h) into `dst`; the caller sets its own
   // uniforms and draws.
   void runPass(Program& p, GLuint src, int w, int h, Target& dst, const Material* mat = nullptr);
@@ -149,6 +152,10 @@ class GlRenderer : public RenderBackend {
   Target sceneLow_;
   Target* sceneTarget_ = &screen_;
   float sceneScale_ = 1;
+  // The last screen camera's effects may scale sceneLow_ up into this (screen_) themselves;
+  // scaledUp_ tells whether they did this frame.
+  Target* scaleUpInto_ = nullptr;
+  bool scaledUp_ = false;
   bool cheap_ = false;
   GLuint emptyVao_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0;
@@ -208,6 +215,7 @@ class GlRenderer : public RenderBackend {
   std::vector<Vertex> scratch_;
   // Per-frame lists kept between frames, so a frame allocates nothing once they have grown.
   std::vector<Camera*> camsScratch_;
+  std::vector<ImageEffect*> effectsScratch_;
   std::vector<MeshItem> opaqueScratch_;
   std::vector<BlendedItem> blendedScratch_;
   std::vector<Mat4> instScratch_;

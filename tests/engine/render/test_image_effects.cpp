@@ -181,4 +181,90 @@ TEST(ImageEffects, EveryPassKeepsTheFrameAndTheClearOnesShow) {
   EXPECT_FALSE(w.engine->log().contains("cannot be used"));
 }
 
+// The cheap quality draws the picture at half size and lets the camera's last effect scale it up
+// into the screen; a lone glow followed by a vignette or lens pass is added by that pass. Every
+// chain must still reach the screen, and the glow must survive being handed on.
+TEST(ImageEffects, CheapChainsReachTheScreenAndKeepTheirGlow) {
+  auto w = rendertest::makeWorld(true, 240, 180);
+  REQUIRE_GL(w);
+  ASSERT_TRUE(w.load("lit_frame"));
+  w.render->quality = tv::RenderQuality::Cheap;
+  tv::GameObject* camObj = w.engine->find("Main Camera");
+  tv::Camera* cam = camObj->getComponent<tv::Camera>();
+  auto shoot = [&](tv::Texture& out) {
+    w.frames(2);
+    return w.render->readPixels(out);
+  };
+  tv::Texture plain;
+  ASSERT_TRUE(shoot(plain));
+  ASSERT_GT(spread(plain), 0.02f);
+  auto addBloom = [](tv::GameObject* g) {
+    auto* e = g->addComponent<tv::BloomEffect>();
+    e->threshold = 0.3f;
+    e->intensity = 1.5f;
+    return e;
+  };
+  // A vignette and a lens pass that leave the picture as it is, but for what they add.
+  auto addVignette = [](tv::GameObject* g) {
+    auto* e = g->addComponent<tv::VignetteEffect>();
+    e->intensity = 0;
+    e->chromaticAberration = 0;
+    return e;
+  };
+  auto addLens = [](tv::GameObject* g) {
+    auto* e = g->addComponent<tv::LensAberrationEffect>();
+    e->chromaticAmount = 0;
+    e->distortion = 1e-6f;
+    return e;
+  };
+  tv::ImageEffect* bloom = addBloom(camObj);
+  tv::Texture glowing;
+  ASSERT_TRUE(shoot(glowing));
+  EXPECT_GT(difference(glowing, plain), 0.002f) << "the glow shows";
+  w.engine->destroyImmediate(bloom);
+
+  struct Case {
+    const char* name;
+    std::function<void(tv::GameObject*)> add;
+    bool glows;  // like the bloom alone, else like the plain picture
+  };
+  const Case cases[] = {
+      {"a vignette alone", [&](tv::GameObject* g) { addVignette(g); }, false},
+      {"bloom, then a vignette that adds the glow",
+       [&](tv::GameObject* g) {
+         addBloom(g);
+         addVignette(g);
+       },
+       true},
+      {"bloom, then a lens pass that adds the glow",
+       [&](tv::GameObject* g) {
+         addBloom(g);
+         addLens(g);
+       },
+       true},
+      {"bloom, then a lens pass that changes nothing",
+       [&](tv::GameObject* g) {
+         addBloom(g);
+         g->addComponent<tv::LensAberrationEffect>()->chromaticAmount = 0;
+       },
+       true},
+      {"a vignette, then a glitch at rest that cannot scale up",
+       [&](tv::GameObject* g) {
+         addVignette(g);
+         g->addComponent<tv::GlitchPass>();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.add(camObj);
+    tv::Texture shot;
+    ASSERT_TRUE(shoot(shot));
+    EXPECT_LT(difference(shot, c.glows ? glowing : plain), 0.002f);
+    for (tv::ImageEffect* e : cam->effects()) w.engine->destroyImmediate(e);
+    ASSERT_TRUE(cam->effects().empty());
+  }
+  EXPECT_FALSE(w.engine->log().contains("GL error"));
+}
+
 }  // namespace
