@@ -27,15 +27,49 @@ uniform float u_ReceiveShadows = 1.0;
 #define TV_POINT_COUNT u_PointCount
 #endif
 
+// The cheap quality's variant (TV_CHEAP 1) shades with less: the shadow map coordinate comes from
+// the vertex stage (the map's projection is affine, so it interpolates exactly across a flat
+// face), highlights are the sun's alone and need no pow(), and a lamp costs one inversesqrt.
+// A shader's own vertex stage hands the coordinate on by calling tv_shadowVertex; the library
+// sees the call and defines TV_SHADOW_FROM_VERTEX (a stage without it reads per pixel).
+#if defined(TV_CHEAP) && TV_CHEAP == 1
+#define TV_LITE 1
+#if defined(TV_SHADOWS) && TV_SHADOWS == 1 && defined(TV_SHADOW_FROM_VERTEX)
+#define TV_VERTEX_SHADOW 1
+#ifdef VERTEX
+out vec3 v_ShadowCoord;
+#else
+in vec3 v_ShadowCoord;
+#endif
+#endif
+#endif
+
+// The lookup pushed along the normal keeps lit faces free of self-shadow speckle.
+vec3 tv_shadowCoord(vec3 world, vec3 n, vec3 l) {
+  float slope = clamp(1.0 - dot(n, l), 0.0, 1.0);
+  vec4 sc = u_ShadowMatrix * vec4(world + n * (0.03 + 0.08 * slope), 1.0);
+  return sc.xyz / sc.w;
+}
+
+#ifdef VERTEX
+// n: the vertex's normal in world space, of any length.
+void tv_shadowVertex(vec3 world, vec3 n) {
+#ifdef TV_VERTEX_SHADOW
+  v_ShadowCoord = tv_shadowCoord(world, normalize(n), -u_DirDir[0].xyz);
+#endif
+}
+#endif
+
 float tv_shadow(vec3 world, vec3 n, vec3 l) {
 #if defined(TV_SHADOWS) && TV_SHADOWS == 0
   return 1.0;
 #else
   if (u_ShadowParams.x <= 0.0 || u_ReceiveShadows < 0.5) return 1.0;
-  // Pushing the lookup along the normal keeps lit faces free of self-shadow speckle.
-  float slope = clamp(1.0 - dot(n, l), 0.0, 1.0);
-  vec4 sc = u_ShadowMatrix * vec4(world + n * (0.03 + 0.08 * slope), 1.0);
-  vec3 p = sc.xyz / sc.w;
+#ifdef TV_VERTEX_SHADOW
+  vec3 p = v_ShadowCoord;
+#else
+  vec3 p = tv_shadowCoord(world, n, l);
+#endif
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float z = p.z - u_ShadowParams.y;
   float s = 0.0;
@@ -58,6 +92,40 @@ vec3 tv_viewDir(vec3 world) {
   return u_CameraPos.w > 0.5 ? -u_CameraForward.xyz : normalize(u_CameraPos.xyz - world);
 }
 
+#ifdef TV_LITE
+vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
+  vec3 v = tv_viewDir(world);
+  vec3 c = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5) * albedo;
+  if (TV_DIR_COUNT > 0) c += albedo * u_DirColor[0].rgb * 0.12;
+  float shininess = mix(8.0, 96.0, clamp(gloss, 0.0, 1.0));
+  for (int i = 0; i < TV_DIR_COUNT; ++i) {
+    vec3 l = -u_DirDir[i].xyz;
+    float ndl = dot(n, l);
+    float diff = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);
+    float sh = i == 0 ? tv_shadow(world, n, l) : 1.0;
+    // x^s as x / (s - s x + x): the same peak and much the same width, one division.
+    float nh = max(dot(n, normalize(l + v)), 0.0);
+    float spec = ndl > 0.0 ? nh / (shininess - shininess * nh + nh) * gloss * 0.6 : 0.0;
+    c += (albedo * diff + vec3(spec)) * u_DirColor[i].rgb * sh;
+  }
+  // Lamps light without their faint highlights.
+  for (int i = 0; i < TV_POINT_COUNT; ++i) {
+    vec3 d = u_PointPos[i].xyz - world;
+    float d2 = dot(d, d);
+    vec3 l = d * inversesqrt(max(d2, 1e-8));
+    float k = clamp(1.0 - d2 / (u_PointPos[i].w * u_PointPos[i].w), 0.0, 1.0);
+    float att = k * k;
+    if (u_PointSpot[i].w > -1.5) {
+      float cd = dot(-l, u_PointSpot[i].xyz);
+      att *= smoothstep(u_PointSpot[i].w, mix(u_PointSpot[i].w, 1.0, 0.2), cd);
+    }
+    c += albedo * (max(dot(n, l), 0.0) * att) * u_PointColor[i].rgb;
+  }
+  float e = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+  c += e * e * e * 0.12 * u_AmbientSky.rgb;
+  return c;
+}
+#else
 vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
   vec3 v = tv_viewDir(world);
   vec3 c = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5) * albedo;
@@ -92,6 +160,7 @@ vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
   c += rim * 0.12 * u_AmbientSky.rgb;
   return c;
 }
+#endif
 
 vec3 tv_fog(vec3 c, vec3 world) {
 #if defined(TV_FOG) && TV_FOG == 0

@@ -26,6 +26,9 @@ void main() {
   v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
   v_Color = a_Color;
   gl_Position = u_ViewProj * world;
+#ifdef TV_VERTEX_SHADOW
+  tv_shadowVertex(world.xyz, v_Normal);
+#endif
 }
 @fragment
 in vec3 v_World;

@@ -674,6 +674,7 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
   key.shadows = lights_.shadows && lights_.shadowParams.x > 0;
   key.soft = key.shadows && lights_.shadowParams.w > 0.5f;
   key.fog = lights_.fog.z > 0.5f;
+  key.cheap = cheap_;
   passLightKey_ = key.pack();
 
   glBindFramebuffer(GL_FRAMEBUFFER, tgt->fbo);

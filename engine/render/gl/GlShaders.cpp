@@ -239,6 +239,8 @@ std::unique_ptr<Program> ShaderLibrary::build(const std::string& name, const std
       error = "needs both @vertex and @fragment sections";
     } else {
       std::string head = "#version 330 core\n" + defines;
+      // A vertex stage that hands the shadow map coordinate on lets the cheap lit variant read it.
+      if (vert.find("tv_shadowVertex(") != std::string::npos) head += "#define TV_SHADOW_FROM_VERTEX 1\n";
       auto p =
           link(name, head + "#define VERTEX 1\n" + common + vert, head + "#define FRAGMENT 1\n" + common + frag, error);
       if (p) {
@@ -293,7 +295,8 @@ Program* ShaderLibrary::variant(Program& base, uint32_t key) {
     defines += "#define TV_DIRS " + std::to_string(l.dirs) + "\n#define TV_POINTS " + std::to_string(l.points) +
                "\n#define TV_SHADOWS " + (l.shadows ? "1" : "0") + "\n#define TV_SOFT " + (l.soft ? "1" : "0") +
                "\n#define TV_FOG " + (l.fog ? "1" : "0") + "\n#define TV_FLAT " + (l.flat ? "1" : "0") +
-               "\n#define TV_UNTEXTURED " + (l.untextured ? "1" : "0") + "\n";
+               "\n#define TV_UNTEXTURED " + (l.untextured ? "1" : "0") + "\n#define TV_CHEAP " + (l.cheap ? "1" : "0") +
+               "\n";
   auto p = build(base.name, defines);
   Program* raw = &base;
   if (p && !p->fallback) {

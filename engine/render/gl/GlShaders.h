@@ -64,15 +64,17 @@ struct Program {
 
 // What a lit shader's variant is built for: the counts of directional and point lights, whether
 // the first one shadows (and softly), fog, the material's faceted shading and whether it has no
-// main texture (a white one would be read for every pixel only to multiply by 1); for any shader
-// with tv_alphaClip, whether the material is cut out at all (noCutout: no discard).
+// main texture (a white one would be read for every pixel only to multiply by 1), and the cheap
+// quality's lighter shading (TV_CHEAP, see shaders/include/lighting.glsl); for any shader with
+// tv_alphaClip, whether the material is cut out at all (noCutout: no discard).
 struct LightKey {
   int dirs = 0, points = 0;
   bool shadows = false, soft = false, fog = false, flat = false, noCutout = false, untextured = false;
+  bool cheap = false;
   uint32_t pack() const {
     return static_cast<uint32_t>(dirs) | static_cast<uint32_t>(points) << 3 | (shadows ? 1u : 0u) << 7 |
            (soft ? 1u : 0u) << 8 | (fog ? 1u : 0u) << 9 | (flat ? 1u : 0u) << 10 | (noCutout ? 1u : 0u) << 11 |
-           (untextured ? 1u : 0u) << 12;
+           (untextured ? 1u : 0u) << 12 | (cheap ? 1u : 0u) << 13;
   }
   static LightKey unpack(uint32_t k) {
     LightKey l;
@@ -84,6 +86,7 @@ struct LightKey {
     l.flat = (k >> 10) & 1u;
     l.noCutout = (k >> 11) & 1u;
     l.untextured = (k >> 12) & 1u;
+    l.cheap = (k >> 13) & 1u;
     return l;
   }
 };

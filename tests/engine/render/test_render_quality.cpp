@@ -8,8 +8,11 @@
 
 #include "core/PrefKeys.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture.h"
+#include "opposition/enemySc.h"
 #include "support/LevelWorld.h"
 #include "support/Paths.h"
 
@@ -120,6 +123,85 @@ TEST(RenderQuality, FirstLevelCheapReadsLikeFull) {
   const bool software = tv::RenderService::isSoftwareDevice(full.device);
   EXPECT_EQ(full.defaultQuality == tv::RenderQuality::Cheap, software) << full.device;
   EXPECT_EQ(full.defaultLevel == 0, software) << full.device;
+}
+
+// How a change of the scene shows in the picture: the pixels it changed by more than a little,
+// and their mean brightness before and after.
+struct Change {
+  int pixels = 0;
+  double before = 0, after = 0;
+};
+
+float brightness(const tv::Color& c) { return (c.r + c.g + c.b) / 3.0f; }
+
+Change changeBetween(const tv::Texture& a, const tv::Texture& b, const std::string& png) {
+  Change ch;
+  tv::Texture marked(a.width(), a.height());
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const float ba = brightness(a.getPixel(x, y)), bb = brightness(b.getPixel(x, y));
+      const bool changed = std::fabs(ba - bb) > 0.03f;
+      marked.setPixel(x, y, changed ? tv::Color(1, 0, 1, 1) : a.getPixel(x, y));
+      if (!changed) continue;
+      ++ch.pixels;
+      ch.before += ba;
+      ch.after += bb;
+    }
+  if (ch.pixels) {
+    ch.before /= ch.pixels;
+    ch.after /= ch.pixels;
+  }
+  EXPECT_TRUE(marked.savePng(tv::test::outPath(png)));
+  return ch;
+}
+
+// The first chamber's pillar (the security terminal's body) throws a shadow on the floor, and the
+// robot's lamp lights a pool around it, in either quality and over much the same pixels: the
+// frame is drawn again without the pillar's shadow, then without the lamp, and the pixels that
+// changed are where each one reads (saved marked in magenta).
+TEST(RenderQuality, ThePillarsShadowAndTheRobotsLampPoolReadInBothQualities) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Change shadows[2], pools[2];
+  for (int cheap = 0; cheap < 2; ++cheap) {
+    const std::string name = cheap ? "cheap" : "full";
+    SCOPED_TRACE(name);
+    tv::EngineOptions o;
+    o.headless = false;
+    tv::test::LevelWorld w(o);
+    tv::RenderService* render = tv::RenderService::of(w.engine);
+    if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+    ASSERT_TRUE(w.open("Level_1"));
+    render->setScreenSize(1280, 720);
+    render->quality = cheap ? tv::RenderQuality::Cheap : tv::RenderQuality::Full;
+    w.frames(45);
+    tv::GameObject* pillar = w.engine.find("Scene_Robots/SecurityTerminal_A/Body");
+    enemySc* bot = w.engine.findObjectOfType<enemySc>();
+    ASSERT_TRUE(pillar && pillar->getComponent<tv::MeshRenderer>());
+    ASSERT_TRUE(bot && bot->light.get());
+    // Drawn again with no step between: only what was switched changes.
+    auto draw = [&] {
+      render->render(w.engine);
+      tv::Texture shot;
+      EXPECT_TRUE(render->readPixels(shot));
+      return shot;
+    };
+    const tv::Texture seen = draw();
+    pillar->getComponent<tv::MeshRenderer>()->castShadows = false;
+    const tv::Texture unshadowed = draw();
+    pillar->getComponent<tv::MeshRenderer>()->castShadows = true;
+    bot->light->setEnabled(false);
+    const tv::Texture unlit = draw();
+
+    const Change& shadow = shadows[cheap] = changeBetween(seen, unshadowed, "level1_pillar_shadow_" + name + ".png");
+    EXPECT_GT(shadow.pixels, 250) << "the shadow covers a patch of floor";
+    EXPECT_LT(shadow.before, shadow.after * 0.7) << "and darkens it clearly";
+    const Change& pool = pools[cheap] = changeBetween(seen, unlit, "level1_lamp_pool_" + name + ".png");
+    EXPECT_GT(pool.pixels, 8000) << "the lamp lights a pool of floor";
+    EXPECT_GT(pool.before, pool.after + 0.06) << "clearly brighter than the floor around it";
+  }
+  EXPECT_NEAR(shadows[1].pixels, shadows[0].pixels, 0.3 * shadows[0].pixels) << "the cheap shadow is as large";
+  EXPECT_NEAR(pools[1].pixels, pools[0].pixels, 0.2 * pools[0].pixels) << "the cheap pool is as large";
 }
 
 }  // namespace
