@@ -20,8 +20,12 @@ inline bool gMeasuring = false;  // inside a measured frame (a debugger can brea
 inline long long allocations() { return gAllocations.load(std::memory_order_relaxed); }
 }  // namespace bench_alloc
 
+// Called for each allocation inside a measured frame: `break tvMeasuredAlloc` in a debugger
+// shows who allocates, at full speed (a condition on every new is far slower).
+extern "C" __attribute__((noinline)) inline void tvMeasuredAlloc() { asm volatile(""); }
 void* operator new(std::size_t n) {
   bench_alloc::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (bench_alloc::gMeasuring) tvMeasuredAlloc();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

@@ -769,7 +769,7 @@ void Input_script::Local_Global_string_localize() {
 }
 
 void Input_script::Reset_AudioSpeed() {
-  for (tv::AudioSource* a : tv::alive(audiosources)) a->pitch = 1;
+  for (tv::AudioSource* a : tv::live(audiosources)) a->pitch = 1;
 }
 
 void Input_script::SetAudioSources() {
@@ -780,13 +780,13 @@ void Input_script::SetAudioSources() {
 void Input_script::glideAudioPitch() {
   // Sounds slow down with slow motion and run backwards through a rewind.
   const float target = recalling ? recall_audio_speed : engine().time().timeScale();
-  for (tv::AudioSource* a : tv::alive(audiosources)) {
+  for (tv::AudioSource* a : tv::live(audiosources)) {
     if (tv::format::contains(a->gameObject()->name, "Boss")) continue;
     a->pitch = tv::math::lerp(a->pitch, target, 0.3f);
   }
 }
 
 void Input_script::SetAudioPitch(float pitch) {
-  for (tv::AudioSource* a : tv::alive(audiosources))
+  for (tv::AudioSource* a : tv::live(audiosources))
     if (!tv::format::contains(a->gameObject()->name, "Boss")) a->pitch = pitch;
 }

@@ -409,6 +409,7 @@ void enemySc::ChooseNextTarget() {
       takenTargets_[static_cast<size_t>(mate->moveTargetNum)] = 1;
   std::vector<int>& free = freeTargets_;
   free.clear();
+  free.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
     if (!takenTargets_[static_cast<size_t>(i)]) free.push_back(i);
   tv::Random& rnd = engine().random();

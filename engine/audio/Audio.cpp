@@ -117,8 +117,9 @@ void Audio::mix(float* stereo, int frames, int rate) const {
 void Audio::advance(float realDt) {
   if (pause || !(realDt > 0)) return;
   // A copy: a source may be switched off by what it finishes, never by this loop, but be safe.
-  auto list = sources_;
-  for (AudioSource* s : list) s->advance(realDt);
+  // Kept between frames, so copying allocates nothing once it has grown.
+  advancing_.assign(sources_.begin(), sources_.end());
+  for (AudioSource* s : advancing_) s->advance(realDt);
 }
 
 void Audio::endFrame(Engine& engine) {

@@ -56,6 +56,7 @@ class Audio : public Service {
   void closeDevice();
   Engine& engine_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioSource*> advancing_;  // advance()'s copy of sources_
   std::vector<AudioListener*> listeners_;
   std::map<std::string, std::shared_ptr<AudioMixerGroup>> groups_;
   unsigned int device_ = 0;  // SDL_AudioDeviceID, 0 for the null device

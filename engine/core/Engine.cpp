@@ -462,6 +462,50 @@ void Engine::endAwakeBatch() {
 
 void Routine::promise_type::unhandled_exception() { logger().error("a routine ended with an exception"); }
 
+namespace {
+// Freed routine frames by size class (64 bytes apart, up to 4 KB), each class a list threaded
+// through the blocks themselves. Larger frames go straight to the heap.
+constexpr std::size_t kFrameStep = 64, kFrameClasses = 64;
+struct RoutineFramePool {
+  void* free[kFrameClasses] = {};
+  bool alive = true;
+  ~RoutineFramePool() {
+    alive = false;
+    for (void*& head : free)
+      while (head) {
+        void* next = *static_cast<void**>(head);
+        ::operator delete(head);
+        head = next;
+      }
+  }
+};
+thread_local RoutineFramePool routineFrames;
+std::size_t frameClass(std::size_t n) { return (n + kFrameStep - 1) / kFrameStep; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t n) {
+  const std::size_t c = frameClass(n);
+  if (c == 0 || c > kFrameClasses || !routineFrames.alive) return ::operator new(n);
+  void*& head = routineFrames.free[c - 1];
+  if (void* p = head) {
+    head = *static_cast<void**>(p);
+    return p;
+  }
+  return ::operator new(c * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t n) noexcept {
+  const std::size_t c = frameClass(n);
+  if (!p) return;
+  if (c == 0 || c > kFrameClasses || !routineFrames.alive) {
+    ::operator delete(p);
+    return;
+  }
+  void*& head = routineFrames.free[c - 1];
+  *static_cast<void**>(p) = head;
+  head = p;
+}
+
 void WaitAwaiter::await_suspend(Routine::Handle h) {
   Engine* e = Engine::current();
   WaitState w = std::move(state);

@@ -2,6 +2,7 @@
 // Timed sequences as C++20 coroutines. A routine belongs to the behaviour that started it and is
 // stepped by the engine at the point of the frame its current wait names.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from the thread's pool of freed ones, by size: a robot that bumps into another
+    // starts a routine, and a frame then allocates nothing once the pool has warmed.
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -645,9 +646,10 @@ std::vector<std::string> Input::getJoystickNames() const {
 }
 
 namespace {
-// "mouse 2" -> 2, "joystick button 7" -> 7; -1 otherwise.
-int numberAfter(const std::string& name, const std::string& prefix) {
-  if (name.rfind(prefix, 0) != 0) return -1;
+// "mouse 2" -> 2, "joystick button 7" -> 7; -1 otherwise. The prefix is a view: "joystick
+// button " is too long for a string's own buffer, and key checks run every frame.
+int numberAfter(const std::string& name, std::string_view prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return -1;
   int n = -1;
   return format::parseInt(name.substr(prefix.size()), n) ? n : -1;
 }

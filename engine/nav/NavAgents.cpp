@@ -71,6 +71,8 @@ NavAgentState* NavImpl::add(NavMeshAgent* a) {
   NavAgentState* st = up.get();
   st->agent = a;
   st->corridor.init(kCorridorPath);
+  // Room for an ordinary way's corners up front: asking for the path then allocates nothing.
+  st->pathCache.corners.reserve(32);
   st->index = agents.size();
   a->state_ = st;
   agents.push_back(std::move(up));
