@@ -491,7 +491,7 @@ void* Routine::promise_type::operator new(std::size_t n) {
     head = *static_cast<void**>(p);
     return p;
   }
-  return ::operator new(c * kFrameStep);
+  return ::operator new(c* kFrameStep);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t n) noexcept {
