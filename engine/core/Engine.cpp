@@ -491,7 +491,8 @@ void* Routine::promise_type::operator new(std::size_t n) {
     head = *static_cast<void**>(p);
     return p;
   }
-  return ::operator new(c* kFrameStep);
+  const std::size_t bytes = c * kFrameStep;
+  return ::operator new(bytes);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t n) noexcept {
