@@ -264,22 +264,27 @@ std::unique_ptr<Program> ShaderLibrary::build(const std::string& name, const std
   return p;
 }
 
-Program* ShaderLibrary::get(const std::string& name) {
-  auto it = programs_.find(name);
+Program* ShaderLibrary::get(std::string_view name) {
+  lookupKey_.assign(name);
+  auto it = programs_.find(lookupKey_);
   if (it != programs_.end()) return it->second.get();
-  auto p = build(name);
+  const std::string key = lookupKey_;
+  auto p = build(key);
   if (p && !p->fallback) p->lit = p->builtins.count("u_DirCount") > 0;
   Program* raw = p.get();
-  programs_[name] = std::move(p);
+  programs_[key] = std::move(p);
   return raw;
 }
 
-Program* ShaderLibrary::get(const std::string& name, const std::string& defines) {
+Program* ShaderLibrary::get(std::string_view name, std::string_view defines) {
   if (defines.empty()) return get(name);
-  const std::string key = name + "\n" + defines;
-  auto it = programs_.find(key);
+  lookupKey_.assign(name);
+  lookupKey_ += '\n';
+  lookupKey_ += defines;
+  auto it = programs_.find(lookupKey_);
   if (it != programs_.end()) return it->second.get();
-  auto p = build(name, defines);
+  const std::string key = lookupKey_;
+  auto p = build(std::string(name), std::string(defines));
   Program* raw = p.get();
   programs_[key] = std::move(p);
   return raw;

@@ -97,10 +97,12 @@ class ShaderLibrary {
   ~ShaderLibrary();
   // The program of a shader name; a missing or broken shader logs once and gives the error
   // shader (magenta), so a frame still draws.
-  Program* get(const std::string& name);
+  // Views, and a kept key string: passes look their programs up every frame, and a name or
+  // define line past a string's own buffer would allocate each time.
+  Program* get(std::string_view name);
   // The program of a shader built with extra "#define" lines (its own program, built once), for a
   // pass that leaves out work it does not need.
-  Program* get(const std::string& name, const std::string& defines);
+  Program* get(std::string_view name, std::string_view defines);
   // A lit program built for one set-up of lights (LightKey::pack): its loops have fixed lengths
   // and what the pass lacks (shadows, fog, lights) is left out. A software rasterizer runs the
   // code of every branch, taken or not, so this is what makes lit surfaces cheap there. The
@@ -125,6 +127,7 @@ class ShaderLibrary {
   Resources& res_;
   Log& log_;
   std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
+  std::string lookupKey_;  // get()'s key, kept so looking up allocates nothing
   std::vector<std::unique_ptr<Program>> variants_;
 };
 
