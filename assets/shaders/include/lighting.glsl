@@ -92,11 +92,25 @@ vec3 tv_viewDir(vec3 world) {
   return u_CameraPos.w > 0.5 ? -u_CameraForward.xyz : normalize(u_CameraPos.xyz - world);
 }
 
+// Sky and ground light, and light bounced off the room: a little of the main light's colour
+// reaches every side, so the mood light tints the shade too and no face goes flat black.
+vec3 tv_ambient(vec3 n, vec3 albedo) {
+  vec3 c = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5) * albedo;
+  if (TV_DIR_COUNT > 0) c += albedo * u_DirColor[0].rgb * 0.12;
+  return c;
+}
+
+// A spot lamp's cone (1 for a plain lamp), l pointing from the surface to the lamp.
+float tv_spotCone(int i, vec3 l) {
+  if (u_PointSpot[i].w <= -1.5) return 1.0;
+  float cd = dot(-l, u_PointSpot[i].xyz);
+  return smoothstep(u_PointSpot[i].w, mix(u_PointSpot[i].w, 1.0, 0.2), cd);
+}
+
 #ifdef TV_LITE
 vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
   vec3 v = tv_viewDir(world);
-  vec3 c = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5) * albedo;
-  if (TV_DIR_COUNT > 0) c += albedo * u_DirColor[0].rgb * 0.12;
+  vec3 c = tv_ambient(n, albedo);
   float shininess = mix(8.0, 96.0, clamp(gloss, 0.0, 1.0));
   for (int i = 0; i < TV_DIR_COUNT; ++i) {
     vec3 l = -u_DirDir[i].xyz;
@@ -115,10 +129,7 @@ vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
     vec3 l = d * inversesqrt(max(d2, 1e-8));
     float k = clamp(1.0 - d2 / (u_PointPos[i].w * u_PointPos[i].w), 0.0, 1.0);
     float att = k * k;
-    if (u_PointSpot[i].w > -1.5) {
-      float cd = dot(-l, u_PointSpot[i].xyz);
-      att *= smoothstep(u_PointSpot[i].w, mix(u_PointSpot[i].w, 1.0, 0.2), cd);
-    }
+    att *= tv_spotCone(i, l);
     c += albedo * (max(dot(n, l), 0.0) * att) * u_PointColor[i].rgb;
   }
   float e = 1.0 - clamp(dot(n, v), 0.0, 1.0);
@@ -128,10 +139,7 @@ vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
 #else
 vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
   vec3 v = tv_viewDir(world);
-  vec3 c = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5) * albedo;
-  // Light bounced off the room: a little of the main light's colour reaches every side, so
-  // the mood light tints the shade too and no face goes flat black.
-  if (TV_DIR_COUNT > 0) c += albedo * u_DirColor[0].rgb * 0.12;
+  vec3 c = tv_ambient(n, albedo);
   float shininess = mix(8.0, 96.0, clamp(gloss, 0.0, 1.0));
   for (int i = 0; i < TV_DIR_COUNT; ++i) {
     vec3 l = -u_DirDir[i].xyz;
@@ -147,10 +155,7 @@ vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
     vec3 l = d / max(dist, 1e-4);
     float k = clamp(1.0 - (dist * dist) / (u_PointPos[i].w * u_PointPos[i].w), 0.0, 1.0);
     float att = k * k;
-    if (u_PointSpot[i].w > -1.5) {
-      float cd = dot(-l, u_PointSpot[i].xyz);
-      att *= smoothstep(u_PointSpot[i].w, mix(u_PointSpot[i].w, 1.0, 0.2), cd);
-    }
+    att *= tv_spotCone(i, l);
     float ndl = max(dot(n, l), 0.0);
     float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 0.6 : 0.0;
     c += (albedo * ndl + vec3(spec)) * u_PointColor[i].rgb * att;
