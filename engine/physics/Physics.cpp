@@ -61,6 +61,7 @@ bool PhysicsImpl::contactAllowed(const PhysicsEntry& a, const PhysicsEntry& b) c
 PhysicsImpl::PhysicsImpl(Engine& e, Physics& p) : engine(e), owner(p) {
   qFilter.impl = this;
   sFilter.impl = this;
+  sphereBoxPairs.use(qDispatcher);
   qWorld.getPairCache()->setOverlapFilterCallback(&qFilter);
   qWorld.setForceUpdateAllAabbs(false);
   sWorld.getPairCache()->setOverlapFilterCallback(&sFilter);

@@ -2,6 +2,7 @@
 // Bullet side of the physics server. Two worlds share the shapes: a query world with one object
 // per collider (rays, overlaps, and the contacts the engine reports, kinematic pairs included),
 // and a simulation world where dynamic bodies move against the solid colliders.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -129,12 +130,26 @@ struct SimPairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// For contacts, a sphere against a box is met in closed form: the library's default sends the
+// pair through its general convex solver, and every robot's body sphere rests on a floor box each
+// step. The simulation keeps the general solver, so where the patrols stand, down to its
+// rounding, stays as it was.
+struct SphereBoxPairs {
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  SphereBoxPairs() { boxSphere.m_swapped = true; }
+  void use(btCollisionDispatcher& d) {
+    d.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    d.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  }
+};
+
 struct PhysicsImpl {
   PhysicsImpl(Engine& e, Physics& p);
   ~PhysicsImpl();
 
   Engine& engine;
   Physics& owner;
+  SphereBoxPairs sphereBoxPairs;  // outlives the dispatchers below, which point at it
 
   btDefaultCollisionConfiguration qConfig;
   QueryDispatcher qDispatcher{&qConfig};

@@ -92,6 +92,56 @@ TEST(PhysicsContacts, ContactCarriesTheOtherSideAndANormalTowardTheReceiver) {
   EXPECT_GT(grab->last.contacts[0].normal.x, 0.9f);  // pushes the avatar away from the robot (+x)
 }
 
+// A robot's body sphere against the walls and floor boxes: faces, an edge, a corner, a centre
+// already inside the box, just out of reach, and a turned box, each with the normal the sphere is
+// pushed along.
+TEST(PhysicsContacts, ASphereMeetsABoxOnItsFacesEdgesAndCornersAndFromInside) {
+  struct Case {
+    const char* what;
+    Vec3 at;     // the sphere's centre in the box's frame
+    float turn;  // the box's turn about y, degrees
+    bool touches;
+    Vec3 normal;  // toward the sphere, in the box's frame
+  };
+  const float d = 1 / std::sqrt(2.0f), c = 1 / std::sqrt(3.0f);
+  const Case cases[] = {
+      {"side face", {1.4f, 0, 0}, 0, true, {1, 0, 0}},
+      {"top face", {0.3f, 0.9f, 1.0f}, 0, true, {0, 1, 0}},
+      {"edge", {1.3f, 0.8f, 0}, 0, true, {d, d, 0}},
+      {"corner", {1.25f, 0.75f, 2.25f}, 0, true, {c, c, c}},
+      {"centre inside, by the far face", {0, 0, 1.8f}, 0, true, {0, 0, 1}},
+      {"a tenth out of reach", {1.6f, 0, 0}, 0, false, {0, 0, 0}},
+      {"turned box, side face", {1.4f, 0, 0}, 30, true, {1, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Engine e;
+    Physics::install(e);
+    GameObject* wall = box(e, "Wall", {0, 0, 0}, {2, 1, 4});
+    const Quat turn = glm::angleAxis(glm::radians(k.turn), Vec3(0, 1, 0));
+    wall->transform().setRotation(turn);
+    GameObject* ball = e.createObject("Ball");
+    ball->transform().setPosition(turn * k.at);
+    ball->addComponent<SphereCollider>()->setRadius(0.5f);
+    kinematic(ball);
+    struct Grab : Behaviour {
+      std::vector<Collision> seen;
+      void onCollisionEnter(const Collision& col) override { seen.push_back(col); }
+    };
+    auto* grab = ball->addComponent<Grab>();
+    step(e);
+    ASSERT_EQ(grab->seen.size(), k.touches ? 1u : 0u);
+    if (!k.touches) continue;
+    ASSERT_FALSE(grab->seen[0].contacts.empty());
+    const Vec3 n = glm::inverse(turn) * grab->seen[0].contacts[0].normal;
+    EXPECT_NEAR(n.x, k.normal.x, 0.02f);
+    EXPECT_NEAR(n.y, k.normal.y, 0.02f);
+    EXPECT_NEAR(n.z, k.normal.z, 0.02f);
+    // The point lies where the two meet: within the sphere's reach of its centre.
+    EXPECT_LE(glm::distance(grab->seen[0].contacts[0].point, ball->transform().position()), 0.51f);
+  }
+}
+
 TEST(PhysicsContacts, DisablingDropsContactsWithoutExitAndReenablingEntersAgain) {
   Engine e;
   Physics::install(e);
