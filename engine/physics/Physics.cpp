@@ -62,6 +62,11 @@ PhysicsImpl::PhysicsImpl(Engine& e, Physics& p) : engine(e), owner(p) {
   qFilter.impl = this;
   sFilter.impl = this;
   sphereBoxPairs.use(qDispatcher);
+  // A moving collider's box in the broadphase tree is stretched ahead of it (by its half-size
+  // times these), so a robot walking its patrol is refitted in the tree every few steps instead of
+  // every step. Only which pairs are looked at closely changes, never what they find.
+  qBroadphase.setVelocityPrediction(kQueryPrediction);
+  sBroadphase.setVelocityPrediction(kSimPrediction);
   qWorld.getPairCache()->setOverlapFilterCallback(&qFilter);
   qWorld.setForceUpdateAllAabbs(false);
   sWorld.getPairCache()->setOverlapFilterCallback(&sFilter);

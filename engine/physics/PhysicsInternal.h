@@ -144,6 +144,8 @@ struct SphereBoxPairs {
 };
 
 struct PhysicsImpl {
+  static constexpr float kQueryPrediction = 2, kSimPrediction = 4;
+
   PhysicsImpl(Engine& e, Physics& p);
   ~PhysicsImpl();
 
