@@ -107,36 +107,16 @@ float tv_spotCone(int i, vec3 l) {
   return smoothstep(u_PointSpot[i].w, mix(u_PointSpot[i].w, 1.0, 0.2), cd);
 }
 
+// A highlight: x^s, or in the cheap variant x / (s - s x + x) (the same peak and much the same
+// width, one division).
+float tv_highlight(float nh, float s) {
 #ifdef TV_LITE
-vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
-  vec3 v = tv_viewDir(world);
-  vec3 c = tv_ambient(n, albedo);
-  float shininess = mix(8.0, 96.0, clamp(gloss, 0.0, 1.0));
-  for (int i = 0; i < TV_DIR_COUNT; ++i) {
-    vec3 l = -u_DirDir[i].xyz;
-    float ndl = dot(n, l);
-    float diff = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);
-    float sh = i == 0 ? tv_shadow(world, n, l) : 1.0;
-    // x^s as x / (s - s x + x): the same peak and much the same width, one division.
-    float nh = max(dot(n, normalize(l + v)), 0.0);
-    float spec = ndl > 0.0 ? nh / (shininess - shininess * nh + nh) * gloss * 0.6 : 0.0;
-    c += (albedo * diff + vec3(spec)) * u_DirColor[i].rgb * sh;
-  }
-  // Lamps light without their faint highlights.
-  for (int i = 0; i < TV_POINT_COUNT; ++i) {
-    vec3 d = u_PointPos[i].xyz - world;
-    float d2 = dot(d, d);
-    vec3 l = d * inversesqrt(max(d2, 1e-8));
-    float k = clamp(1.0 - d2 / (u_PointPos[i].w * u_PointPos[i].w), 0.0, 1.0);
-    float att = k * k;
-    att *= tv_spotCone(i, l);
-    c += albedo * (max(dot(n, l), 0.0) * att) * u_PointColor[i].rgb;
-  }
-  float e = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-  c += e * e * e * 0.12 * u_AmbientSky.rgb;
-  return c;
-}
+  return nh / (s - s * nh + nh);
 #else
+  return pow(nh, s);
+#endif
+}
+
 vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
   vec3 v = tv_viewDir(world);
   vec3 c = tv_ambient(n, albedo);
@@ -146,26 +126,40 @@ vec3 tv_light(vec3 world, vec3 n, vec3 albedo, float gloss) {
     float ndl = dot(n, l);
     float diff = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);  // a slightly wrapped terminator
     float sh = i == 0 ? tv_shadow(world, n, l) : 1.0;
-    float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 0.6 : 0.0;
+    float spec = ndl > 0.0 ? tv_highlight(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 0.6 : 0.0;
     c += (albedo * diff + vec3(spec)) * u_DirColor[i].rgb * sh;
   }
   for (int i = 0; i < TV_POINT_COUNT; ++i) {
     vec3 d = u_PointPos[i].xyz - world;
+#ifdef TV_LITE
+    // Lamps light without their faint highlights, with one inverse square root.
+    float d2 = dot(d, d);
+    vec3 l = d * inversesqrt(max(d2, 1e-8));
+    float k = clamp(1.0 - d2 / (u_PointPos[i].w * u_PointPos[i].w), 0.0, 1.0);
+    float att = k * k;
+    att *= tv_spotCone(i, l);
+    c += albedo * (max(dot(n, l), 0.0) * att) * u_PointColor[i].rgb;
+#else
     float dist = length(d);
     vec3 l = d / max(dist, 1e-4);
     float k = clamp(1.0 - (dist * dist) / (u_PointPos[i].w * u_PointPos[i].w), 0.0, 1.0);
     float att = k * k;
     att *= tv_spotCone(i, l);
     float ndl = max(dot(n, l), 0.0);
-    float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 0.6 : 0.0;
+    float spec = ndl > 0.0 ? tv_highlight(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 0.6 : 0.0;
     c += (albedo * ndl + vec3(spec)) * u_PointColor[i].rgb * att;
+#endif
   }
   // A faint edge light keeps dark shapes apart from dark rooms.
-  float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+  float e = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+#ifdef TV_LITE
+  float rim = e * e * e;
+#else
+  float rim = pow(e, 3.0);
+#endif
   c += rim * 0.12 * u_AmbientSky.rgb;
   return c;
 }
-#endif
 
 vec3 tv_fog(vec3 c, vec3 world) {
 #if defined(TV_FOG) && TV_FOG == 0
