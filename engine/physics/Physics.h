@@ -116,10 +116,6 @@ class Physics : public Service {
                   RaycastHit& hit, QueryTriggers triggers = QueryTriggers::UseGlobal);
   bool checkSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
                    QueryTriggers triggers = QueryTriggers::UseGlobal);
-  // Whether the bounds of any collider on the layers overlap the box (corners in any order): a
-  // quick test, bounds only, for whoever casts many rays into that box and may skip them all.
-  bool checkBounds(const Vec3& cornerA, const Vec3& cornerB, uint32_t layerMask = kAllLayers,
-                   QueryTriggers triggers = QueryTriggers::UseGlobal);
   // Rays from one point, one per direction, all with the same reach: the colliders in the box the
   // rays sweep are gathered once and each ray is cast against those alone. hits[i] is what
   // raycast(origin, directions[i], ...) gives (no collider: no hit); returns how many rays hit.

@@ -356,27 +356,6 @@ bool Physics::checkSphere(const Vec3& center, float radius, uint32_t layerMask, 
 }
 
 namespace {
-struct BoundsProbe : btBroadphaseAabbCallback {
-  EntryFilter filter;
-  bool found = false;
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (filter.accepts(proxy)) found = true;
-    return !found;
-  }
-};
-}  // namespace
-
-bool Physics::checkBounds(const Vec3& cornerA, const Vec3& cornerB, uint32_t layerMask, QueryTriggers triggers) {
-  if (!finite(cornerA) || !finite(cornerB)) return false;
-  impl_->ensureSynced();
-  BoundsProbe probe;
-  probe.filter.mask = layerMask;
-  probe.filter.triggers = impl_->hitsTriggers(triggers);
-  impl_->qBroadphase.aabbTest(bt(glm::min(cornerA, cornerB)), bt(glm::max(cornerA, cornerB)), probe);
-  return probe.found;
-}
-
-namespace {
 struct FanGather : btBroadphaseAabbCallback {
   EntryFilter filter;
   std::vector<const PhysicsEntry*>* out = nullptr;
