@@ -604,8 +604,10 @@ void enemySc::drawRings() {
   tv::LineRenderer* inner = colliderLR.get();
   if (!outer) return;
   const tv::Vec3 here = transform()->position();
-  if (here != ringsDrawnAt_) {
-    ringsDrawnAt_ = here;
+  const bool inRange = playerDistance < hackDistanceThreshold;
+  // The inner ring is only shown with the avatar in range: while hidden it is not moved along.
+  const bool innerShown = inner && inRange;
+  if (here != ringsDrawnAt_ || (innerShown && here != innerRingDrawnAt_)) {
     // Each ring's points about the robot are worked out once per step angle and size, not at
     // every move; a move adds them to where the robot stands.
     if (ringOuter_.size() != static_cast<size_t>(circleVertexCount) || ringStep_ != hackAngleIncrement ||
@@ -623,15 +625,18 @@ void enemySc::drawRings() {
       ringRatio_ = colliderLRRatio;
     }
     // Written straight into the lines' point lists (as far as they reach): every moving robot
-    // rewrites both rings each frame.
+    // rewrites its rings each frame.
     const auto ring = [&here](std::vector<tv::Vec3>& points, const std::vector<tv::Vec3>& around) {
       const size_t n = std::min(points.size(), around.size());
       for (size_t i = 0; i < n; ++i) points[i] = here + around[i];
     };
-    ring(outer->positions, ringOuter_);
-    if (inner) ring(inner->positions, ringInner_);
+    if (here != ringsDrawnAt_) ring(outer->positions, ringOuter_);
+    ringsDrawnAt_ = here;
+    if (innerShown) {
+      ring(inner->positions, ringInner_);
+      innerRingDrawnAt_ = here;
+    }
   }
-  const bool inRange = playerDistance < hackDistanceThreshold;
   if (inner) inner->setEnabled(inRange);
   tv::Color c;
   if (hacked) {

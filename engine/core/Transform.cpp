@@ -63,7 +63,9 @@ void Transform::recompute() const {
 }
 
 void Transform::setLocalRotation(const Quat& q) {
-  localRot_ = glm::normalize(q);
+  const Quat r = glm::normalize(q);
+  if (sameBits(localRot_, r)) return;
+  localRot_ = r;
   markDirty();
 }
 
@@ -73,8 +75,11 @@ Vec3 Transform::localEulerAngles() const {
 }
 
 void Transform::setLocalEulerAngles(const Vec3& deg) {
-  localRot_ = math::euler(deg);
-  markDirty();
+  const Quat r = math::euler(deg);
+  if (!sameBits(localRot_, r)) {
+    localRot_ = r;
+    markDirty();
+  }
   localEulerHint_ = deg;
   localEulerHintFor_ = localRot_;
   localEulerHintValid_ = true;
@@ -101,7 +106,9 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const Vec3& p) {
-  localPos_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p;
+  const Vec3 local = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p;
+  if (sameBits(localPos_, local)) return;
+  localPos_ = local;
   markDirty();
 }
 
@@ -112,7 +119,9 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const Quat& q) {
-  localRot_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  const Quat local = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  if (sameBits(localRot_, local)) return;
+  localRot_ = local;
   markDirty();
 }
 
@@ -124,9 +133,12 @@ Vec3 Transform::eulerAngles() const {
 }
 
 void Transform::setEulerAngles(const Vec3& deg) {
-  setRotation(math::euler(deg));
+  const Quat q = math::euler(deg);
+  setRotation(q);
   worldEulerHint_ = deg;
-  worldEulerHintFor_ = rotation();
+  // The rotation asked for, not the one read back: they differ by rounding only, far inside the
+  // hint's tolerance, and reading it back would recompute the world pose at every call.
+  worldEulerHintFor_ = glm::normalize(q);
   worldEulerHintValid_ = true;
   if (!parent_) {
     localEulerHint_ = deg;

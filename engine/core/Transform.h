@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class Transform {
   // Local pose.
   Vec3 localPosition() const { return localPos_; }
   void setLocalPosition(const Vec3& p) {
+    if (sameBits(localPos_, p)) return;
     localPos_ = p;
     markDirty();
   }
@@ -49,6 +51,7 @@ class Transform {
   void setLocalEulerAngles(const Vec3& deg);
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(const Vec3& s) {
+    if (sameBits(localScale_, s)) return;
     localScale_ = s;
     markDirty();
   }
@@ -111,6 +114,12 @@ class Transform {
   std::string path() const;
 
  private:
+  // A value set again bit for bit changes nothing: the cached world pose stays valid, and nothing
+  // below it is dirtied (bits, not ==, so a zero's sign is kept).
+  template <class T>
+  static bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
   friend class GameObject;
   friend class Engine;
   void detach();

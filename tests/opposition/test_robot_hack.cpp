@@ -2,6 +2,8 @@
 // call and the rewind reward, bumps that shorten a hack, and the catch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Light.h"
@@ -75,6 +77,38 @@ TEST(RobotHack, RingsTurnRedWhenTheAvatarComesCloserThan2_442) {
   w.frames(2);
   EXPECT_FALSE(b.robot->colliderLR->enabled()) << "the inner ring shows only in range";
   EXPECT_NEAR(b.robot->lr->startColor.a, 0.15f, 0.051f) << "a faint pulse out of range";
+}
+
+TEST(RobotHack, BothRingsStandAroundTheRobotWhereverItWalkedWhileTheInnerOneWasHidden) {
+  RobotWorld w;
+  Bot b = w.robot(tv::Vec3(0), tv::Vec3(0, 0, 8));
+  // Shown first, with the avatar behind the robot, then hidden while the robot walks on.
+  w.build(tv::Vec3(0, 0, -2.5f));
+  w.frames(2);
+  ASSERT_TRUE(b.robot->colliderLR->enabled());
+  w.putPlayer(tv::Vec3(0, 0, -20));
+  w.seconds(3);
+  ASSERT_FALSE(b.robot->colliderLR->enabled());
+  const tv::Vec3 walked = b.pos();
+  ASSERT_GT(tv::math::distance(walked, tv::Vec3(0)), 0.5f) << "it patrols";
+  // The avatar steps within reach of where the robot now stands.
+  w.putPlayer(walked + tv::Vec3(2, 0, 0));
+  w.frames(1);
+  ASSERT_TRUE(b.robot->colliderLR->enabled());
+  const tv::Vec3 at = b.pos();
+  const auto& outer = b.robot->lr->positions;
+  const auto& inner = b.robot->colliderLR->positions;
+  ASSERT_EQ(outer.size(), 75u);
+  ASSERT_EQ(inner.size(), 75u);
+  for (size_t i : {size_t{0}, size_t{9}, size_t{74}}) {
+    const float a = static_cast<float>(i) * 10 * tv::kDeg2Rad;
+    const tv::Vec3 round(std::cos(a), 0, std::sin(a));
+    // Drawn in the update, before the agent's move of the frame: about the robot, one step behind.
+    const tv::Vec3 outerCentre = outer[i] - round * 3.7f - tv::Vec3(0, -0.45f, 0);
+    const tv::Vec3 innerCentre = inner[i] - round * 1.11f - tv::Vec3(0, -0.45f, 0);
+    EXPECT_LT(tv::math::distance(outerCentre, at), 0.05f) << i;
+    EXPECT_LT(tv::math::distance(innerCentre, outerCentre), 1e-4f) << i;
+  }
 }
 
 TEST(RobotHack, LeavingAtSixtyPercentPausesAndComingBackResumes) {

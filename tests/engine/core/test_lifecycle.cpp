@@ -305,3 +305,38 @@ TEST_F(CoreTest, TransformHierarchyAndEulerReadBack) {
   EXPECT_TRUE(math::approxEqual(q->transform().forward(), Vec3(1, 0, 0)));
   EXPECT_NEAR(q->transform().eulerAngles().y, 90.f, 1e-3f);
 }
+
+TEST_F(CoreTest, AValueSetAgainBitForBitDirtiesNothingAndTurnedParentsKeepTheAnglesSet) {
+  Engine e;
+  GameObject* p = e.createObject("p");
+  GameObject* c = e.createObject("c", &p->transform());
+  p->transform().setPosition({3, 0, 1});
+  p->transform().setEulerAngles({0, 70, 0});
+  c->transform().setEulerAngles({10, 200, 0});
+  // On a turned parent the world angles set come back as set, not as a decomposition.
+  EXPECT_EQ(c->transform().eulerAngles(), Vec3(10, 200, 0));
+  const Vec3 at = c->transform().position();
+  const uint64_t stamp = c->transform().changeStamp();
+  struct Counter final : TransformWatcher {
+    int heard = 0;
+    void transformChanged() override { ++heard; }
+  } watcher;
+  c->transform().addWatcher(&watcher);
+  p->transform().setPosition({3, 0, 1});
+  p->transform().setLocalEulerAngles(p->transform().localEulerAngles());
+  c->transform().setLocalPosition(c->transform().localPosition());
+  c->transform().setLocalScale(Vec3(1));
+  EXPECT_EQ(watcher.heard, 0);
+  EXPECT_EQ(c->transform().changeStamp(), stamp);
+  EXPECT_EQ(c->transform().position(), at);
+  // A zero's sign is a change: it can turn an angle read back from the pose.
+  c->transform().setLocalPosition({0, 0, 0});
+  watcher.heard = 0;
+  c->transform().setLocalPosition({-0.0f, 0, 0});
+  EXPECT_EQ(watcher.heard, 1);
+  // A real move of the parent still reaches the child.
+  p->transform().setPosition({4, 0, 1});
+  EXPECT_EQ(watcher.heard, 1) << "already dirty: it heard once";
+  EXPECT_TRUE(math::approxEqual(c->transform().position(), Vec3(4, 0, 1)));
+  c->transform().removeWatcher(&watcher);
+}
