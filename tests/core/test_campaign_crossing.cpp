@@ -95,7 +95,9 @@ class CrossingShot : public ::testing::TestWithParam<int> {};
 TEST_P(CrossingShot, AsTheCameraSeesIt) {
   const int n = GetParam();
   tv::Vec3 at(1640, 0.3f, -101);
-  if (n != 28) ASSERT_TRUE(tv::test::shotSpot(n, at)) << "split_" << n << ".walk names its shot spot";
+  if (n != 28) {
+    ASSERT_TRUE(tv::test::shotSpot(n, at)) << "split_" << n << ".walk names its shot spot";
+  }
   const std::string failed = tv::test::shootSection(n, at, "crossing_split_" + std::to_string(n) + ".png");
   if (failed.rfind("skip:", 0) == 0) GTEST_SKIP() << failed;
   EXPECT_EQ(failed, "");

@@ -123,7 +123,9 @@ TEST(ZoneTime, RanksAgainstTheParAndTheSavedFlags) {
     PrefKeys::zoneUndetected(c.zone).set(e.prefs(), c.flags ? 1 : 0);
     PrefKeys::zonePerfectHacking(c.zone).set(e.prefs(), c.flags ? 1 : 0);
     EXPECT_EQ(StartMenu_Time::Return_Ranking_Timer(c.time, c.zone), c.token) << c.zone << " at " << c.time;
-    if (std::string(c.token) == " [-]") EXPECT_TRUE(e.log().contains("has no par time"));
+    if (std::string(c.token) == " [-]") {
+      EXPECT_TRUE(e.log().contains("has no par time"));
+    }
   }
   tv::Engine e;
   PrefKeys::zoneUndetected(5).set(e.prefs(), 1);  // one flag alone is no S
@@ -261,10 +263,13 @@ TEST(ZoneDoors, LaterRunsRecordOnlyWhatIsFasterInTheirModesKey) {
     EXPECT_EQ(w.panel(0), c.text) << c.what;
     const PrefKeys::FloatKey key = c.hard ? PrefKeys::zoneTimeHard(kZone) : PrefKeys::zoneTime(kZone);
     EXPECT_FLOAT_EQ(key.get(w.e().prefs()), c.saved) << c.what;
-    if (c.hard) EXPECT_FLOAT_EQ(PrefKeys::zoneTime(kZone).get(w.e().prefs()), 50);
-    if (c.detected)
+    if (c.hard) {
+      EXPECT_FLOAT_EQ(PrefKeys::zoneTime(kZone).get(w.e().prefs()), 50);
+    }
+    if (c.detected) {
       EXPECT_EQ(w.exit->overviewCanvas->transform().child(5)->gameObject()->getComponent<tv::Image>()->sprite,
                 w.exit->uncheck_sprite);
+    }
   }
 }
 

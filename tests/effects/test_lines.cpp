@@ -81,8 +81,9 @@ TEST(Lines, ToothedRingNeedsTwoTeeth) {
     EXPECT_EQ(lr->positionCount(), c.points) << c.teeth;
     EXPECT_EQ(w.e().log().contains("fewer than two teeth"), c.points == 0) << c.teeth;
     for (int i = 0; i < lr->positionCount(); ++i) EXPECT_TRUE(fxtest::finite(lr->getPosition(i)));
-    if (c.teeth == 5)  // the last tooth lies on the first
+    if (c.teeth == 5) {  // the last tooth lies on the first
       EXPECT_NEAR(tv::math::distance(lr->getPosition(13), lr->getPosition(1)), 0, 1e-4f);
+    }
   }
 }
 

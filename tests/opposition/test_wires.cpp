@@ -74,8 +74,9 @@ TEST(Wires, PowerCollidersWidthsAndHumThroughTheCycle) {
     EXPECT_EQ(ww.node(0, 0)->enabled(), c.solid) << c.phase;
     EXPECT_EQ(ww.node(2, 7)->enabled(), c.solid) << c.phase;
     EXPECT_EQ(hum->isPlaying(), c.humming) << c.phase;
-    if (c.phase == 2.4f)
+    if (c.phase == 2.4f) {
       EXPECT_NEAR(hum->time(), WIres_parent::kSurgeAudioMark, 0.05f) << "the loud part with the surge";
+    }
   }
   // Four points per node, around the node's own position.
   WireScript* first = ww.wires[0];

@@ -129,16 +129,24 @@ TEST(MenuLoading, HandsOverTheSelectedSceneAndTheMusic) {
       loaded = loaded || m.e.scenes().isLoaded(c.loads);
     }
     EXPECT_TRUE(loaded) << c.selected;
-    if (c.selected == 500) EXPECT_TRUE(m.logged("too high"));
+    if (c.selected == 500) {
+      EXPECT_TRUE(m.logged("too high"));
+    }
     tv::GameObject* still = m.e.findWithTag("BGM");
     if (c.volumeAfter < 0) {
       EXPECT_EQ(still, nullptr);
     } else {
       ASSERT_TRUE(still) << c.selected;
       // The fade may be cut short by the load; it only ever moves toward its target.
-      if (c.selected == 3) EXPECT_LE(src->volume, 0.3f + 1e-4f);
-      if (c.selected == 51) EXPECT_LT(src->volume, 0.8f);
-      if (c.selected == 500) EXPECT_FLOAT_EQ(src->volume, 0.8f);
+      if (c.selected == 3) {
+        EXPECT_LE(src->volume, 0.3f + 1e-4f);
+      }
+      if (c.selected == 51) {
+        EXPECT_LT(src->volume, 0.8f);
+      }
+      if (c.selected == 500) {
+        EXPECT_FLOAT_EQ(src->volume, 0.8f);
+      }
     }
   }
 }
