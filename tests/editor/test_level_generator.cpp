@@ -112,7 +112,9 @@ TEST(LevelGenerator, TerminalBlockStaysOutOfTheExitZone) {
                         Case{V(0, 0.8f, 0), true}}) {
     const auto block = LevelGenerator::TerminalBlock(c.terminal);
     ASSERT_EQ(block.has_value(), c.blocked) << c.terminal.z;
-    if (block) EXPECT_TRUE(LevelLayout::Same(*block, c.terminal + V(2, 0, 0)));
+    if (block) {
+      EXPECT_TRUE(LevelLayout::Same(*block, c.terminal + V(2, 0, 0)));
+    }
   }
 }
 

@@ -134,7 +134,9 @@ TEST(OnlineScreenshot, LevelPanelWithAndWithoutTheServer) {
     s.frames(24);
     tv::Texture shot;
     s.save(online ? "online_level_panel" : "online_level_panel_offline", shot);
-    if (online) EXPECT_EQ(text(s.engine, "StorySelectorCanvas/LevelPanelHolder/LevelPanel/Score1"), "95.40");
+    if (online) {
+      EXPECT_EQ(text(s.engine, "StorySelectorCanvas/LevelPanelHolder/LevelPanel/Score1"), "95.40");
+    }
   }
 }
 
