@@ -18,7 +18,7 @@ class Button;
 class GameObject;
 class Image;
 class RectTransform;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace tv
 class InfoStation_Canvas_script;
