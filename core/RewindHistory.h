@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 template <class T>
 class RewindHistory {
  public:
@@ -43,6 +45,12 @@ class RewindHistory {
     return buf_[slot(k, n)].value;
   }
   const T& operator[](int i) const { return at(i); }
+  // Asks the memory for entry i ahead of its read (a hint only: nothing is read or changed).
+  void prefetch(int i) const {
+    const size_t n = buf_.size();
+    if (n == 0) return;
+    tv::prefetch(buf_.data() + slot(static_cast<size_t>(std::clamp(i, 0, static_cast<int>(n) - 1)), n));
+  }
   void set(int i, const T& v) {
     const size_t n = buf_.size();
     if (i < 0 || static_cast<size_t>(i) >= n) return;
@@ -135,6 +143,9 @@ class RewindParticipant {
   virtual void ResetPastFrames() = 0;
   // Show the state of a past frame.
   virtual void InitiateRecall(int frame) = 0;
+  // Called on the next participant before the current one's InitiateRecall(frame): it may ask the
+  // memory for the entries it is about to read, so a scrub over many does not wait on each in turn.
+  virtual void PrefetchRecall(int /*frame*/) const {}
   // Resume from the state last shown.
   virtual void ExitRecall() = 0;
   // Level restart: back to the state the level begins with.

@@ -79,6 +79,15 @@ void RewindRoster::call(RewindCall c, const std::function<void(RewindParticipant
     if (en.owner) fn(*en.p);
 }
 
+void RewindRoster::recall(RewindCall c, int frame) const {
+  const std::vector<Entry> walk = merged(kept(c), c);
+  for (size_t i = 0; i < walk.size(); ++i) {
+    // A scrub over a hundred robots would wait on memory for each robot's objects in turn.
+    if (i + 1 < walk.size() && walk[i + 1].owner) walk[i + 1].p->PrefetchRecall(frame);
+    if (walk[i].owner) walk[i].p->InitiateRecall(frame);
+  }
+}
+
 void RewindRoster::Restart(tv::Engine& e, RewindCall stage) {
   std::vector<Entry> found;
   sorted(find(e), stage, found);

@@ -24,15 +24,9 @@ class RewindRoster {
   // Finds the participants of the loaded scenes (all but the self-registering ones) again.
   void Collect(tv::Engine& e);
 
-  void Begin(int newestFrame) {
-    call(RewindCall::Begin, [&](RewindParticipant& p) { p.InitiateRecall(newestFrame); });
-  }
-  void WorldFrame(int frame) {
-    call(RewindCall::WorldFrame, [&](RewindParticipant& p) { p.InitiateRecall(frame); });
-  }
-  void AvatarFrame(int frame) {
-    call(RewindCall::AvatarFrame, [&](RewindParticipant& p) { p.InitiateRecall(frame); });
-  }
+  void Begin(int newestFrame) { recall(RewindCall::Begin, newestFrame); }
+  void WorldFrame(int frame) { recall(RewindCall::WorldFrame, frame); }
+  void AvatarFrame(int frame) { recall(RewindCall::AvatarFrame, frame); }
   void Exit() {
     call(RewindCall::Exit, [](RewindParticipant& p) { p.ExitRecall(); });
   }
@@ -62,6 +56,8 @@ class RewindRoster {
   };
   static std::vector<Entry> find(tv::Engine& e);
   void call(RewindCall c, const std::function<void(RewindParticipant&)>& fn) const;
+  // InitiateRecall(frame) down a call's walk, each participant's entries asked for one ahead.
+  void recall(RewindCall c, int frame) const;
   void sorted(const std::vector<Entry>& found, RewindCall c, std::vector<Entry>& out) const;
   const std::vector<Entry>& kept(RewindCall c) const;
   // A call's walk: the kept ones with the registered ones merged in by rank.

@@ -148,6 +148,7 @@ void enemySc::hackSetup() {
     tv::LineRenderer* inner = innerObj->addComponent<tv::LineRenderer>();
     inner->materials = outer->materials;
     colliderLR = inner;
+    ringShapesWritten_ = false;
     for (tv::LineRenderer* ring : {outer, inner}) {
       ring->setWidth(0.025f, 0.025f);
       ring->setPositionCount(circleVertexCount);
@@ -605,37 +606,37 @@ void enemySc::drawRings() {
   if (!outer) return;
   const tv::Vec3 here = transform()->position();
   const bool inRange = playerDistance < hackDistanceThreshold;
-  // The inner ring is only shown with the avatar in range: while hidden it is not moved along.
-  const bool innerShown = inner && inRange;
-  if (here != ringsDrawnAt_ || (innerShown && here != innerRingDrawnAt_)) {
-    // Each ring's points about the robot are worked out once per step angle and size, not at
-    // every move; a move adds them to where the robot stands.
-    if (ringOuter_.size() != static_cast<size_t>(circleVertexCount) || ringStep_ != hackAngleIncrement ||
-        ringRatio_ != colliderLRRatio) {
-      const float innerRadius = hackDistanceThreshold * colliderLRRatio;
-      ringOuter_.resize(static_cast<size_t>(std::max(0, circleVertexCount)));
-      ringInner_.resize(ringOuter_.size());
-      for (size_t i = 0; i < ringOuter_.size(); ++i) {
-        const float a = static_cast<float>(i) * hackAngleIncrement;
-        const float cosA = std::cos(a), sinA = std::sin(a);
-        ringOuter_[i] = tv::Vec3(hackDistanceThreshold * cosA, hackLineHeight, hackDistanceThreshold * sinA);
-        ringInner_[i] = tv::Vec3(innerRadius * cosA, hackLineHeight, innerRadius * sinA);
-      }
-      ringStep_ = hackAngleIncrement;
-      ringRatio_ = colliderLRRatio;
+  // Each ring's points about the robot are worked out once per step angle and size and written
+  // into its line once; a move only sets the lines' origin to where the robot stands.
+  if (ringOuter_.size() != static_cast<size_t>(circleVertexCount) || ringStep_ != hackAngleIncrement ||
+      ringRatio_ != colliderLRRatio) {
+    const float innerRadius = hackDistanceThreshold * colliderLRRatio;
+    ringOuter_.resize(static_cast<size_t>(std::max(0, circleVertexCount)));
+    ringInner_.resize(ringOuter_.size());
+    for (size_t i = 0; i < ringOuter_.size(); ++i) {
+      const float a = static_cast<float>(i) * hackAngleIncrement;
+      const float cosA = std::cos(a), sinA = std::sin(a);
+      ringOuter_[i] = tv::Vec3(hackDistanceThreshold * cosA, hackLineHeight, hackDistanceThreshold * sinA);
+      ringInner_[i] = tv::Vec3(innerRadius * cosA, hackLineHeight, innerRadius * sinA);
     }
-    // Written straight into the lines' point lists (as far as they reach): every moving robot
-    // rewrites its rings each frame.
-    const auto ring = [&here](std::vector<tv::Vec3>& points, const std::vector<tv::Vec3>& around) {
-      const size_t n = std::min(points.size(), around.size());
-      for (size_t i = 0; i < n; ++i) points[i] = here + around[i];
+    ringStep_ = hackAngleIncrement;
+    ringRatio_ = colliderLRRatio;
+    ringShapesWritten_ = false;
+  }
+  if (!ringShapesWritten_) {
+    // As far as the lines' point lists reach.
+    const auto shape = [](std::vector<tv::Vec3>& points, const std::vector<tv::Vec3>& around) {
+      std::copy_n(around.begin(), std::min(points.size(), around.size()), points.begin());
     };
-    if (here != ringsDrawnAt_) ring(outer->positions, ringOuter_);
+    shape(outer->positions, ringOuter_);
+    if (inner) shape(inner->positions, ringInner_);
+    ringShapesWritten_ = true;
+    ringsDrawnAt_ = tv::Vec3(1e9f);  // and the origin set below
+  }
+  if (here != ringsDrawnAt_) {
+    outer->origin = here;
+    if (inner) inner->origin = here;
     ringsDrawnAt_ = here;
-    if (innerShown) {
-      ring(inner->positions, ringInner_);
-      innerRingDrawnAt_ = here;
-    }
   }
   if (inner) inner->setEnabled(inRange);
   tv::Color c;
@@ -922,9 +923,36 @@ void enemySc::ResetPastFrames() {
   pastHackProgress.reset(pastFrames, 0.0f);
 }
 
+void enemySc::PrefetchRecall(int frame) const {
+  // What a recall reads first, one robot ahead: its objects, their tokens, and its entries.
+  tv::prefetch(gameObject());
+  tv::prefetch(transform());
+  lines_parent.prefetch();
+  enemyCol.prefetch();
+  coneTrigger_.prefetch();
+  agent.prefetch();
+  enemy_body_collider.prefetch();
+  robotBody.prefetch();
+  playerPastPositions.prefetch(frame);
+  playerPastRotations.prefetch(frame);
+  agentPastVelocity.prefetch(frame);
+  pastMoveTargetNum.prefetch(frame);
+  playerPastHackStatus.prefetch(frame);
+  playerPastHackTimer.prefetch(frame);
+  pastHackProgress.prefetch(frame);
+}
+
 void enemySc::InitiateRecall(int frame) {
   recalling = true;
   if (!gameObject()->activeInHierarchy() || playerPastPositions.empty()) return;
+  // The entry is read up front, so the waits on its seven histories' memory overlap.
+  const tv::Vec3 pastPos = playerPastPositions[frame];
+  const tv::Vec3 pastRot = playerPastRotations[frame];
+  const bool pastHacked = playerPastHackStatus[frame] != 0;
+  const float pastTimer = playerPastHackTimer[frame];
+  const tv::Vec3 pastVel = agentPastVelocity[frame];
+  const int pastTarget = pastMoveTargetNum[frame];
+  const float pastProgress = pastHackProgress[frame];
   if (Enemy_lines_parent* sight = lines_parent.get()) {
     sight->playerDetected = false;
     sight->setEnabled(false);
@@ -936,14 +964,14 @@ void enemySc::InitiateRecall(int frame) {
   if (tv::Collider* c = coneTrigger_.get()) c->setEnabled(false);
   if (tv::NavMeshAgent* a = agent.get()) a->setEnabled(false);
   if (tv::SphereCollider* c = enemy_body_collider.get()) c->setEnabled(false);
-  transform()->setPosition(playerPastPositions[frame]);
+  transform()->setPosition(pastPos);
   tv::Transform& body = robotBody ? robotBody->transform() : *transform();
-  body.setEulerAngles(playerPastRotations[frame]);
-  hacked = playerPastHackStatus[frame] != 0;
-  hackTimer = playerPastHackTimer[frame];
-  if (tv::NavMeshAgent* a = agent.get()) a->setVelocity(agentPastVelocity[frame]);
-  moveTargetNum = pastMoveTargetNum[frame];
-  hackProgress = pastHackProgress[frame];
+  body.setEulerAngles(pastRot);
+  hacked = pastHacked;
+  hackTimer = pastTimer;
+  if (tv::NavMeshAgent* a = agent.get()) a->setVelocity(pastVel);
+  moveTargetNum = pastTarget;
+  hackProgress = pastProgress;
   if (detectionTimer >= chasePlayer_TimeThresh) detectionTimer = kRewoundAlert;
 }
 

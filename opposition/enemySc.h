@@ -174,6 +174,7 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   virtual void killPlayer() { playerCaught = true; }
 
   void ResetPastFrames() override;
+  void PrefetchRecall(int frame) const override;
   void InitiateRecall(int frame) override;
   void ExitRecall() override;
   RewindRole Role() const override;
@@ -237,7 +238,7 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   std::vector<int> freeTargets_;
   bool indicatorFaded_ = false;  // the target indicator is out of sight for good
   tv::Vec3 ringsDrawnAt_{1e9f};
-  tv::Vec3 innerRingDrawnAt_{1e9f};
   std::vector<tv::Vec3> ringOuter_, ringInner_;  // each ring vertex about the robot
   float ringStep_ = 0, ringRatio_ = 0;
+  bool ringShapesWritten_ = false;  // the lines hold ringOuter_ and ringInner_
 };

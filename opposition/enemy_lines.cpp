@@ -29,7 +29,11 @@ Enemy_lines_parent* enemy_lines::parentSight() {
 void enemy_lines::LineUpdate() {
   tv::Engine& e = engine();
   detectionDistance = tv::math::lerp(0.0f, lineDistance, hackedTimer);
-  if (sightconeGPU_Mat) sightconeGPU_Mat->setFloat(kDetectionDistanceKey, detectionDistance);
+  if (tv::Material* m = sightconeGPU_Mat.get(); m && (m != reachWrittenTo_ || detectionDistance != reachWritten_)) {
+    m->setFloat(kDetectionDistanceKey, detectionDistance);
+    reachWrittenTo_ = m;
+    reachWritten_ = detectionDistance;
+  }
   hackedTimer += kGrowthRate * e.time().fixedDeltaTime();
 
   Enemy_lines_parent* sight = parentSight();

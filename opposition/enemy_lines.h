@@ -57,4 +57,8 @@ class enemy_lines : public tv::Behaviour {
 
  private:
   Enemy_lines_parent* parentSight();
+  // The reach last written, and where: a material finds a property by walking its names, and a
+  // ray at full reach writes the same value at every cast.
+  const tv::Material* reachWrittenTo_ = nullptr;
+  float reachWritten_ = 0;
 };

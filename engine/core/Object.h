@@ -5,6 +5,14 @@
 
 namespace tv {
 
+// Asks the memory for the line at p ahead of its use: a hint only, harmless for any address (a
+// prefetch never faults). GCC drops a bare prefetch whose address it has just read from an
+// object's fields; the empty asm that takes the address keeps it.
+inline void prefetch(const void* p) {
+  asm volatile("" : : "r"(p));
+  __builtin_prefetch(p);
+}
+
 struct LifeToken {
   bool alive = true;
 };
@@ -43,6 +51,11 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  // Its target and the token that says it lives, asked for ahead of a get() (see tv::prefetch).
+  void prefetch() const {
+    tv::prefetch(ptr_);
+    tv::prefetch(life_.get());
+  }
   void reset() {
     ptr_ = nullptr;
     life_.reset();

@@ -17,8 +17,10 @@ uint64_t gStamps = 0;  // one counter for every transform, so stamps never repea
 }  // namespace
 
 void Transform::markDirty() {
+  // Already dirty: its children are too, its watchers were told, and its stamp moved when it
+  // turned dirty, after whoever recorded the old one read the pose (which cleans it).
+  if (dirty_) return;
   stamp_ = ++gStamps;
-  if (dirty_) return;  // its children are dirty already, and its watchers were told
   dirty_ = true;
   notifyWatchers();
   for (Transform* c : children_) c->markDirty();

@@ -68,7 +68,8 @@ class Transform {
   Mat4 worldToLocal() const;
 
   // Changes whenever this transform's world pose may have changed (its own or a parent's), so a
-  // server that mirrors world poses can skip the transforms whose stamp it has seen.
+  // server that mirrors world poses can skip the transforms whose stamp it has seen. It moves when
+  // the cached pose turns stale, so one who records it reads the world pose along with it.
   uint64_t changeStamp() const { return stamp_; }
 
   // Watchers are not owned; one leaves before it is destroyed.

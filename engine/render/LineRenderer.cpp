@@ -29,7 +29,13 @@ Vec3 LineRenderer::getPosition(int index) const {
 }
 
 std::vector<Vec3> LineRenderer::worldPoints() const {
-  if (useWorldSpace || !transform()) return positions;
+  if (useWorldSpace || !transform()) {
+    if (origin == Vec3(0)) return positions;
+    std::vector<Vec3> out;
+    out.reserve(positions.size());
+    for (auto& p : positions) out.push_back(origin + p);
+    return out;
+  }
   std::vector<Vec3> out;
   out.reserve(positions.size());
   Mat4 m = transform()->localToWorld();

@@ -16,8 +16,11 @@ class LineRenderer : public Renderer {
   Color startColor = Color::white();
   Color endColor = Color::white();
   bool useWorldSpace = true;  // false: points are in this object's own coordinates
-  bool loop = false;          // joins the last point back to the first
-  bool tileTexture = false;   // texture repeats once per world unit instead of stretching
+  // Added to every world-space point: a line that keeps its shape and only moves (a robot's
+  // ring) moves by this alone instead of rewriting its points.
+  Vec3 origin{0};
+  bool loop = false;         // joins the last point back to the first
+  bool tileTexture = false;  // texture repeats once per world unit instead of stretching
 
   RendererKind kind() const override { return RendererKind::Line; }
 

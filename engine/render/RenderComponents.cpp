@@ -95,6 +95,7 @@ TOVIKA_COMPONENT_NAMED(tv::LineRenderer, LineRenderer) {
   r.field("startColor", &tv::LineRenderer::startColor);
   r.field("endColor", &tv::LineRenderer::endColor);
   r.field("useWorldSpace", &tv::LineRenderer::useWorldSpace);
+  r.field("origin", &tv::LineRenderer::origin);
   r.field("loop", &tv::LineRenderer::loop);
   r.field("tileTexture", &tv::LineRenderer::tileTexture);
 }

@@ -2,6 +2,7 @@
 // with every participant class standing in the scene (or registered) under its own role.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,8 +29,16 @@ struct Probe : tv::Behaviour, RewindParticipant {
   std::string name;
   RewindRole role;
   std::vector<std::string>* log = nullptr;
+  bool logAhead = false;
+  std::function<void()> onRecall;
   void ResetPastFrames() override { log->push_back(name); }
-  void InitiateRecall(int) override { log->push_back(name); }
+  void InitiateRecall(int) override {
+    log->push_back(name);
+    if (onRecall) onRecall();
+  }
+  void PrefetchRecall(int) const override {
+    if (logAhead) log->push_back(name + " ahead");
+  }
   void ExitRecall() override { log->push_back(name); }
   void Reset() override { log->push_back(name); }
   RewindRole Role() const override { return role; }
@@ -116,4 +125,19 @@ TEST(RewindRoster, FindsByTagAndSkipsWhatIsGone) {
   // A section streamed in: found again by the rescan.
   w.place("robot3", "Enemy", robot);
   EXPECT_EQ(w.run([&] { w.roster.Rescan(w.e); }), Names({"robot1", "robot3", "centrifuge1"}));
+}
+
+TEST(RewindRoster, ARecallAsksTheNextOneAheadAndPassesOverOneDestroyedOnTheWay) {
+  RosterWorld w;
+  const RewindRole robot = enemySc().Role();
+  Probe* first = w.place("robot1", "Enemy", robot);
+  Probe* second = w.place("robot2", "Enemy", robot);
+  Probe* doomed = w.place("robot3", "Enemy", robot);
+  for (Probe* p : {first, second, doomed}) p->logAhead = true;
+  w.roster.Collect(w.e);
+  EXPECT_EQ(w.run([&] { w.roster.WorldFrame(2); }),
+            Names({"robot2 ahead", "robot1", "robot3 ahead", "robot2", "robot3"}));
+  // The first one's recall destroys the third: nothing is asked of it after.
+  first->onRecall = [&] { w.e.destroyImmediate(doomed->gameObject()); };
+  EXPECT_EQ(w.run([&] { w.roster.WorldFrame(3); }), Names({"robot2 ahead", "robot1", "robot2"}));
 }

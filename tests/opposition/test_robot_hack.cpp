@@ -96,8 +96,8 @@ TEST(RobotHack, BothRingsStandAroundTheRobotWhereverItWalkedWhileTheInnerOneWasH
   w.frames(1);
   ASSERT_TRUE(b.robot->colliderLR->enabled());
   const tv::Vec3 at = b.pos();
-  const auto& outer = b.robot->lr->positions;
-  const auto& inner = b.robot->colliderLR->positions;
+  const std::vector<tv::Vec3> outer = b.robot->lr->worldPoints();
+  const std::vector<tv::Vec3> inner = b.robot->colliderLR->worldPoints();
   ASSERT_EQ(outer.size(), 75u);
   ASSERT_EQ(inner.size(), 75u);
   for (size_t i : {size_t{0}, size_t{9}, size_t{74}}) {

@@ -138,6 +138,12 @@ TEST(SightRays, AfterAShrinkTheReachGrowsCastByCastAndDrivesTheCone) {
   w.sight->LinesLengthsToFull();
   w.sight->CheckLine_IncrementIndex();
   EXPECT_FLOAT_EQ(w.ray->detectionDistance, 7.5f) << "a drone's alert gives full reach at the next cast";
+  EXPECT_FLOAT_EQ(cone->getFloat("_DetectionDistance", -1), 7.5f);
+  // A cone given a new material hears the reach at the next cast, unchanged as the reach is.
+  auto fresh = std::make_shared<tv::Material>("Unlit/Transparent");
+  w.ray->sightconeGPU_Mat = fresh;
+  w.sight->CheckLine_IncrementIndex();
+  EXPECT_FLOAT_EQ(fresh->getFloat("_DetectionDistance", -1), 7.5f);
 }
 
 TEST(SightRays, RaysTakeTurnsOneCastEveryThirdStep) {

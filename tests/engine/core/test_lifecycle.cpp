@@ -339,4 +339,14 @@ TEST_F(CoreTest, AValueSetAgainBitForBitDirtiesNothingAndTurnedParentsKeepTheAng
   EXPECT_EQ(watcher.heard, 1) << "already dirty: it heard once";
   EXPECT_TRUE(math::approxEqual(c->transform().position(), Vec3(4, 0, 1)));
   c->transform().removeWatcher(&watcher);
+  // The stamp moves once per stale spell: one who recorded it with the pose sees every later move.
+  const uint64_t seen = c->transform().changeStamp();
+  p->transform().setPosition({5, 0, 1});
+  const uint64_t stale = c->transform().changeStamp();
+  EXPECT_NE(stale, seen);
+  p->transform().setPosition({6, 0, 1});
+  EXPECT_EQ(c->transform().changeStamp(), stale) << "stale already";
+  EXPECT_TRUE(math::approxEqual(c->transform().position(), Vec3(6, 0, 1)));
+  p->transform().setPosition({7, 0, 1});
+  EXPECT_NE(c->transform().changeStamp(), stale);
 }

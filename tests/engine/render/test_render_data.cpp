@@ -272,6 +272,12 @@ TEST(LinesAndTrails, PointsPositionsAndAging) {
   EXPECT_EQ(lr->getPosition(5), tv::Vec3(0));
   lr->useWorldSpace = false;
   EXPECT_TRUE(tv::math::approxEqual(lr->worldPoints()[1], {10, 2, 0}));
+  // An origin moves every world-space point, and the bounds with them.
+  lr->useWorldSpace = true;
+  lr->origin = {1, 0, -2};
+  EXPECT_EQ(lr->worldPoints()[1], tv::Vec3(1, 2, -2));
+  EXPECT_EQ(lr->positions[1], tv::Vec3(0, 2, 0)) << "the points themselves stay";
+  EXPECT_TRUE(tv::math::approxEqual(lr->worldBounds().center, {1, 1, -2}));
 
   tv::GameObject* mover = w.engine->createObject("mover");
   auto* trail = mover->addComponent<tv::TrailRenderer>();
