@@ -607,7 +607,7 @@ void enemySc::drawRings() {
   const tv::Vec3 here = transform()->position();
   const bool inRange = playerDistance < hackDistanceThreshold;
   // Each ring's points about the robot are worked out once per step angle and size and written
-  // into its line once; a move only sets the lines' origin to where the robot stands.
+  // into its line once; a frame only sets the lines' origin to where the robot stands.
   if (ringOuter_.size() != static_cast<size_t>(circleVertexCount) || ringStep_ != hackAngleIncrement ||
       ringRatio_ != colliderLRRatio) {
     const float innerRadius = hackDistanceThreshold * colliderLRRatio;
@@ -631,14 +631,12 @@ void enemySc::drawRings() {
     shape(outer->positions, ringOuter_);
     if (inner) shape(inner->positions, ringInner_);
     ringShapesWritten_ = true;
-    ringsDrawnAt_ = tv::Vec3(1e9f);  // and the origin set below
   }
-  if (here != ringsDrawnAt_) {
-    outer->origin = here;
-    if (inner) inner->origin = here;
-    ringsDrawnAt_ = here;
+  outer->origin = here;
+  if (inner) {
+    inner->origin = here;
+    inner->setEnabled(inRange);
   }
-  if (inner) inner->setEnabled(inRange);
   tv::Color c;
   if (hacked) {
     c = kRingWhite;

@@ -236,8 +236,7 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   // Scratch lists of ChooseNextTarget, kept so a choice allocates nothing.
   std::vector<char> takenTargets_;
   std::vector<int> freeTargets_;
-  bool indicatorFaded_ = false;  // the target indicator is out of sight for good
-  tv::Vec3 ringsDrawnAt_{1e9f};
+  bool indicatorFaded_ = false;                  // the target indicator is out of sight for good
   std::vector<tv::Vec3> ringOuter_, ringInner_;  // each ring vertex about the robot
   float ringStep_ = 0, ringRatio_ = 0;
   bool ringShapesWritten_ = false;  // the lines hold ringOuter_ and ringInner_
