@@ -3,7 +3,8 @@
 // avatar that stands in a walled room in the middle (so the rays that reach it meet walls). The
 // counters give the frame, the share of the 16.7 ms a 60 Hz display allows, the allocations a
 // frame makes, the cost per robot over the same section without robots, how the cost grows from
-// 30 to 100 robots, and what a rewind scrub costs against a rewind with the sliders still.
+// 30 to 100 robots, and what a rewind scrub costs against a rewind with the sliders still (beside
+// a second world, and alone in one).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -155,6 +156,39 @@ void BM_RewindScrub100Robots(benchmark::State& state) {
   state.counters["time_scale"] = scrub->e().time().timeScale();
 }
 BENCHMARK(BM_RewindScrub100Robots)->Unit(benchmark::kMicrosecond);
+
+// The same rewind in one world, as a player drags: 120 frames moving the world slider, then 120
+// holding it, in turn. Each kind of frame finds the caches as the frame before it left them, so
+// the still frames run warmer here than beside a second world, and the ratio comes out higher.
+void BM_RewindScrubOneWorld100Robots(benchmark::State& state) {
+  auto w = buildSection(100);
+  w->frames(600);
+  w->hub->Full_RecallMeter();
+  w->hub->Listen_RecallButton();
+  w->frames(5);
+  bench_alloc::FrameTiming tStill, tScrub;
+  constexpr int kSpell = 120;
+  float v = 1;
+  int frame = 0;
+  for (auto _ : state) {
+    if ((frame++ / kSpell) % 2 == 0) {
+      tStill.measure([&] { w->e().frame(kDt); });
+      continue;
+    }
+    v -= 0.013f;
+    if (v < 0) v += 1;
+    tScrub.measure([&] {
+      w->hub->SetWorldSliderValue(v);
+      w->e().frame(kDt);
+    });
+  }
+  state.counters["still_frame_us"] = tStill.ms() * 1000;
+  state.counters["scrub_frame_us"] = tScrub.ms() * 1000;
+  state.counters["ratio_scrub_to_still"] = tStill.ms() > 0 ? tScrub.ms() / tStill.ms() : 0;
+  state.counters["scrub_allocs_per_frame"] = tScrub.allocsPerFrame();
+  state.counters["rewinding"] = w->hub->recalling ? 1 : 0;
+}
+BENCHMARK(BM_RewindScrubOneWorld100Robots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

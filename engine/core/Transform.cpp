@@ -23,7 +23,17 @@ void Transform::markDirty() {
   stamp_ = ++gStamps;
   dirty_ = true;
   notifyWatchers();
-  for (Transform* c : children_) c->markDirty();
+  // Only the children that may be clean: a dirty child's subtree is dirty already.
+  const uint64_t clean = cleanChildren_;
+  cleanChildren_ = 0;
+  const size_t n = children_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (i >= 64 || ((clean >> i) & 1)) children_[i]->markDirty();
+}
+
+void Transform::renumberChildren(size_t from) {
+  for (size_t i = from; i < children_.size(); ++i) children_[i]->place_ = static_cast<uint32_t>(i);
+  cleanChildren_ = ~uint64_t{0};
 }
 
 void Transform::addWatcher(TransformWatcher* w) {
@@ -50,6 +60,7 @@ void Transform::recompute() const {
   local[3] = Vec4(localPos_, 1.0f);
   if (parent_) {
     parent_->refresh();
+    if (place_ < 64) parent_->cleanChildren_ |= uint64_t{1} << place_;
     world_ = parent_->world_ * local;
     worldPos_ = Vec3(world_[3]);
     worldRot_ = glm::normalize(parent_->worldRot_ * localRot_);
@@ -200,7 +211,9 @@ void Transform::detach() {
   if (parent_) {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    parent_->renumberChildren(place_);
     parent_ = nullptr;
+    place_ = 0;
     markDirty();
   }
 }
@@ -215,7 +228,10 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   bool wasRoot = parent_ == nullptr;
   detach();
   parent_ = parent;
-  if (parent) parent->children_.push_back(this);
+  if (parent) {
+    place_ = static_cast<uint32_t>(parent->children_.size());
+    parent->children_.push_back(this);
+  }
   markDirty();
   if (worldPositionStays) {
     setPosition(wp);
@@ -246,6 +262,7 @@ void Transform::setSiblingIndex(int i) {
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
   i = std::clamp(i, 0, static_cast<int>(c.size()));
   c.insert(c.begin() + i, this);
+  parent_->renumberChildren(0);
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }

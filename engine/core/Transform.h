@@ -129,10 +129,18 @@ class Transform {
     if (dirty_) recompute();
   }
   void recompute() const;
+  // Gives the children their places again after children_ changed, and has the next move check
+  // them all.
+  void renumberChildren(size_t from);
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Bit i set: the child at place i may be clean, so a move must visit it. A clean child always
+  // has its bit set (it sets it when it cleans); a cleared bit is a child known to be dirty, which
+  // a move can pass over without touching its memory. Children past the 64th are always visited.
+  mutable uint64_t cleanChildren_ = 0;
+  uint32_t place_ = 0;  // this transform's index in its parent's children_
   Vec3 localPos_{0};
   Quat localRot_{1, 0, 0, 0};
   Vec3 localScale_{1};

@@ -350,3 +350,79 @@ TEST_F(CoreTest, AValueSetAgainBitForBitDirtiesNothingAndTurnedParentsKeepTheAng
   p->transform().setPosition({7, 0, 1});
   EXPECT_NE(c->transform().changeStamp(), stale);
 }
+
+// A move passes over the children it knows to be dirty already. Whatever the hierarchy did in
+// between (children reordered, taken away, destroyed, more than 64 of them), every child and
+// grandchild that was read must be found stale after the next move.
+TEST_F(CoreTest, AMoveReachesEveryChildThatWasReadWhateverTheHierarchyDidInBetween) {
+  enum class Op { None, ReorderLastToFirst, DetachMiddle, AwayAndBack, DestroyMiddle, ReorderFirstToLast };
+  const struct {
+    const char* name;
+    int children;
+    Op op;
+  } cases[] = {
+      {"untouched", 5, Op::None},
+      {"reordered", 5, Op::ReorderLastToFirst},
+      {"one detached", 5, Op::DetachMiddle},
+      {"one away and back", 5, Op::AwayAndBack},
+      {"one destroyed", 5, Op::DestroyMiddle},
+      {"past 64, untouched", 70, Op::None},
+      {"past 64, first sent last", 70, Op::ReorderFirstToLast},
+      {"past 64, one destroyed", 70, Op::DestroyMiddle},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Engine e;
+    GameObject* p = e.createObject("p");
+    GameObject* other = e.createObject("other");
+    other->transform().setPosition({0, -50, 0});
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < tc.children; ++i) {
+      GameObject* k = e.createObject("k", &p->transform());
+      k->transform().setLocalPosition({static_cast<float>(i), 0, 0});
+      e.createObject("g", &k->transform())->transform().setLocalPosition({0, 1, 0});
+      kids.push_back(k);
+    }
+    auto readAll = [&] {
+      for (GameObject* k : kids) k->transform().child(0)->position();
+    };
+    auto check = [&](const Vec3& at) {
+      for (GameObject* k : kids) {
+        if (k->transform().parent() != &p->transform()) continue;
+        const Vec3 want = at + k->transform().localPosition();
+        EXPECT_EQ(k->transform().position(), want);
+        EXPECT_EQ(k->transform().child(0)->position(), want + Vec3(0, 1, 0));
+      }
+    };
+    readAll();
+    const size_t mid = kids.size() / 2;
+    switch (tc.op) {
+      case Op::None:
+        break;
+      case Op::ReorderLastToFirst:
+        kids.back()->transform().setSiblingIndex(0);
+        break;
+      case Op::ReorderFirstToLast:
+        kids.front()->transform().setAsLastSibling();
+        break;
+      case Op::DetachMiddle:
+        kids[mid]->transform().setParent(nullptr);
+        break;
+      case Op::AwayAndBack:
+        kids[mid]->transform().setParent(&other->transform());
+        kids[mid]->transform().setParent(&p->transform());
+        break;
+      case Op::DestroyMiddle:
+        e.destroyImmediate(kids[mid]);
+        kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(mid));
+        break;
+    }
+    // Some read again, some left stale, before each move.
+    for (size_t i = 0; i < kids.size(); i += 2) kids[i]->transform().child(0)->position();
+    p->transform().setPosition({0, 0, 10});
+    check({0, 0, 10});
+    readAll();
+    p->transform().setPosition({0, 0, 20});
+    check({0, 0, 20});
+  }
+}
