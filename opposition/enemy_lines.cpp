@@ -29,9 +29,10 @@ Enemy_lines_parent* enemy_lines::parentSight() {
 void enemy_lines::LineUpdate() {
   tv::Engine& e = engine();
   detectionDistance = tv::math::lerp(0.0f, lineDistance, hackedTimer);
-  if (tv::Material* m = sightconeGPU_Mat.get(); m && (m != reachWrittenTo_ || detectionDistance != reachWritten_)) {
+  if (tv::Material* m = sightconeGPU_Mat.get();
+      m && (m != reachWrittenTo_.get() || detectionDistance != reachWritten_)) {
     m->setFloat(kDetectionDistanceKey, detectionDistance);
-    reachWrittenTo_ = m;
+    reachWrittenTo_ = sightconeGPU_Mat;
     reachWritten_ = detectionDistance;
   }
   hackedTimer += kGrowthRate * e.time().fixedDeltaTime();

@@ -58,7 +58,8 @@ class enemy_lines : public tv::Behaviour {
  private:
   Enemy_lines_parent* parentSight();
   // The reach last written, and where: a material finds a property by walking its names, and a
-  // ray at full reach writes the same value at every cast.
-  const tv::Material* reachWrittenTo_ = nullptr;
+  // ray at full reach writes the same value at every cast. The material is held, so a new one
+  // can never take its place in memory and pass for it.
+  std::shared_ptr<const tv::Material> reachWrittenTo_;
   float reachWritten_ = 0;
 };

@@ -144,6 +144,14 @@ TEST(SightRays, AfterAShrinkTheReachGrowsCastByCastAndDrivesTheCone) {
   w.ray->sightconeGPU_Mat = fresh;
   w.sight->CheckLine_IncrementIndex();
   EXPECT_FLOAT_EQ(fresh->getFloat("_DetectionDistance", -1), 7.5f);
+  // So does one made after the last was dropped, though it may stand where that one stood.
+  const tv::Material* dropped = fresh.get();
+  fresh.reset();
+  w.ray->sightconeGPU_Mat.reset();
+  auto again = std::make_shared<tv::Material>("Unlit/Transparent");
+  w.ray->sightconeGPU_Mat = again;
+  w.sight->CheckLine_IncrementIndex();
+  EXPECT_FLOAT_EQ(again->getFloat("_DetectionDistance", -1), 7.5f) << (again.get() == dropped ? "same place" : "");
 }
 
 TEST(SightRays, RaysTakeTurnsOneCastEveryThirdStep) {
