@@ -157,6 +157,18 @@ void BM_RewindScrub100Robots(benchmark::State& state) {
 }
 BENCHMARK(BM_RewindScrub100Robots)->Unit(benchmark::kMicrosecond);
 
+// One frame of each kind, kept out of line so that a profile of the one-world benchmark can tell
+// them apart by the caller: `perf record --call-graph dwarf`, then count the samples under each.
+__attribute__((noinline)) void scrubbingFrame(tv::test::RobotWorld& w, float slider) {
+  w.hub->SetWorldSliderValue(slider);
+  w.e().frame(kDt);
+  benchmark::ClobberMemory();
+}
+__attribute__((noinline)) void stillFrame(tv::test::RobotWorld& w) {
+  w.e().frame(kDt);
+  benchmark::ClobberMemory();
+}
+
 // The same rewind in one world, as a player drags: 120 frames moving the world slider, then 120
 // holding it, in turn. Each kind of frame finds the caches as the frame before it left them, so
 // the still frames run warmer here than beside a second world, and the ratio comes out higher.
@@ -172,15 +184,12 @@ void BM_RewindScrubOneWorld100Robots(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     if ((frame++ / kSpell) % 2 == 0) {
-      tStill.measure([&] { w->e().frame(kDt); });
+      tStill.measure([&] { stillFrame(*w); });
       continue;
     }
     v -= 0.013f;
     if (v < 0) v += 1;
-    tScrub.measure([&] {
-      w->hub->SetWorldSliderValue(v);
-      w->e().frame(kDt);
-    });
+    tScrub.measure([&] { scrubbingFrame(*w, v); });
   }
   state.counters["still_frame_us"] = tStill.ms() * 1000;
   state.counters["scrub_frame_us"] = tScrub.ms() * 1000;
