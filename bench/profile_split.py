@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Splits a call-graph profile between two kinds of frame and says where they differ.
 
-A benchmark that runs two kinds of frame in turn (bench/robots_frame's one-world rewind: a still
+A benchmark that runs two kinds of frame in turn (bench/robots_frame's rewinds: a still
 frame and a scrubbing frame, each run by a function of its own) gives one profile for both; this
 counts each sample under the first of the named callers on its stack and prints, per function,
 the time spent under it in each kind of frame, in units of one whole frame of the first kind:

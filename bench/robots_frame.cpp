@@ -119,6 +119,18 @@ void BM_RobotScaling30To100(benchmark::State& state) {
 }
 BENCHMARK(BM_RobotScaling30To100)->Unit(benchmark::kMicrosecond);
 
+// One frame of each kind, kept out of line so that a call-graph profile of a rewind benchmark can
+// tell them apart by the caller (bench/profile_split.py counts the samples under each).
+__attribute__((noinline)) void scrubbingFrame(tv::test::RobotWorld& w, float slider) {
+  w.hub->SetWorldSliderValue(slider);
+  w.e().frame(kDt);
+  benchmark::ClobberMemory();
+}
+__attribute__((noinline)) void stillFrame(tv::test::RobotWorld& w) {
+  w.e().frame(kDt);
+  benchmark::ClobberMemory();
+}
+
 // A rewind over 100 robots: frames with the world slider moving every frame against frames with
 // the sliders still, taken in turn in two like worlds; and the scrub itself, every robot told of
 // a new past frame (its one sight ray of the rewind step included).
@@ -137,11 +149,8 @@ void BM_RewindScrub100Robots(benchmark::State& state) {
   for (auto _ : state) {
     v -= 0.013f;
     if (v < 0) v += 1;
-    tStill.measure([&] { still->e().frame(kDt); });
-    tScrub.measure([&] {
-      scrub->hub->SetWorldSliderValue(v);
-      scrub->e().frame(kDt);
-    });
+    tStill.measure([&] { stillFrame(*still); });
+    tScrub.measure([&] { scrubbingFrame(*scrub, v); });
     frame = (frame + 197) % 509;
     tRecall.measure([&] {
       for (enemySc* r : robots) r->InitiateRecall(frame);
@@ -156,18 +165,6 @@ void BM_RewindScrub100Robots(benchmark::State& state) {
   state.counters["time_scale"] = scrub->e().time().timeScale();
 }
 BENCHMARK(BM_RewindScrub100Robots)->Unit(benchmark::kMicrosecond);
-
-// One frame of each kind, kept out of line so that a profile of the one-world benchmark can tell
-// them apart by the caller: `perf record --call-graph dwarf`, then count the samples under each.
-__attribute__((noinline)) void scrubbingFrame(tv::test::RobotWorld& w, float slider) {
-  w.hub->SetWorldSliderValue(slider);
-  w.e().frame(kDt);
-  benchmark::ClobberMemory();
-}
-__attribute__((noinline)) void stillFrame(tv::test::RobotWorld& w) {
-  w.e().frame(kDt);
-  benchmark::ClobberMemory();
-}
 
 // The same rewind in one world, as a player drags: 120 frames moving the world slider, then 120
 // holding it, in turn. Each kind of frame finds the caches as the frame before it left them, so
