@@ -131,24 +131,42 @@ __attribute__((noinline)) void stillFrame(tv::test::RobotWorld& w) {
   benchmark::ClobberMemory();
 }
 
+// A section of 100 robots with full histories, its rewind started and the sliders still.
+std::unique_ptr<tv::test::RobotWorld> rewindingSection() {
+  auto w = buildSection(100);
+  w->frames(600);
+  w->hub->Full_RecallMeter();
+  w->hub->Listen_RecallButton();
+  w->frames(5);
+  return w;
+}
+
+// The world slider's next place in a drag: a few history entries back each frame, round again
+// past the start.
+float dragged(float v) {
+  v -= 0.013f;
+  return v < 0 ? v + 1 : v;
+}
+
+void reportScrub(benchmark::State& state, const bench_alloc::FrameTiming& still,
+                 const bench_alloc::FrameTiming& scrub) {
+  state.counters["still_frame_us"] = still.ms() * 1000;
+  state.counters["scrub_frame_us"] = scrub.ms() * 1000;
+  state.counters["ratio_scrub_to_still"] = still.ms() > 0 ? scrub.ms() / still.ms() : 0;
+  state.counters["scrub_allocs_per_frame"] = scrub.allocsPerFrame();
+}
+
 // A rewind over 100 robots: frames with the world slider moving every frame against frames with
 // the sliders still, taken in turn in two like worlds; and the scrub itself, every robot told of
 // a new past frame (its one sight ray of the rewind step included).
 void BM_RewindScrub100Robots(benchmark::State& state) {
-  auto still = buildSection(100), scrub = buildSection(100);
-  for (auto* w : {still.get(), scrub.get()}) {
-    w->frames(600);  // full histories
-    w->hub->Full_RecallMeter();
-    w->hub->Listen_RecallButton();
-    w->frames(5);
-  }
+  auto still = rewindingSection(), scrub = rewindingSection();
   std::vector<enemySc*> robots = scrub->e().findObjectsOfType<enemySc>();
   bench_alloc::FrameTiming tStill, tScrub, tRecall;
   float v = 1;
   int frame = 0;
   for (auto _ : state) {
-    v -= 0.013f;
-    if (v < 0) v += 1;
+    v = dragged(v);
     tStill.measure([&] { stillFrame(*still); });
     tScrub.measure([&] { scrubbingFrame(*scrub, v); });
     frame = (frame + 197) % 509;
@@ -156,11 +174,8 @@ void BM_RewindScrub100Robots(benchmark::State& state) {
       for (enemySc* r : robots) r->InitiateRecall(frame);
     });
   }
-  state.counters["still_frame_us"] = tStill.ms() * 1000;
-  state.counters["scrub_frame_us"] = tScrub.ms() * 1000;
-  state.counters["ratio_scrub_to_still"] = tStill.ms() > 0 ? tScrub.ms() / tStill.ms() : 0;
+  reportScrub(state, tStill, tScrub);
   state.counters["recall_100_robots_us"] = tRecall.ms() * 1000;
-  state.counters["scrub_allocs_per_frame"] = tScrub.allocsPerFrame();
   state.counters["worlds_rewinding"] = (still->hub->recalling ? 1 : 0) + (scrub->hub->recalling ? 1 : 0);
   state.counters["time_scale"] = scrub->e().time().timeScale();
 }
@@ -170,11 +185,7 @@ BENCHMARK(BM_RewindScrub100Robots)->Unit(benchmark::kMicrosecond);
 // holding it, in turn. Each kind of frame finds the caches as the frame before it left them, so
 // the still frames run warmer here than beside a second world, and the ratio comes out higher.
 void BM_RewindScrubOneWorld100Robots(benchmark::State& state) {
-  auto w = buildSection(100);
-  w->frames(600);
-  w->hub->Full_RecallMeter();
-  w->hub->Listen_RecallButton();
-  w->frames(5);
+  auto w = rewindingSection();
   bench_alloc::FrameTiming tStill, tScrub;
   constexpr int kSpell = 120;
   float v = 1;
@@ -184,14 +195,10 @@ void BM_RewindScrubOneWorld100Robots(benchmark::State& state) {
       tStill.measure([&] { stillFrame(*w); });
       continue;
     }
-    v -= 0.013f;
-    if (v < 0) v += 1;
+    v = dragged(v);
     tScrub.measure([&] { scrubbingFrame(*w, v); });
   }
-  state.counters["still_frame_us"] = tStill.ms() * 1000;
-  state.counters["scrub_frame_us"] = tScrub.ms() * 1000;
-  state.counters["ratio_scrub_to_still"] = tStill.ms() > 0 ? tScrub.ms() / tStill.ms() : 0;
-  state.counters["scrub_allocs_per_frame"] = tScrub.allocsPerFrame();
+  reportScrub(state, tStill, tScrub);
   state.counters["rewinding"] = w->hub->recalling ? 1 : 0;
 }
 BENCHMARK(BM_RewindScrubOneWorld100Robots)->Unit(benchmark::kMicrosecond);
