@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "CpuTime.h"
 #include "FrameTiming.h"
 #include "core/PrefKeys.h"
 #include "core/SceneParent.h"
@@ -174,7 +175,57 @@ void BM_CampaignRunPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_CampaignRunPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A crossing whose every frame is timed.
+// The frames in which one section streams in: the campaign settled at checkpoint cp - 1, the
+// avatar put on checkpoint cp, so the streaming reads section cp + 1, builds it and bakes it while
+// the game goes on. Each frame is timed in the game thread's CPU time (the bake's threads too, as
+// the process's), with the tiles it baked; the worst frame and what happened in it are reported.
+void BM_StreamingFrames(benchmark::State& state) {
+  const int cp = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    tv::test::CampaignCrossing run;
+    if (!run.startAt(cp - 1).empty()) {
+      state.SkipWithError("the campaign did not settle");
+      return;
+    }
+    tv::NavMesh* nav = run.engine.service<tv::NavMesh>();
+    tv::GameObject* mark = run.engine.find("CheckpointSys/Checkpoint_" + std::to_string(cp));
+    tv::GameObject* player = run.findPlayer();
+    if (!nav || !mark || !player) {
+      state.SkipWithError("no checkpoint or avatar");
+      return;
+    }
+    const tv::Vec3 at = mark->transform().position();
+    if (auto* agent = player->getComponent<tv::NavMeshAgent>()) agent->warp(at);
+    player->transform().setPosition(at);
+    // What the checkpoint's trigger does: saves it and streams the sections along.
+    PrefKeys::combinedLoadPoint.set(run.engine.prefs(), cp);
+    if (auto* parent = run.engine.findObjectOfType<SceneParent>()) parent->ActivateSceneObj();
+    const std::string next = "split_" + std::to_string(cp + 1);
+    double worst = 0, worstProcess = 0, total = 0;
+    int worstTiles = 0, worstFrame = -1, loadFrame = -1, bakeFrames = 0, maxTiles = 0;
+    for (int i = 0; i < 240; ++i) {
+      const bool before = run.engine.scenes().isLoaded(next);
+      const int tiles0 = nav->tileCount();
+      const double c0 = bench_cpu::threadSeconds(), p0 = bench_cpu::processSeconds();
+      run.engine.frame(kDt);
+      const double ms = (bench_cpu::threadSeconds() - c0) * 1000, pms = (bench_cpu::processSeconds() - p0) * 1000;
+      const int baked = std::abs(nav->tileCount() - tiles0);
+      if (!before && run.engine.scenes().isLoaded(next)) loadFrame = i;
+      if (baked) ++bakeFrames, maxTiles = std::max(maxTiles, baked);
+      total += ms;
+      if (ms > worst) worst = ms, worstProcess = pms, worstTiles = baked, worstFrame = i;
+    }
+    state.counters["worst_cpu_ms"] = worst;
+    state.counters["worst_process_cpu_ms"] = worstProcess;
+    state.counters["worst_frame"] = worstFrame;
+    state.counters["worst_frame_tiles"] = worstTiles;
+    state.counters["load_frame"] = loadFrame;
+    state.counters["bake_frames"] = bakeFrames;
+    state.counters["most_tiles_a_frame"] = maxTiles;
+    state.counters["mean_cpu_ms"] = total / 240;
+  }
+}
+
 // A crossing whose every frame is timed; frames in which a section came in or went are the
 // streaming's own.
 struct TimedCrossing : tv::test::CampaignCrossing {
@@ -240,6 +291,10 @@ int main(int argc, char** argv) {
   frame->Unit(benchmark::kMicrosecond);
   for (int cp : builtSections())
     if (cp > 0) frame->Arg(cp);
+  auto* streaming = benchmark::RegisterBenchmark("BM_StreamingFrames", BM_StreamingFrames);
+  streaming->Unit(benchmark::kMillisecond)->Iterations(1);
+  for (int cp : builtSections())
+    if (cp > 0 && cp < 28 && tv::test::sectionBuilt(cp + 1)) streaming->Arg(cp);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

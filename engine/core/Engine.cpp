@@ -154,6 +154,7 @@ GameObject* Engine::createObject(const std::string& name, Scene* scene) {
   GameObject* raw = go.get();
   raw->slot_ = objects_.size();
   objects_.push_back(std::move(go));
+  ++objectsVersion_;
   Scene* s = scene ? scene : scenes_->activeScene();
   if (!s) s = scenes_->createScene("Untitled");
   raw->scene_ = s;
@@ -189,6 +190,7 @@ void Engine::destroyImmediate(Component* c) {
   if (c->enableSent_) sendDisable(c);
   if (c->awoken_) c->onDestroy();
   if (c->isBehaviour()) unlinkBehaviour(static_cast<Behaviour*>(c));
+  ++objectsVersion_;
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it)
     if (it->get() == c) {
@@ -228,6 +230,7 @@ void Engine::destroyObjectNow(GameObject* go) {
     std::erase(go->scene_->roots, go);
   }
   go->components_.clear();
+  ++objectsVersion_;
   size_t slot = go->slot_;
   if (slot < objects_.size() && objects_[slot].get() == go) {
     std::swap(objects_[slot], objects_.back());
@@ -416,6 +419,7 @@ GameObject* Engine::find(const std::string& nameOrPath) const {
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::componentAdded(Component* c) {
+  ++objectsVersion_;
   if (c->isBehaviour()) {
     auto* b = static_cast<Behaviour*>(c);
     b->seq_ = nextSeq_++;

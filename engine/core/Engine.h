@@ -116,6 +116,10 @@ class Engine {
   // until `fn` returns true.
   void forEachActiveObject(const std::function<bool(GameObject*)>& fn) const;
   size_t objectCount() const { return objects_.size(); }
+  // Moves whenever an object or a component is made or destroyed (also when one goes and another
+  // comes in the same frame, which leaves the count as it was): a cache of what the world holds
+  // stays good while this stands still.
+  uint64_t objectsVersion() const { return objectsVersion_; }
 
   // Servers.
   template <class S>
@@ -193,6 +197,7 @@ class Engine {
   std::unordered_map<std::type_index, Service*> serviceIndex_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  uint64_t objectsVersion_ = 0;
   std::vector<Behaviour*> behaviours_;  // sorted by (order, creation); null entries are swept
   std::vector<Behaviour*> pendingBehaviours_;
   uint64_t nextSeq_ = 1;

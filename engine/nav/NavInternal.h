@@ -120,11 +120,14 @@ struct NavImpl {
   void reset(const NavBuildSettings& settings);
   // Bakes what is pending, at most limit tiles of it.
   void flush(size_t limit = SIZE_MAX);
-  // Before a question about these points: bakes a small change whole, and a big batch only when a
-  // point stands by one of its tiles.
+  // Before a question about these points: bakes a small change whole, and of a big batch only the
+  // tiles still pending at or next to the points' (the rest keeps to the frames' share).
   void flushFor(std::initializer_list<Vec3> points);
   void refresh();  // sources looked at again, their tiles marked
   void bake(size_t limit);
+  // The pending tiles at or next to each point's, baked now.
+  void bakeNear(const std::vector<Vec3>& points);
+  void bakeTiles(const std::vector<std::pair<int, int>>& todo);
   bool waitingNear(const Vec3& p) const;  // a pending tile at or next to p's
   size_t frameBudget() const;
   NavRole classify(const Collider& c) const;

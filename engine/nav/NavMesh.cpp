@@ -284,6 +284,24 @@ void NavImpl::bake(size_t limit) {
   auto it = dirtyTiles.begin();
   for (; it != dirtyTiles.end() && todo.size() < limit; ++it) todo.push_back(*it);
   dirtyTiles.erase(dirtyTiles.begin(), it);
+  bakeTiles(todo);
+}
+
+void NavImpl::bakeNear(const std::vector<Vec3>& points) {
+  std::vector<std::pair<int, int>> todo;
+  for (const Vec3& p : points) {
+    if (!finite(p)) continue;
+    const int tx = static_cast<int>(std::floor(p.x / tileWidth)), tz = static_cast<int>(std::floor(p.z / tileWidth));
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dz = -1; dz <= 1; ++dz)
+        if (dirtyTiles.erase({tx + dx, tz + dz})) todo.emplace_back(tx + dx, tz + dz);
+  }
+  if (todo.empty()) return;
+  std::sort(todo.begin(), todo.end());  // grid order, as a frame's share comes in
+  bakeTiles(todo);
+}
+
+void NavImpl::bakeTiles(const std::vector<std::pair<int, int>>& todo) {
   buildTiles(todo);
   ++version;
   if (dirtyTiles.empty()) {
@@ -328,10 +346,11 @@ void NavImpl::flushFor(std::initializer_list<Vec3> points) {
   flushing = true;
   refresh();
   // A small change is baked at once, as before; a big batch (a section streamed in) waits for the
-  // frames' share unless the question is asked where its tiles are still pending.
-  bool wait = dirtyTiles.size() <= frameBudget();
-  for (const Vec3& p : points) wait = wait || waitingNear(p);
-  bake(wait ? SIZE_MAX : 0);
+  // frames' share, but for its tiles round the points the question is asked about.
+  if (dirtyTiles.size() <= frameBudget())
+    bake(SIZE_MAX);
+  else
+    bakeNear(std::vector<Vec3>(points));
   flushing = false;
 }
 
@@ -667,14 +686,26 @@ uint64_t NavMesh::version() const { return impl_->version; }
 
 void NavMesh::afterUpdate(Engine&, float dt) {
   impl_->flush(impl_->frameBudget());
-  // An agent by a tile still waiting has it (and the rest of its batch) baked before it moves.
-  bool wait = false;
-  for (auto& st : impl_->agents) wait = wait || impl_->waitingNear(st->agent->transform()->position());
-  if (wait) impl_->flush();
+  // An agent by a tile still waiting has the tiles round it baked before it moves; the rest of a
+  // big batch keeps to the frames' share, so an agent walking into a section streaming in never
+  // stalls a frame with the whole of it.
+  if (!impl_->dirtyTiles.empty()) {
+    std::vector<Vec3> near;
+    for (auto& st : impl_->agents) {
+      const Vec3 p = st->agent->transform()->position();
+      if (impl_->waitingNear(p)) near.push_back(p);
+    }
+    if (!near.empty()) impl_->bakeNear(near);
+  }
   impl_->updateAgents(dt);
 }
 
-void NavMesh::sceneLoaded(Engine&, Scene&) { impl_->flush(impl_->frameBudget()); }
+// A scene loaded inside a frame (streamed in) has its tiles baked from the next frame's agent
+// update on, or by a question asked about them before: that frame has paid for the building. One
+// loaded outside a frame (the start, a test, a tool) has the first share at once.
+void NavMesh::sceneLoaded(Engine& engine, Scene&) {
+  if (!engine.inFrame()) impl_->flush(impl_->frameBudget());
+}
 
 void NavMesh::shutdown(Engine&) {
   if (physics_) physics_->removeListener(this);

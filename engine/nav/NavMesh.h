@@ -18,8 +18,8 @@
 // that moves stops shaping the mesh until it has stood still for half a second.
 // Changes are baked at the next frame's agent update, or at once by the next query. A big batch
 // (more than tilesPerFrame tiles: a section streamed in) is baked that many tiles a frame instead,
-// so the frame it arrives in does not stall; a query or an agent at one of its tiles still waiting,
-// and flush(), bake the rest at once.
+// so no frame stalls; a query or an agent at one of its tiles still waiting has the pending tiles
+// round it baked at once, and flush() bakes the rest at once.
 #include <cstdint>
 #include <memory>
 #include <string>

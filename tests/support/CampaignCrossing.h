@@ -12,6 +12,7 @@ namespace tv::test {
 bool sectionBuilt(int n);
 
 struct CampaignCrossing : SectionRun {
+  using SectionRun::SectionRun;
   // The last ordinary section; its exit leads to the arena's entrance (checkpoint 28).
   static constexpr int kLastSection = 27;
   // Tries a section gets when the avatar is caught: each restart puts it back on the checkpoint.

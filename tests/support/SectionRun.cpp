@@ -122,6 +122,8 @@ SectionRun::SectionRun(int n) : section(n) {
 
 SectionRun::SectionRun() : section(-1) {}
 
+SectionRun::SectionRun(tv::EngineOptions options) : LevelWorld(options), section(-1) {}
+
 void SectionRun::tick() { engine.frame(kDt); }
 
 tv::Input& SectionRun::input() { return *engine.service<tv::Input>(); }

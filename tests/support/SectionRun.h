@@ -60,16 +60,15 @@ struct SectionRun : LevelWorld {
   static float num(const std::vector<std::string>& words, size_t i) { return std::stof(words.at(i)); }
   // Every active T of the loaded scenes, as engine.findObjectsOfType<T>() finds them and in its
   // order, without walking the whole world at every step of a walk: the campaign keeps thousands
-  // of decor pillars loaded. Every T, active or not, is gathered again when the world's object
-  // count changes and at least twice a second; which of them are active is read at each call.
+  // of decor pillars loaded. Every T, active or not, is gathered again only when an object or a
+  // component was made or destroyed since; which of them are active is read at each call.
   template <class T>
   std::vector<T*> every() {
     Found& f = found_[std::type_index(typeid(T))];
-    const uint64_t frame = engine.time().frameCount();
-    if (!f.filled || f.count != engine.objectCount() || frame - f.frame >= 30) {
+    if (!f.filled || f.version != engine.objectsVersion()) {
       f.all.clear();
       for (T* t : engine.findObjectsOfType<T>(true)) f.all.emplace_back(t);
-      f.filled = true, f.count = engine.objectCount(), f.frame = frame;
+      f.filled = true, f.version = engine.objectsVersion();
     }
     std::vector<T*> out;
     for (const tv::Ref<tv::Component>& c : f.all)
@@ -108,6 +107,8 @@ struct SectionRun : LevelWorld {
   explicit SectionRun(int n);
   // Nothing loaded yet: the caller opens what it plays and sets `section` before each play().
   SectionRun();
+  // The same, in an engine of these options (one that draws, say).
+  explicit SectionRun(tv::EngineOptions options);
   virtual ~SectionRun() = default;
   // One frame at the fixed step (a benchmark times it).
   virtual void tick();
@@ -140,8 +141,7 @@ struct SectionRun : LevelWorld {
  private:
   struct Found {
     bool filled = false;
-    size_t count = 0;
-    uint64_t frame = 0;
+    uint64_t version = 0;
     std::vector<tv::Ref<tv::Component>> all;
   };
   std::map<std::type_index, Found> found_;

@@ -203,20 +203,28 @@ TEST(NavMeshBake, ABigBatchIsBakedAShareAFrameAndAtOnceWhereItIsNeeded) {
   ASSERT_TRUE(all->calculatePath({-40, 0, -40}, {40, 0, 30}, b));
   EXPECT_EQ(a.corners, b.corners);
 
-  // A question or an agent where tiles are still pending has them all at once.
+  // A question or an agent where tiles are still pending has the tiles round it at once (at most
+  // the nine round each point), never the whole batch in one frame; the rest keeps to the share,
+  // and once it is in the way is the whole bake's.
   Engine q;
   NavMesh* asked = NavMesh::install(q);
   level(q);
   q.frame(kStep);
+  const int before = asked->tileCount();
   ASSERT_TRUE(asked->calculatePath({-40, 0, -40}, {40, 0, 40}, path));
-  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
-  EXPECT_EQ(asked->tileCount(), tiles);
+  EXPECT_GT(asked->tileCount(), before);
+  EXPECT_LE(asked->tileCount(), before + 18);
+  for (int i = 0; i < tiles / share + 1; ++i) q.frame(kStep);
+  ASSERT_TRUE(asked->calculatePath({-40, 0, -40}, {40, 0, 30}, path));
+  EXPECT_EQ(path.corners, b.corners);
   Engine g;
   NavMesh* walked = NavMesh::install(g);
   level(g);
-  agentAt(g, "Walker", {40, 0, 40});
+  NavMeshAgent* walker = agentAt(g, "Walker", {40, 0, 40});
   g.frame(kStep);
-  EXPECT_EQ(walked->tileCount(), tiles);
+  EXPECT_LE(walked->tileCount(), share + 9);
+  EXPECT_LT(walked->tileCount(), tiles);
+  EXPECT_TRUE(walker->isOnNavMesh());
 }
 
 // A floor may stay out of the bake (it still stops what falls and takes taps) or ask for coarser
