@@ -43,6 +43,24 @@ const nlohmann::json& kinds() {
   return all;
 }
 
+// A member of a JSON object, or null when it has none (a const object's [] must not miss).
+const nlohmann::json& part(const nlohmann::json& j, const std::string& key) {
+  static const nlohmann::json none;
+  if (!j.is_object()) return none;
+  auto it = j.find(key);
+  return it == j.end() ? none : *it;
+}
+
+// A text or number member, or the fallback when it is missing or of another type.
+std::string word(const nlohmann::json& j, const std::string& key, const std::string& fallback = "") {
+  const nlohmann::json& v = part(j, key);
+  return v.is_string() ? v.get<std::string>() : fallback;
+}
+float number(const nlohmann::json& j, const std::string& key, float fallback) {
+  const nlohmann::json& v = part(j, key);
+  return v.is_number() ? v.get<float>() : fallback;
+}
+
 std::string fixed(float v) {
   char b[32];
   std::snprintf(b, sizeof b, "%.2f", v);
@@ -158,6 +176,8 @@ bool nearestReachable(tv::Engine& e, const tv::Vec3& from, const tv::Vec3& targe
 
 SectionContent::SectionContent(const std::string& section) : SectionRun(), name(section) {
   this->section = sectionNumber(section);
+  EXPECT_TRUE(part(kinds(), "reach").is_array() && part(kinds(), "texts").is_array())
+      << "tests/fixtures/content/section_kinds.json is missing or malformed: nothing would be checked";
   PrefKeys::combinedLoadPoint.set(engine.prefs(), contentCheckpoint(section));
   PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // the prologue seen: the level's own camera
   // The defaults the launcher writes before a level opened directly (language, texts).
@@ -185,20 +205,33 @@ SectionContent::SectionContent(const std::string& section) : SectionRun(), name(
 
 namespace {
 
+tv::Vec3 checkpointAt(SectionRun& r, int n);
+
 // The section a thing belongs to: a section scene's own, else (the base scene's stations,
-// pick-ups and checkpoints) the loaded section whose floor lies nearest under it.
+// pick-ups and checkpoints) the loaded section whose floor lies nearest under it; where two
+// sections' floors meet under it (a corridor running on into the next landing), the one whose
+// checkpoint is nearer.
 std::string sectionOf(SectionRun& r, const tv::GameObject* go) {
   const std::string own = sceneOf(go);
   if (sectionNumber(own) >= 0) return own;
   const int floorLayer = nav(r.engine).settings().floorLayer;
   const tv::Vec3 at = go->transform().position();
-  std::string best;
-  float bestD = 1e30f;
+  std::map<std::string, float> nearest;
   for (tv::Collider* c : physics(r.engine).colliders()) {
     const tv::GameObject* f = c->gameObject();
     if (c->isTrigger() || f->layer != floorLayer || sectionNumber(sceneOf(f)) < 0) continue;
     const float d = footprintDistance(at, c->bounds());
-    if (d < bestD) bestD = d, best = sceneOf(f);
+    auto [it, fresh] = nearest.emplace(sceneOf(f), d);
+    if (!fresh) it->second = std::min(it->second, d);
+  }
+  float least = 1e30f;
+  for (const auto& [scene, d] : nearest) least = std::min(least, d);
+  std::string best;
+  float bestCp = 1e30f;
+  for (const auto& [scene, d] : nearest) {
+    if (d > least + 0.01f) continue;
+    const float cp = flatDistance(at, checkpointAt(r, contentCheckpoint(scene)));
+    if (cp < bestCp) bestCp = cp, best = scene;
   }
   return best;
 }
@@ -215,7 +248,7 @@ std::vector<tv::Component*> ofKind(SectionRun& r, const std::string& type, const
 }
 
 tv::Vec3 checkpointAt(SectionRun& r, int n) {
-  tv::GameObject* sys = r.engine.findWithTag(kinds()["checkpoints"].value("tag", "CheckpointSys"));
+  tv::GameObject* sys = r.engine.findWithTag(word(part(kinds(), "checkpoints"), "tag", "CheckpointSys"));
   if (!sys || n < 0 || n >= static_cast<int>(sys->transform().childCount())) return tv::Vec3(0);
   return sys->transform().child(n)->position();
 }
@@ -225,8 +258,8 @@ tv::Vec3 checkpointAt(SectionRun& r, int n) {
 std::string reach(SectionRun& r, const Body& body, tv::Component* c, const nlohmann::json& kind, const tv::Vec3& from,
                   const std::string& fromName, Reached& out) {
   tv::Engine& e = r.engine;
-  const std::string by = kind.value("by", "trigger");
-  const float range = kind.value("range", 0.0f);
+  const std::string by = word(kind, "by", "trigger");
+  const float range = number(kind, "range", 0.0f);
   std::vector<tv::Collider*> shapes;
   for (tv::Collider* col : c->gameObject()->getComponents<tv::Collider>())
     if (col->enabled() && (by != "trigger" || col->isTrigger())) shapes.push_back(col);
@@ -283,11 +316,15 @@ std::string reach(SectionRun& r, const Body& body, tv::Component* c, const nlohm
 std::vector<std::string> SectionContent::reachFaults() {
   std::vector<std::string> faults;
   const int cp = contentCheckpoint(name);
-  const tv::Vec3 from = checkpointAt(*this, cp);
-  const std::string fromName = "Checkpoint_" + std::to_string(cp);
-  for (const nlohmann::json& kind : kinds().value("reach", nlohmann::json::array()))
-    for (tv::Component* c : ofKind(*this, kind.value("type", ""), name)) {
-      ++checked["reach " + kind.value("type", "")];
+  tv::Vec3 from = checkpointAt(*this, cp);
+  std::string fromName = "Checkpoint_" + std::to_string(cp);
+  const nlohmann::json& start = part(part(kinds(), "starts"), name);
+  if (start.is_array() && start.size() == 3 && start[0].is_number() && start[1].is_number() && start[2].is_number())
+    from = tv::Vec3(start[0].get<float>(), start[1].get<float>(), start[2].get<float>()),
+    fromName = "its arrival point";
+  for (const nlohmann::json& kind : part(kinds(), "reach"))
+    for (tv::Component* c : ofKind(*this, word(kind, "type"), name)) {
+      ++checked["reach " + word(kind, "type")];
       const std::string f = reach(*this, body, c, kind, from, fromName, reached[c]);
       if (!f.empty()) faults.push_back(f);
     }
@@ -296,7 +333,7 @@ std::vector<std::string> SectionContent::reachFaults() {
 
 std::vector<std::string> SectionContent::checkpointFaults() {
   std::vector<std::string> faults;
-  tv::GameObject* sys = engine.findWithTag(kinds()["checkpoints"].value("tag", "CheckpointSys"));
+  tv::GameObject* sys = engine.findWithTag(word(part(kinds(), "checkpoints"), "tag", "CheckpointSys"));
   if (!sys) return {name + ": no checkpoint system"};
   const int cp = contentCheckpoint(name);
   tv::Transform& cps = sys->transform();
@@ -315,8 +352,8 @@ std::vector<std::string> SectionContent::checkpointFaults() {
   }
   // The boss set piece moves every checkpoint onto the last one and leaves its fence shut: a
   // restart there must come back inside the fence, within reach of the fight.
-  const nlohmann::json& fence = kinds()["fence"];
-  for (tv::Component* wall : ofKind(*this, fence.value("type", ""), name)) {
+  const nlohmann::json& fence = part(kinds(), "fence");
+  for (tv::Component* wall : ofKind(*this, word(fence, "type"), name)) {
     tv::GameObject* last = cps.child(cps.childCount() - 1)->gameObject();
     ++checked["last checkpoint inside the fence"];
     const tv::Vec3 at = last->transform().position();
@@ -330,7 +367,7 @@ std::vector<std::string> SectionContent::checkpointFaults() {
     float toBars = 1e30f;
     for (tv::Collider* b : bars) toBars = std::min(toBars, footprintDistance(at, b->bounds()));
     const std::string who = sceneOf(last) + ": " + pathOf(last);
-    for (tv::Component* inside : ofKind(*this, fence.value("inside", ""), name)) {
+    for (tv::Component* inside : ofKind(*this, word(fence, "inside"), name)) {
       nlohmann::json touch = {{"by", "touch"}};
       Reached r;
       if (!reach(*this, body, inside, touch, at, pathOf(last), r).empty())
@@ -404,9 +441,9 @@ struct View {
 
 View viewFrom(tv::Engine& e, const tv::Vec3& pivot) {
   View v;
-  const nlohmann::json& cam = kinds()["camera"];
-  v.size = cam.value("orthographicSize", 8.0f), v.width = cam.value("width", 1280.0f);
-  v.height = cam.value("height", 720.0f);
+  const nlohmann::json& cam = part(kinds(), "camera");
+  v.size = number(cam, "orthographicSize", 8.0f), v.width = number(cam, "width", 1280.0f);
+  v.height = number(cam, "height", 720.0f);
   tv::GameObject* main = e.findWithTag("MainCamera");
   CameraControl* rig = main ? main->getComponent<CameraControl>() : nullptr;
   tv::Camera* camera = main ? main->getComponent<tv::Camera>() : nullptr;
@@ -455,9 +492,9 @@ std::vector<std::string> SectionContent::textFaults() {
   std::vector<Shown> shown;
   int firing = 0;
   tv::Collider* me = body.collider;
-  for (const nlohmann::json& kind : kinds().value("texts", nlohmann::json::array()))
-    for (tv::Component* c : ofKind(*this, kind.value("type", ""), name)) {
-      const std::string how = kind.value("shown", "enter");
+  for (const nlohmann::json& kind : part(kinds(), "texts"))
+    for (tv::Component* c : ofKind(*this, word(kind, "type"), name)) {
+      const std::string how = word(kind, "shown", "enter");
       tv::Vec3 stand;
       std::map<const tv::Text*, std::string> before = showing();
       if (how == "enter") {
@@ -467,7 +504,7 @@ std::vector<std::string> SectionContent::textFaults() {
         if (!r.ok || !me) continue;  // the reach check names it
         stand = r.at;
         tv::NavMeshHit hit;
-        if (kind.value("from", "") == "place" && nav(engine).samplePosition(c->transform()->position(), hit, 3))
+        if (word(kind, "from") == "place" && nav(engine).samplePosition(c->transform()->position(), hit, 3))
           stand = hit.position;
         auto* walkedInto = dynamic_cast<tv::Behaviour*>(c);
         if (!walkedInto) continue;
@@ -477,9 +514,12 @@ std::vector<std::string> SectionContent::textFaults() {
         // along +x with the zone's clock running.
         auto* door = dynamic_cast<doorScript*>(c);
         if (!door || !door->overviewCanvas || !door->levelEntryDoor || door->levelEntryDoor.get() == door) continue;
-        const tv::Vec3 beyond = door->transform()->position() + tv::Vec3(kind.value("past", 2.0f), 0, 0);
+        const tv::Vec3 beyond = door->transform()->position() + tv::Vec3(number(kind, "past", 2.0f), 0, 0);
         tv::NavMeshHit hit;
         stand = nav(engine).samplePosition(beyond, hit, 4) ? hit.position : beyond;
+        // A record to beat, so the result shows its longest form, with "NEW RECORD!".
+        PrefKeys::zoneTime(door->sceneNumber).set(engine.prefs(), 1e6f);
+        PrefKeys::zoneTimeHard(door->sceneNumber).set(engine.prefs(), 1e6f);
         door->levelEntryDoor->firstEntered = true;
         door->firstExited = true;
         door->Show_TimerAtExit();
