@@ -21,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/JsonText.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -178,6 +179,14 @@ SectionContent::SectionContent(const std::string& section) : SectionRun(), name(
   this->section = sectionNumber(section);
   EXPECT_TRUE(part(kinds(), "reach").is_array() && part(kinds(), "texts").is_array())
       << "tests/fixtures/content/section_kinds.json is missing or malformed: nothing would be checked";
+  // A misspelt type would find nothing and pass: every type named must be a registered component.
+  for (const char* list : {"reach", "texts"})
+    for (const nlohmann::json& kind : part(kinds(), list))
+      EXPECT_TRUE(tv::ComponentRegistry::global().find(word(kind, "type")))
+          << "section_kinds.json names \"" << word(kind, "type") << "\", which is no component type";
+  for (const char* key : {"type", "inside"})
+    EXPECT_TRUE(tv::ComponentRegistry::global().find(word(part(kinds(), "fence"), key)))
+        << "section_kinds.json's fence names no component type as \"" << key << "\"";
   PrefKeys::combinedLoadPoint.set(engine.prefs(), contentCheckpoint(section));
   PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // the prologue seen: the level's own camera
   // The defaults the launcher writes before a level opened directly (language, texts).
