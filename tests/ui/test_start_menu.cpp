@@ -559,6 +559,11 @@ TEST(StartMenu, NameEntryStoresUpperCaseAndMovesOn) {
   auto* entry = m.get<SetNameCanvas_script>("SetNameCanvas");
   tv::GameObject* next = m.find("SetNameCanvas/Next");
   EXPECT_FALSE(next->activeSelf());
+  // Before a name is typed the box still closes, by its X.
+  m.get<tv::Button>("SetNameCanvas/Close")->press();
+  EXPECT_FALSE(m.find("SetNameCanvas")->activeSelf());
+  m.find("SetNameCanvas")->setActive(true);
+  m.frame();
   entry->inputfield->setText("a");
   EXPECT_TRUE(next->activeSelf());
   entry->inputfield->setText("ada");

@@ -589,6 +589,8 @@ name_canvas = canvas("SetNameCanvas", 4, [
         obj("Text", [rect(stretch=True), comp("Text", text="", fontSize=28, alignment=4, color=WHITE, raycastTarget=False)]),
     ]),
     button("Next", "NEXT", (0, -80), [], size=(200, 50), row=None),
+    # NEXT only shows once a name is typed: the box always has its way out.
+    button("Close", "X", (270, 100), [show("SetNameCanvas", False)], size=(44, 44), font=24),
 ], extra=[comp("SetNameCanvas_script", NextButton=ref("SetNameCanvas/Next"), storyCanvas_Obj=ref("MainCanvas/Page"),
                InputFieldDisplayText_obj=ref("SetNameCanvas/NameField"))], active=False)
 
