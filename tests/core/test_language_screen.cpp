@@ -273,6 +273,10 @@ TEST(LanguageScreen, AStoredCodeTheTablesDoNotKnowReadsAsEnglishUntilAChoiceStor
   ASSERT_TRUE(e.scenes().loadBuildList());
   e.scenes().loadScene("languageScreen");
   e.frame(1.0f / 60.0f);
+  auto* pages = e.findObjectOfType<Languages_Canvas_Script>();
+  ASSERT_NE(pages, nullptr);
+  pages->settingPageButton->press();  // the settings page, with the current-language label
+  e.frame(1.0f / 60.0f);
   auto english = [](int row) {
     return LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, row, "EN");
   };
@@ -283,11 +287,14 @@ TEST(LanguageScreen, AStoredCodeTheTablesDoNotKnowReadsAsEnglishUntilAChoiceStor
     EXPECT_EQ(l->textComp->text, english(l->manualNumberRow)) << l->gameObject()->name;
   }
   EXPECT_GT(localized, 0);
-  auto* pages = e.findObjectOfType<Languages_Canvas_Script>();
-  ASSERT_NE(pages, nullptr);
+  ASSERT_TRUE(pages->languageNameScript && pages->languageNameScript->textComp);
   EXPECT_EQ(pages->languageNameScript->textComp->text, english(0));
   EXPECT_EQ(e.prefs().getString("language"), "XX");  // read as English, not rewritten
-  e.find("LanguageSettings/LanguagePage/Buttons/DE_button")->getComponent<Button>()->press();
+  pages->languagePageButton->press();
+  e.frame(1.0f / 60.0f);
+  tv::GameObject* de = e.find("LanguageSettings/LanguagePage/Buttons/DE_button");
+  ASSERT_TRUE(de);
+  de->getComponent<Button>()->press();
   EXPECT_EQ(e.prefs().getString("language"), "DE");
   EXPECT_EQ(pages->languageNameScript->textComp->text,
             LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, 0, "DE"));

@@ -91,7 +91,8 @@ TEST(HudLayout, DeveloperButtonsWaitForTheDebugSwitchAndTheHintClearsThePausePan
     auto* debug = l.hudObj()->getComponent<Debug_Setting_Buttons>();
     ASSERT_TRUE(debug) << scene;
     for (const char* b : {"HUD/DebugToggle", "HUD/CleanScreen"}) {
-      tv::GameObject* go = l.engine.find(b);
+      tv::Transform* t = l.hudObj()->transform().find(std::string(b).substr(4));
+      tv::GameObject* go = t ? t->gameObject() : nullptr;
       ASSERT_TRUE(go) << scene << " " << b;
       EXPECT_FALSE(go->activeSelf()) << scene << " " << b;
       EXPECT_TRUE(std::any_of(debug->debugButtons.begin(), debug->debugButtons.end(),

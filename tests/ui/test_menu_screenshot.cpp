@@ -88,6 +88,14 @@ TEST(MenuScreenshot, TapesExtrasControlsPadSettingsAndTwoLanguages) {
   s.engine.service<tv::Input>()->script().padConnect(1, "Pad");
   s.engine.scenes().loadScene("startMenu");
   s.frames(40);
+  // Pages start hidden, out of the finders' reach: from their canvas down.
+  auto page = [&](const std::string& path) {
+    const size_t slash = path.find('/');
+    tv::GameObject* root = s.engine.find(path.substr(0, slash));
+    tv::Transform* t = root ? root->transform().find(path.substr(slash + 1)) : nullptr;
+    EXPECT_TRUE(t) << path;
+    return t ? t->gameObject() : root;
+  };
   tv::Texture shot;
   s.save("menu_tapes_closed", shot);
   auto* menu = s.engine.find("Menu")->getComponent<startMenu_script>();
@@ -99,29 +107,29 @@ TEST(MenuScreenshot, TapesExtrasControlsPadSettingsAndTwoLanguages) {
   EXPECT_GT(tab.r + tab.g + tab.b, 0.3f);
 
   auto* cam = s.engine.find("Main Camera")->getComponent<StartMenu_Cam>();
-  s.engine.find("MainCanvas/Page")->setActive(false);
+  page("MainCanvas/Page")->setActive(false);
   cam->MoveToExtraMenus_NoTransition(true);
-  s.engine.find("ExtrasCanvas/Page")->setActive(true);
-  s.engine.find("ExtrasCanvas/Page/Drawing")->getComponent<tv::Button>()->press();
+  page("ExtrasCanvas/Page")->setActive(true);
+  page("ExtrasCanvas/Page/Drawing")->getComponent<tv::Button>()->press();
   cam->DrawingTestScene();
   s.frames(4);
   EXPECT_TRUE(s.engine.scenes().isLoaded("startMenu"));
   s.save("menu_extras_after_draw", shot);
 
-  s.engine.find("ExtrasCanvas/Page")->setActive(false);
+  page("ExtrasCanvas/Page")->setActive(false);
   s.engine.find("Main Camera")->transform().setPosition(StartMenu_Cam::kTutorial);
-  s.engine.find("TutorialCanvas/Page")->setActive(true);
+  page("TutorialCanvas/Page")->setActive(true);
   s.frames(3);
   s.save("menu_controls_chapter1", shot);
-  s.engine.find("TutorialCanvas/Page/Backdrop/Ch1Next")->getComponent<tv::Button>()->press();
+  page("TutorialCanvas/Page/Backdrop/Ch1Next")->getComponent<tv::Button>()->press();
   s.frames(20);
   s.save("menu_controls_chapter2", shot);
   const tv::Color back = s.at(shot, "TutorialCanvas/Page/Backdrop/Ch2Prev");
   EXPECT_GT(back.r + back.g + back.b, 0.2f);
 
-  s.engine.find("TutorialCanvas/Page")->setActive(false);
+  page("TutorialCanvas/Page")->setActive(false);
   cam->MoveToExtraMenus_NoTransition(true);
-  s.engine.find("ExtrasCanvas/Page")->setActive(true);
+  page("ExtrasCanvas/Page")->setActive(true);
   s.engine.scenes().loadScene("Settings", tv::LoadMode::Additive);
   s.frames(3);
   s.save("menu_settings_pad", shot);

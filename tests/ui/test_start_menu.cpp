@@ -27,6 +27,7 @@
 #include "ui/StartMenu_ExitScreen.h"
 #include "ui/StartMenu_loader_script.h"
 #include "ui/StoryLevelButtons.h"
+#include "ui/Support_Button.h"
 #include "ui/startMenu_script.h"
 
 using menutest::StartMenu;
@@ -600,7 +601,10 @@ TEST(StartMenu, LinksOpenOnlyWhenTheirAddressIsSetAndLookUnavailableWithout) {
     EXPECT_FALSE(m.get<tv::Button>(b)->interactable) << b;
     EXPECT_LT(m.get<tv::Text>(std::string(b) + "/Label")->color.a, 0.5f) << b;
   }
+  // Unavailable, a press does nothing; asked directly, the link only says it has no address.
   m.get<tv::Button>("MoreInfoCanvas/Page/Support")->press();
+  EXPECT_FALSE(m.logged("no address set for link \"supportMail\""));
+  m.get<Support_Button>("MoreInfoCanvas/Page/Support")->Send_MailTo();
   menu(m)->OpenTutorialVideo();
   EXPECT_TRUE(m.app().openedUrls().empty());
   EXPECT_TRUE(m.logged("no address set for link \"supportMail\""));
