@@ -106,6 +106,15 @@ TEST(MenuScreenshot, TapesExtrasControlsPadSettingsAndTwoLanguages) {
   const tv::Color tab = s.at(shot, "MainCanvas/Page/PanelTab");
   EXPECT_GT(tab.r + tab.g + tab.b, 0.3f);
 
+  // The loader at a checkpoint not reached yet: PLAY shows its lock plate.
+  menu->PressLoaderButton();
+  s.engine.find("Main Camera")->transform().setPosition(StartMenu_Cam::kStart);
+  s.frames(2);
+  page("LoaderCanvas/LoaderPage/Slider")->getComponent<tv::Slider>()->setValue(5);
+  s.frames(2);
+  s.save("menu_loader_locked", shot);
+  menu->BackToStart();
+
   auto* cam = s.engine.find("Main Camera")->getComponent<StartMenu_Cam>();
   page("MainCanvas/Page")->setActive(false);
   cam->MoveToExtraMenus_NoTransition(true);

@@ -65,6 +65,14 @@ TEST(StartMenu, SceneLoadsWithEveryBindingResolved) {
   EXPECT_EQ(m.active(), "startMenu");
   EXPECT_TRUE(menu(m) && cam(m));
   EXPECT_EQ(text(m, "MainCanvas/Page/Difficulty/Label"), "NORMAL");
+  // Developer aids wait for the debug switch; the picture search shows no box before a picture.
+  EXPECT_FALSE(m.find("ExtrasCanvas")->transform().find("Page/DebugPieces/BloomOpen")->gameObject()->activeSelf());
+  EXPECT_FALSE(m.find("MoreInfoCanvas")
+                   ->transform()
+                   .find("Page/WebArt/Picture")
+                   ->gameObject()
+                   ->getComponent<tv::Image>()
+                   ->enabled());
   // Locked until the game is completed.
   auto* levels = m.get<tv::Button>("MainCanvas/Page/Levels");
   EXPECT_FALSE(levels->interactable);
