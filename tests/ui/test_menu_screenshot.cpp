@@ -85,7 +85,6 @@ TEST(MenuScreenshot, TapesExtrasControlsPadSettingsAndTwoLanguages) {
   tv::GameObject* seen = s.engine.createObject("LoadedCheck");
   seen->tag = "LoadedCheck";
   s.engine.dontDestroyOnLoad(seen);
-  s.engine.service<tv::Input>()->script().padConnect(1, "Pad");
   s.engine.scenes().loadScene("startMenu");
   s.frames(40);
   // Pages start hidden, out of the finders' reach: from their canvas down.
@@ -139,6 +138,9 @@ TEST(MenuScreenshot, TapesExtrasControlsPadSettingsAndTwoLanguages) {
   page("TutorialCanvas/Page")->setActive(false);
   cam->MoveToExtraMenus_NoTransition(true);
   page("ExtrasCanvas/Page")->setActive(true);
+  // A pad plugged in before the settings open: they are navigated with it.
+  s.engine.service<tv::Input>()->script().padConnect(s.engine.time().frameCount() + 1, "Pad");
+  s.frames(1);
   s.engine.scenes().loadScene("Settings", tv::LoadMode::Additive);
   s.frames(3);
   s.save("menu_settings_pad", shot);
