@@ -32,6 +32,16 @@ Board* openAtLevel(GridWorld& w, int level, bool endless) {
   return w.open();
 }
 
+// A built board with no enemy group and no goal left, the player on column 5 of the bottom row.
+Board* openQuiet(GridWorld& w) {
+  Board* b = w.open();
+  if (!b || !b->initialized) return nullptr;
+  keepGroups(*b, 0);
+  clearGoals(*b);
+  putPlayer(*b, 5, 0);
+  return b;
+}
+
 // The frames (from 0) of the next `count` in which the player's square moved, and their spacing
 // checked against the input pace.
 std::vector<int> moveFramesOver(GridWorld& w, Board& b, int count) {
@@ -266,11 +276,8 @@ TEST(GridBoard, OneMoveCollectsEveryGoalOnTheCellAndThePlayerPopsBack) {
 
 TEST(GridBoard, KeyTapsShorterThanAFrameOrInsideThePauseStillMoveOncePerPace) {
   GridWorld w;
-  Board* b = w.open();
-  ASSERT_TRUE(b && b->initialized);
-  keepGroups(*b, 0);
-  clearGoals(*b);
-  putPlayer(*b, 5, 0);
+  Board* b = openQuiet(w);
+  ASSERT_TRUE(b);
   w.frames(12);
 
   // Down and up within one frame: never held at a sample, yet one cell.
@@ -298,11 +305,8 @@ TEST(GridBoard, KeyTapsShorterThanAFrameOrInsideThePauseStillMoveOncePerPace) {
 
 TEST(GridBoard, HeldStickAndPadMoveOneCellPerPaceEachAndSmallSwipesDoNothing) {
   GridWorld w;
-  Board* b = w.open();
-  ASSERT_TRUE(b && b->initialized);
-  keepGroups(*b, 0);
-  clearGoals(*b);
-  putPlayer(*b, 5, 0);
+  Board* b = openQuiet(w);
+  ASSERT_TRUE(b);
 
   // Held right for a second: a move at most every 0.15 s.
   const uint64_t from = w.nextFrame();

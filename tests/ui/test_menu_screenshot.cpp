@@ -81,12 +81,7 @@ TEST(MenuScreenshot, TitleStartStationAndLevelPanel) {
 TEST(MenuScreenshot, TapesExtrasControlsPadSettingsAndTwoLanguages) {
   Shot s;
   if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
-  ASSERT_TRUE(s.engine.scenes().loadBuildList());
-  tv::GameObject* seen = s.engine.createObject("LoadedCheck");
-  seen->tag = "LoadedCheck";
-  s.engine.dontDestroyOnLoad(seen);
-  s.engine.scenes().loadScene("startMenu");
-  s.frames(40);
+  s.openMenuPastSplash();
   // Pages start hidden, out of the finders' reach: from their canvas down.
   auto page = [&](const std::string& path) {
     const size_t slash = path.find('/');
