@@ -617,7 +617,11 @@ TEST(StartMenu, LinksOpenOnlyWhenTheirAddressIsSetAndLookUnavailableWithout) {
   EXPECT_TRUE(m.app().openedUrls().empty());
   EXPECT_TRUE(m.logged("no address set for link \"supportMail\""));
   tv::Settings::install(m.e)->loadText(R"({"links": {"supportMail": "mailto:help@example.org"}})", "", m.e.log());
-  for (const char* b : links) m.get<MenuLinkButton>(b)->Refresh();
+  for (const char* b : links) {
+    auto* link = m.get<MenuLinkButton>(b);
+    ASSERT_TRUE(link) << b;
+    link->Refresh();
+  }
   EXPECT_TRUE(m.get<tv::Button>("MoreInfoCanvas/Page/Support")->interactable);
   EXPECT_FLOAT_EQ(m.get<tv::Text>("MoreInfoCanvas/Page/Support/Label")->color.a, 1);
   EXPECT_FALSE(m.get<tv::Button>("MoreInfoCanvas/Page/Homepage")->interactable);
@@ -689,7 +693,8 @@ TEST(StartMenu, EachControlsChapterHasItsWayToTheOtherAndShowsOnlyItsOwnWords) {
   };
   for (const Chapter& c : {Chapter{"Ch1Next", {310, 0}, "Ch1Title", "Ch1Body", "Ch2Title", "Ch2Body"},
                            Chapter{"Ch2Prev", {-310, 0}, "Ch2Title", "Ch2Body", "Ch1Title", "Ch1Body"}}) {
-    ASSERT_TRUE(m.find(B + c.nav)->activeInHierarchy()) << c.nav;
+    tv::GameObject* nav = m.find(B + c.nav);
+    ASSERT_TRUE(nav && nav->activeInHierarchy()) << c.nav;
     EXPECT_EQ(m.get<tv::RectTransform>(B + c.nav)->anchoredPosition(), c.navAt);
     const tv::Rect window = rectOf(m, "TutorialCanvas/Page/Backdrop"), button = rectOf(m, B + c.nav);
     EXPECT_TRUE(inside(button, window)) << c.nav;
@@ -739,7 +744,9 @@ TEST(StartMenu, PadNavigationInTheSettingsFramesTheSelectedControlAndLeavesFaces
     for (size_t i = 0; i < std::size(controls); ++i) {
       const std::string c = controls[i];
       EXPECT_EQ(m.get<tv::Image>(S + c)->color, faces[i]) << c;
-      EXPECT_EQ(m.get<tv::Image>(S + c + "Frame")->color.a, static_cast<int>(i) == selected ? 1.0f : 0.3f) << c;
+      auto* frame = m.get<tv::Image>(S + c + "Frame");
+      ASSERT_TRUE(frame) << c;
+      EXPECT_EQ(frame->color.a, static_cast<int>(i) == selected ? 1.0f : 0.3f) << c;
       EXPECT_TRUE(inside(rectOf(m, S + c), rectOf(m, S + c + "Frame"))) << c;
     }
     for (size_t i = 0; i < captions.size(); ++i)
