@@ -20,7 +20,7 @@ void Language_Name::start() {
 void Language_Name::Set_LanguageName() {
   tv::Text* t = textComp.get();
   if (!t) return;
-  const std::string lang = PrefKeys::language.get(engine().prefs());
+  const std::string lang = LocalizationJSONParser::KnownLanguage(PrefKeys::language.get(engine().prefs()));
   t->text = LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, 0, tv::text::toUpper(lang));
   t->font = lang == "EN" ? englishFontStyle : genericArialFontStyle;
 }

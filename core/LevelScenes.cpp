@@ -7,6 +7,8 @@ bool LevelScenes::isLoaded(const std::string& name) const { return engine_.scene
 bool LevelScenes::inBuild(const std::string& name) const { return engine_.scenes().buildIndexOf(name) >= 0; }
 int LevelScenes::sceneCountInBuild() const { return engine_.scenes().sceneCountInBuildSettings(); }
 
+bool LevelScenes::hasSceneFile(int buildIndex) const { return engine_.scenes().hasSceneFile(buildIndex); }
+
 void LevelScenes::loadAdditive(const std::string& name) { engine_.scenes().loadScene(name, tv::LoadMode::Additive); }
 
 void LevelScenes::unload(const std::string& name) {

@@ -20,6 +20,8 @@ class LevelScenes : public tv::Service {
   virtual bool isLoaded(const std::string& name) const;
   virtual bool inBuild(const std::string& name) const;
   virtual int sceneCountInBuild() const;
+  // The build entry names a scene file (an entry without one cannot be loaded).
+  virtual bool hasSceneFile(int buildIndex) const;
   // Additive: at once outside a frame, at the end of the frame inside one.
   virtual void loadAdditive(const std::string& name);
   virtual void unload(const std::string& name);

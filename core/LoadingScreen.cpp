@@ -11,10 +11,16 @@
 TOVIKA_COMPONENT(LoadingScreen) { r.field("spinGraphic", &LoadingScreen::spinGraphic); }
 
 int LoadingScreen::ValidTarget(tv::Engine& e, int target) {
-  const int count = LevelScenes::of(e)->sceneCountInBuild();
+  auto scenes = LevelScenes::of(e);
+  const int count = scenes->sceneCountInBuild();
   e.log().info(std::to_string(count) + ": build scene count");
   if (target >= count || target < 0) {
     e.log().info("too high");
+    return 0;
+  }
+  // An entry that only keeps its index taken would load nothing but a black screen.
+  if (!scenes->hasSceneFile(target)) {
+    e.log().info("no scene file at build index " + std::to_string(target) + ": loading the start menu");
     return 0;
   }
   return target;

@@ -24,7 +24,8 @@ class LoadingScreen : public tv::Behaviour {
   int selectedLevel = 0;
   std::shared_ptr<tv::AsyncOperation> async;
 
-  // A target outside the build (negative ones too) goes to the start menu.
+  // A target outside the build (negative ones too), or one whose entry has no scene file, goes
+  // to the start menu.
   static int ValidTarget(tv::Engine& e, int target);
   void Activate_Scene();
 

@@ -56,12 +56,25 @@ const char* pathOf(LocalizationJSONParser::Content c) {
   return c == LocalizationJSONParser::Story ? LocalizationJSONParser::kStoryTable : LocalizationJSONParser::kUiTable;
 }
 
+// The user-interface table's column of a lower-cased code.
+std::string uiColumn(const std::string& key) {
+  if (tv::format::contains(key, "tw")) return "tw";
+  if (tv::format::contains(key, "vn")) return "vn";
+  return key;
+}
+
 }  // namespace
+
+std::string LocalizationJSONParser::KnownLanguage(const std::string& languageCode) {
+  const Json& rows = table(kUiTable);
+  if (rows.empty() || !rows[0].is_object()) return languageCode;  // nothing to judge by
+  return rows[0].contains(uiColumn(tv::text::toLower(languageCode))) ? languageCode : "EN";
+}
 
 std::string LocalizationJSONParser::Return_LocalizedText(Content contentEnum_arg, int UI_code,
                                                          const std::string& languageCode) {
   using tv::format::contains;
-  std::string key = tv::text::toLower(languageCode);
+  std::string key = tv::text::toLower(KnownLanguage(languageCode));
   if (contentEnum_arg == Story) {
     // The story table names Norwegian and Vietnamese by their standard codes.
     if (contains(key, "nb")) key = "no";

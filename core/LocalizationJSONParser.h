@@ -13,6 +13,9 @@ class LocalizationJSONParser {
   // Row UI_code of the table in the language; UI rows come back upper-cased unless the language
   // is Turkish, story rows as written; Arabic is shaped for display. Never empty.
   static std::string Return_LocalizedText(Content contentEnum_arg, int UI_code, const std::string& languageCode);
+  // The code as given when the user-interface table has its column, else "EN": a stored code the
+  // tables do not know reads as English wherever text is localized (never as "ERROR" for good).
+  static std::string KnownLanguage(const std::string& languageCode);
   // Number of rows the table holds (0 when it is missing or broken).
   static int RowCount(Content content);
 };

@@ -41,7 +41,7 @@ void UI_text_localization::onEnable() {
 }
 
 void UI_text_localization::SetStringToLanguage() {
-  const std::string lang = PrefKeys::language.get(engine().prefs());
+  const std::string lang = LocalizationJSONParser::KnownLanguage(PrefKeys::language.get(engine().prefs()));
   std::string text = LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, manualNumberRow, lang);
   if (!initialized) return;
   if (tv::format::contains(lang, "TW")) engine().log().info(text);

@@ -40,7 +40,7 @@ void collectible_script::Init() {
     tv::Transform* caption = transform()->childCount() > 0 ? transform()->child(0) : nullptr;
     if (tv::Text* t = caption ? caption->gameObject()->getComponent<tv::Text>() : nullptr) {
       t->text = found ? "#" + tempTapeNumString : "LOCKED";
-      t->color = found ? tv::Color(1, 1, 1, 1) : tv::Color(0.5f, 0.5f, 0.5f, 1);
+      t->color = found ? tv::Color(1, 1, 1, 1) : tv::Color(1, 1, 1, 0.5f);
     }
     return;
   }

@@ -490,6 +490,21 @@ tv::Routine BlockStealth_parent_script::GoalEaten() {
 
 // ---------------------------------------------------------------- input
 
+namespace {
+// The move two axis readings ask for: the larger one wins, equal ones (both 0 too) ask nothing.
+const char* Direction(float h, float v) {
+  if (std::fabs(h) > std::fabs(v)) return h > 0 ? "right" : "left";
+  if (std::fabs(h) < std::fabs(v)) return v > 0 ? "up" : "down";
+  return nullptr;
+}
+}  // namespace
+
+void BlockStealth_parent_script::NoteTappedKey() {
+  const tv::Input* in = engine().service<tv::Input>();
+  if (!in) return;
+  if (const char* d = Direction(in->getAxisKeysDown("Horizontal"), in->getAxisKeysDown("Vertical"))) tappedKey_ = d;
+}
+
 bool BlockStealth_parent_script::ReadStickAndPad() {
   const tv::Input* in = engine().service<tv::Input>();
   if (!in) return false;
@@ -498,15 +513,11 @@ bool BlockStealth_parent_script::ReadStickAndPad() {
     MovePlayer(command);
     asked = true;
   };
-  const float h = in->getAxisRaw("Horizontal"), v = in->getAxisRaw("Vertical");
-  if (std::fabs(h) > std::fabs(v)) {
-    if (h > 0)
-      move("right");
-    else if (h < 0)
-      move("left");
-  } else if (std::fabs(h) < std::fabs(v)) {
-    move(v > 0 ? "up" : "down");
-  }
+  const char* held = Direction(in->getAxisRaw("Horizontal"), in->getAxisRaw("Vertical"));
+  // Keys and stick are one source: one move a read, a tap standing in when nothing is held.
+  const char* keys = held ? held : tappedKey_;
+  tappedKey_ = nullptr;
+  if (keys) move(keys);
   if (!is_OSX) {
     const float x = in->getAxisRaw("DPadX"), y = in->getAxisRaw("DPadY");
     if (std::fabs(x) > std::fabs(y)) {
@@ -567,6 +578,7 @@ void BlockStealth_parent_script::update() {
   const float dt = engine().time().unscaledDeltaTime();
   // The pace starts with a move: an idle poll restarting it would swallow a quick key tap that
   // happened to fall inside the pause.
+  NoteTappedKey();
   if (readyForJoystickInput && ReadStickAndPad()) {
     timer_ = 0;
     readyForJoystickInput = false;

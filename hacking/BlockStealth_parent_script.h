@@ -136,6 +136,8 @@ class BlockStealth_parent_script : public tv::Behaviour {
   void ShowTimerText();
   void UpdatePossibleMoves();
   bool ReadStickAndPad();  // true when it asked for a move
+  // Keeps the direction of an axis key that went down this frame until the next read.
+  void NoteTappedKey();
   void ReadSwipe();
   void BlinkArrows(float dt);
   // The whole part of a random value from a to b, both ends possible.
@@ -145,5 +147,9 @@ class BlockStealth_parent_script : public tv::Behaviour {
   void PlaceGoals();
 
   tv::RoutineHandle goalEatenRoutine_;
+  // A key of "Horizontal" or "Vertical" that went down since the last read, as a move: it counts
+  // at the next read even when it is up again by then (a tap shorter than a frame, or one made
+  // during the pause after a move). Null when none did.
+  const char* tappedKey_ = nullptr;
   bool swipePressed_ = false;
 };

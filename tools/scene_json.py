@@ -44,3 +44,17 @@ def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stret
                     sizeDelta=[0, 0])
     return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot),
                 anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def unavailable(button, caption_alpha=0.35):
+    """Shows a button as out of reach: not interactable (the disabled tint dims its face) and its
+    captions dimmed, so it never looks live while doing nothing."""
+    for c in button.get("components", []):
+        if c["type"] == "Button":
+            c.setdefault("fields", {})["interactable"] = False
+    for child in button.get("children", []):
+        for c in child.get("components", []):
+            if c["type"] == "Text":
+                color = c["fields"].get("color", [1, 1, 1, 1])
+                c["fields"]["color"] = color[:3] + [color[3] * caption_alpha]
+    return button

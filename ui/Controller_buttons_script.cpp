@@ -6,7 +6,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
-TOVIKA_COMPONENT(Controller_buttons_script) { r.field("buttons_obj", &Controller_buttons_script::buttons_obj); }
+TOVIKA_COMPONENT(Controller_buttons_script) {
+  r.field("buttons_obj", &Controller_buttons_script::buttons_obj);
+  r.field("highlight_obj", &Controller_buttons_script::highlight_obj);
+}
 
 void Controller_buttons_script::awake() {
   // A pad plugged in later waits for the next scene load.
@@ -17,8 +20,10 @@ void Controller_buttons_script::awake() {
 void Controller_buttons_script::start() {
   buttons_imgComp.clear();
   buttons_buttonComp.clear();
-  for (const tv::Ref<tv::GameObject>& b : buttons_obj) {
-    buttons_imgComp.emplace_back(b ? b->getComponent<tv::Image>() : nullptr);
+  for (size_t i = 0; i < buttons_obj.size(); ++i) {
+    tv::GameObject* b = buttons_obj[i].get();
+    tv::GameObject* shown = i < highlight_obj.size() && highlight_obj[i] ? highlight_obj[i].get() : b;
+    buttons_imgComp.emplace_back(shown ? shown->getComponent<tv::Image>() : nullptr);
     buttons_buttonComp.emplace_back(b ? b->getComponent<tv::Button>() : nullptr);
   }
   highlighted_color = tv::Color(1, 1, 1, 1);

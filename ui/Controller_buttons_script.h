@@ -15,6 +15,10 @@ class Controller_buttons_script : public tv::Behaviour {
   static inline int joystickFrameLimit = 10;
 
   std::vector<tv::Ref<tv::GameObject>> buttons_obj;
+  // Per button, the image that shows the highlight (a frame behind the control); a button
+  // without one is highlighted on its own image. The colours tint these and nothing else, so a
+  // control's own face and its captions stay as the scene drew them.
+  std::vector<tv::Ref<tv::GameObject>> highlight_obj;
   std::vector<tv::Ref<tv::Image>> buttons_imgComp;
   std::vector<tv::Ref<tv::Button>> buttons_buttonComp;
   int buttonNum = 0;

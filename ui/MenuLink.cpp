@@ -4,9 +4,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 
-bool MenuLink::Open(tv::Engine& engine, const std::string& name, const std::string& suffix) {
+std::string MenuLink::Address(tv::Engine& engine, const std::string& name) {
   tv::Settings* settings = tv::Settings::install(engine);
-  const std::string address = settings ? settings->getString("links." + name) : "";
+  return settings ? settings->getString("links." + name) : "";
+}
+
+bool MenuLink::Open(tv::Engine& engine, const std::string& name, const std::string& suffix) {
+  const std::string address = Address(engine, name);
   if (address.empty()) {
     engine.log().info("no address set for link \"" + name + "\"");
     return false;

@@ -11,6 +11,7 @@ TOVIKA_COMPONENT(Orvandel_startmenu) {
   r.field("splashBG", &Orvandel_startmenu::splashBG);
   r.field("splashWheel", &Orvandel_startmenu::splashWheel);
   r.field("loadingWheel", &Orvandel_startmenu::loadingWheel);
+  r.field("splashName", &Orvandel_startmenu::splashName);
   r.field("dots", &Orvandel_startmenu::dots);
   r.field("spinSpeed", &Orvandel_startmenu::spinSpeed);
   r.field("splashbutton", &Orvandel_startmenu::splashbutton);
@@ -73,9 +74,11 @@ tv::Routine Orvandel_startmenu::FadeOut() {
   showDots(0);
   stopRoutine(dotsRoutine_);
   float t = 1;
-  auto draw = [this](float a) {
+  const tv::Color name = splashName ? splashName->color : tv::Color();
+  auto draw = [this, name](float a) {
     if (splashBG) splashBG->color = tv::Color(0, 0, 0, a);
     if (splashWheel) splashWheel->color = tv::Color(1, 1, 1, a);
+    if (splashName) splashName->color = tv::Color(name.r, name.g, name.b, name.a * a);
   };
   draw(t);
   co_await tv::wait::endOfFrame();

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 
 namespace tv {
+class Graphic;
 class Image;
 class RectTransform;
 class Button;
@@ -22,6 +23,8 @@ class Orvandel_startmenu : public tv::Behaviour {
   tv::Ref<tv::Image> splashBG;
   tv::Ref<tv::Image> splashWheel;
   tv::Ref<tv::RectTransform> loadingWheel;
+  // The splash's caption: it fades with the background and the wheel, from its own alpha.
+  tv::Ref<tv::Graphic> splashName;
   std::vector<tv::Ref<tv::Image>> dots;
   float spinSpeed = -50;
   tv::Ref<tv::Button> splashbutton;

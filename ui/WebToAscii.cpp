@@ -75,6 +75,8 @@ void WebToAscii::AssignTextureToImageComp(const std::shared_ptr<tv::Texture>& t)
   if (t->width() != 300 || t->height() != static_cast<int>(h)) tv::resizeNearest(*t, 300, static_cast<int>(h));
   if (!imgComp) return;
   imgComp->sprite = tv::Sprite::whole(t);
+  // Without a picture the image stays off: a bare image draws as a blank white box.
+  imgComp->setEnabled(true);
   if (tv::RectTransform* rt = imgComp->gameObject()->getComponent<tv::RectTransform>())
     rt->sizeDelta = tv::Vec2(300, h);
 }

@@ -137,6 +137,10 @@ int run(int argc, char** argv, const BeforeFirstScene& beforeFirstScene) {
       std::fprintf(stderr, "tovika: no scene \"%s\" in the build list\n", o.scene.c_str());
       return 2;
     }
+    if (!engine.scenes().hasSceneFile(index)) {
+      std::fprintf(stderr, "tovika: the build list gives \"%s\" no scene file\n", o.scene.c_str());
+      return 2;
+    }
   }
   if (beforeFirstScene) beforeFirstScene(engine, index);
   engine.scenes().loadScene(index);

@@ -537,8 +537,8 @@ void Input::resetInputAxes() {
 
 // ---------------------------------------------------------------- axes and buttons
 
-float Input::keyAxisRaw(const AxisDef& a) const {
-  auto held = [&](const std::string& k) { return !k.empty() && keysHeld_.count(k) > 0; };
+float Input::keyAxisRaw(const AxisDef& a, const std::unordered_set<std::string>& keys) const {
+  auto held = [&](const std::string& k) { return !k.empty() && keys.count(k) > 0; };
   float v = 0;
   if (held(a.pos) || held(a.altPos)) v += 1;
   if (held(a.neg) || held(a.altNeg)) v -= 1;
@@ -567,7 +567,7 @@ float Input::padAxisValue(int axis) const {
 void Input::updateAxes(float dt) {
   for (auto& [name, a] : axes_) {
     if (a.neg.empty() && a.pos.empty()) continue;
-    float target = keyAxisRaw(a);
+    float target = keyAxisRaw(a, keysHeld_);
     if (target != 0) {
       if (a.value != 0 && (a.value > 0) != (target > 0)) a.value = 0;  // snap through zero
       a.value = math::moveTowards(a.value, target, kSensitivity * dt);
@@ -595,10 +595,15 @@ void Input::warnOnce(const std::string& what) const {
   if (warned_.insert(what).second) (engine_ ? engine_->log() : logger()).warn(what);
 }
 
+float Input::getAxisKeysDown(const std::string& name) const {
+  const AxisDef* a = axisDef(name);
+  return a ? keyAxisRaw(*a, keysDown_) : 0;
+}
+
 float Input::getAxisRaw(const std::string& name) const {
   const AxisDef* a = axisDef(name);
   if (!a) return 0;
-  float v = keyAxisRaw(*a);
+  float v = keyAxisRaw(*a, keysHeld_);
   if (a->padAxis >= 0) v = larger(v, padAxisValue(a->padAxis));
   if (a->mouse == 0) v = larger(v, mouseDelta_.x * 0.1f);
   if (a->mouse == 1) v = larger(v, mouseDelta_.y * 0.1f);

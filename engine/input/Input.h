@@ -85,6 +85,9 @@ class Input : public Service {
 
   float getAxis(const std::string& name) const;
   float getAxisRaw(const std::string& name) const;
+  // The keys of an axis that went down this frame, as getAxisRaw would read them held: a key
+  // tapped and released within one frame counts here though it is never held at a sample.
+  float getAxisKeysDown(const std::string& name) const;
   bool getButton(const std::string& name) const;
   bool getButtonDown(const std::string& name) const;
   bool getButtonUp(const std::string& name) const;
@@ -149,7 +152,7 @@ class Input : public Service {
   void translateSdl(const void* ev, std::vector<InputEvent>& out);
   Pad* padById(int id);
   float padAxisValue(int axis) const;
-  float keyAxisRaw(const AxisDef& a) const;
+  float keyAxisRaw(const AxisDef& a, const std::unordered_set<std::string>& keys) const;
   const AxisDef* axisDef(const std::string& name) const;
   const ButtonDef* buttonDef(const std::string& name) const;
   int freeFingerId() const;

@@ -43,6 +43,23 @@ std::string SceneManager::sceneNameAt(int i) const {
   return (i >= 0 && i < static_cast<int>(build_.size())) ? build_[static_cast<size_t>(i)].name : "";
 }
 
+bool SceneManager::hasSceneFile(int i) const {
+  return i >= 0 && i < static_cast<int>(build_.size()) && !build_[static_cast<size_t>(i)].file.empty();
+}
+
+bool SceneManager::loadable(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+    engine_.log().error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
+    return false;
+  }
+  if (!hasSceneFile(buildIndex)) {
+    engine_.log().error("Scene with build index " + std::to_string(buildIndex) + " ('" + sceneNameAt(buildIndex) +
+                        "') couldn't be loaded: the build list gives it no scene file");
+    return false;
+  }
+  return true;
+}
+
 int SceneManager::buildIndexOf(const std::string& nameIn) const {
   std::string name = nameIn;
   if (size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
@@ -73,10 +90,7 @@ SceneManager::Pending SceneManager::makePending(int index, LoadMode mode, std::s
 }
 
 void SceneManager::loadScene(int buildIndex, LoadMode mode) {
-  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
-    engine_.log().error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
-    return;
-  }
+  if (!loadable(buildIndex)) return;
   if (!engine_.inFrame()) {
     loadNow(buildIndex, mode, nullptr);
     return;
@@ -90,10 +104,7 @@ void SceneManager::loadScene(const std::string& name, LoadMode mode) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex, LoadMode mode) {
-  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
-    engine_.log().error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
-    return nullptr;
-  }
+  if (!loadable(buildIndex)) return nullptr;
   auto op = std::make_shared<AsyncOperation>();
   queue(makePending(buildIndex, mode, op, true));
   return op;
@@ -188,10 +199,6 @@ Scene* SceneManager::persistentScene() {
 
 bool SceneManager::readDescription(int buildIndex, Json& out) {
   const BuildEntry& b = build_[static_cast<size_t>(buildIndex)];
-  if (b.file.empty()) {
-    out = Json::object();
-    return true;  // a placeholder: an empty scene
-  }
   auto text = engine_.resources().loadText(b.file);
   if (!text) {
     engine_.log().error("scenes: missing description " + b.file + " for scene " + b.name + "; loading it empty");

@@ -37,10 +37,14 @@ class SceneManager {
   bool loadBuildList(const std::string& relPath = "build.json");
   int sceneCountInBuildSettings() const { return static_cast<int>(build_.size()); }
   std::string sceneNameAt(int buildIndex) const;
+  // The entry names a scene file (an entry without one only keeps its build index taken).
+  bool hasSceneFile(int buildIndex) const;
   // Build index of a name ("Infinite" or "Scenes/Infinite"); -1 when unknown.
   int buildIndexOf(const std::string& name) const;
 
-  // Loads happen at once outside a frame, and at the end of the frame inside one.
+  // Loads happen at once outside a frame, and at the end of the frame inside one. An index
+  // outside the build list, or an entry without a scene file, is refused with a log line and
+  // the loaded scenes stay as they are (the async forms give no operation then).
   void loadScene(int buildIndex, LoadMode mode = LoadMode::Single);
   void loadScene(const std::string& name, LoadMode mode = LoadMode::Single);
   std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
@@ -97,6 +101,7 @@ class SceneManager {
   };
 
   bool resolveIndex(const std::string& name, int& index) const;
+  bool loadable(int buildIndex) const;
   void queue(Pending p);
   static Pending makePending(int index, LoadMode mode, std::shared_ptr<AsyncOperation> op, bool async);
   Scene* loadNow(int buildIndex, LoadMode mode, const nlohmann::json* parsed);

@@ -95,7 +95,7 @@ TEST(Tapes, ButtonCaptionAndStateFollowTheTapesKey) {
     EXPECT_TRUE(tape->UIMode);
     EXPECT_EQ(button->interactable, found);
     EXPECT_EQ(caption->text, found ? "#3" : "LOCKED");
-    EXPECT_EQ(caption->color, found ? tv::Color(1, 1, 1, 1) : tv::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(caption->color, found ? tv::Color(1, 1, 1, 1) : tv::Color(1, 1, 1, 0.5f));
   }
 }
 

@@ -266,6 +266,40 @@ TEST(LanguageScreen, TheShippedPageOffersEveryLanguageAndRelabelsItsScene) {
   }
 }
 
+TEST(LanguageScreen, AStoredCodeTheTablesDoNotKnowReadsAsEnglishUntilAChoiceStoresAnother) {
+  Engine e;
+  UiService::install(e);
+  e.prefs().setString("language", "XX");
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  e.scenes().loadScene("languageScreen");
+  e.frame(1.0f / 60.0f);
+  auto* pages = e.findObjectOfType<Languages_Canvas_Script>();
+  ASSERT_NE(pages, nullptr);
+  pages->settingPageButton->press();  // the settings page, with the current-language label
+  e.frame(1.0f / 60.0f);
+  auto english = [](int row) {
+    return LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, row, "EN");
+  };
+  int localized = 0;
+  for (UI_text_localization* l : e.findObjectsOfType<UI_text_localization>(true)) {
+    if (!l->initialized || l->unlockables) continue;
+    ++localized;
+    EXPECT_EQ(l->textComp->text, english(l->manualNumberRow)) << l->gameObject()->name;
+  }
+  EXPECT_GT(localized, 0);
+  ASSERT_TRUE(pages->languageNameScript && pages->languageNameScript->textComp);
+  EXPECT_EQ(pages->languageNameScript->textComp->text, english(0));
+  EXPECT_EQ(e.prefs().getString("language"), "XX");  // read as English, not rewritten
+  pages->languagePageButton->press();
+  e.frame(1.0f / 60.0f);
+  tv::GameObject* de = e.find("LanguageSettings/LanguagePage/Buttons/DE_button");
+  ASSERT_TRUE(de);
+  de->getComponent<Button>()->press();
+  EXPECT_EQ(e.prefs().getString("language"), "DE");
+  EXPECT_EQ(pages->languageNameScript->textComp->text,
+            LocalizationJSONParser::Return_LocalizedText(LocalizationJSONParser::UI, 0, "DE"));
+}
+
 TEST(LanguageScreen, OpenedDirectlyOnAFreshDataFolderItReadsAsAfterANormalStart) {
   tv::test::LevelWorld w;
   tv::Preferences& p = w.e().prefs();

@@ -72,8 +72,9 @@ TEST(Loading, TheMusicRuleAndTheTargetCheckByTarget) {
   };
   for (const Case& c :
        {Case{3, "3", 2.0f, 0.3f, false}, Case{51, "51", 0.6f, 0.0f, false}, Case{8, "8", 0.0f, 0.3f, false},
-        Case{99, "0", 0.0f, 0.3f, true}, Case{-1, "0", 0.0f, 0.3f, true}}) {
+        Case{99, "0", 0.0f, 0.3f, true}, Case{-1, "0", 0.0f, 0.3f, true}, Case{46, "0", 0.0f, 0.3f, false}}) {
     LoadingWorld w(c.target, true, c.target == 3 ? 0.0f : 0.3f);
+    w.scenes->withoutFile = {46};
     const int n = w.framesToLoad();
     ASSERT_GT(n, 0) << c.target;
     EXPECT_EQ(w.loadAsked(), c.loads) << c.target;
@@ -81,6 +82,7 @@ TEST(Loading, TheMusicRuleAndTheTargetCheckByTarget) {
     ASSERT_TRUE(w.engine.findWithTag("BGM")) << c.target << ": the music object stays";
     EXPECT_NEAR(w.music->volume, c.volumeAfter, 0.01f) << c.target;
     EXPECT_EQ(w.engine.log().contains("too high"), c.tooHigh) << c.target;
+    EXPECT_EQ(w.engine.log().contains("no scene file at build index 46: loading the start menu"), c.target == 46);
     EXPECT_TRUE(w.engine.log().contains("54: build scene count"));
     EXPECT_TRUE(w.engine.log().contains("loading scene: " + std::string(c.loads)));
     EXPECT_FLOAT_EQ(w.engine.time().timeScale(), 1.0f);

@@ -80,11 +80,22 @@ TEST(LocalizationJson, AnythingMissingOrNotAStringReadsError) {
            Case{2, "TH"},                     // a list
            Case{2, "AR"},                     // an object, also after shaping
            Case{3, "EN"},                     // a row that is not an object
-           Case{0, "FR"},                     // a language the row lacks
+           Case{2, "NB"},                     // a language the row lacks
            Case{4, "TW"},                     // "tw" with no "tw" member
        })
     EXPECT_EQ(ui(c.row, c.lang), "ERROR") << c.row << " " << c.lang;
   EXPECT_EQ(story(5, "EN"), "ERROR");
+}
+
+TEST(LocalizationJson, ACodeTheTablesDoNotKnowReadsAsEnglish) {
+  Engine e(fixture("good"));
+  for (const char* code : {"XX", "FR", "", "english"}) {
+    EXPECT_EQ(LocalizationJSONParser::KnownLanguage(code), "EN") << code;
+    EXPECT_EQ(ui(0, code), "ENGLISH") << code;
+    EXPECT_EQ(ui(1, code), ui(1, "EN")) << code;
+    EXPECT_EQ(story(0, code), story(0, "EN")) << code;
+  }
+  for (const char* code : {"EN", "de", "TW", "VN", "AR"}) EXPECT_EQ(LocalizationJSONParser::KnownLanguage(code), code);
 }
 
 TEST(LocalizationJson, BrokenOrMissingTablesReadErrorAndSayWhy) {

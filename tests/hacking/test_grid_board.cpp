@@ -32,6 +32,31 @@ Board* openAtLevel(GridWorld& w, int level, bool endless) {
   return w.open();
 }
 
+// A built board with no enemy group and no goal left, the player on column 5 of the bottom row.
+Board* openQuiet(GridWorld& w) {
+  Board* b = w.open();
+  if (!b || !b->initialized) return nullptr;
+  keepGroups(*b, 0);
+  clearGoals(*b);
+  putPlayer(*b, 5, 0);
+  return b;
+}
+
+// The frames (from 0) of the next `count` in which the player's square moved, and their spacing
+// checked against the input pace.
+std::vector<int> moveFramesOver(GridWorld& w, Board& b, int count) {
+  std::vector<int> moves;
+  Vec2 last = b.playerRect->anchoredPosition();
+  for (int f = 0; f < count; ++f) {
+    w.frames(1);
+    const Vec2 now = b.playerRect->anchoredPosition();
+    if (!tv::math::approxEqual(now, last)) moves.push_back(f);
+    last = now;
+  }
+  for (size_t k = 1; k < moves.size(); ++k) EXPECT_GE((moves[k] - moves[k - 1]) * kDt, 0.15f - 1e-4f);
+  return moves;
+}
+
 }  // namespace
 
 TEST(GridBoard, SizeGapEnemyGroupsAndGoalsFollowTheLevel) {
@@ -249,29 +274,47 @@ TEST(GridBoard, OneMoveCollectsEveryGoalOnTheCellAndThePlayerPopsBack) {
   EXPECT_EQ(b->playerRectImg_comp->sprite, b->player_normal);
 }
 
+TEST(GridBoard, KeyTapsShorterThanAFrameOrInsideThePauseStillMoveOncePerPace) {
+  GridWorld w;
+  Board* b = openQuiet(w);
+  ASSERT_TRUE(b);
+  w.frames(12);
+
+  // Down and up within one frame: never held at a sample, yet one cell.
+  uint64_t f = w.nextFrame();
+  w.input->script().key(f, "right", true);
+  w.input->script().key(f, "right", false);
+  w.frames(2);
+  EXPECT_EQ(playerCell(*b), std::make_pair(6, 0));
+
+  // Taps every 0.05 s for 0.6 s: one cell per 0.15 s at most, and the taps made during a pause
+  // still count once it is over (the last one too, after the tapping stopped).
+  putPlayer(*b, 5, 0);
+  w.frames(12);
+  f = w.nextFrame();
+  for (int k = 0; k < 12; ++k) {
+    w.input->script().key(f + 3 * k, "up", true);
+    w.input->script().key(f + 3 * k + 1, "up", false);
+  }
+  const std::vector<int> moveFrames = moveFramesOver(w, *b, 60);
+  ASSERT_GE(moveFrames.size(), 4u);
+  EXPECT_LE(moveFrames.size(), 5u);
+  EXPECT_GT(moveFrames.back(), 33) << "the last tap, made in a pause, moved after it";
+  EXPECT_EQ(playerCell(*b), std::make_pair(5, static_cast<int>(moveFrames.size())));
+}
+
 TEST(GridBoard, HeldStickAndPadMoveOneCellPerPaceEachAndSmallSwipesDoNothing) {
   GridWorld w;
-  Board* b = w.open();
-  ASSERT_TRUE(b && b->initialized);
-  keepGroups(*b, 0);
-  clearGoals(*b);
-  putPlayer(*b, 5, 0);
+  Board* b = openQuiet(w);
+  ASSERT_TRUE(b);
 
   // Held right for a second: a move at most every 0.15 s.
   const uint64_t from = w.nextFrame();
   w.input->script().axis(from, "Horizontal", 1);
   w.input->script().axis(from + 60, "Horizontal", 0);
-  std::vector<int> moveFrames;
-  Vec2 last = b->playerRect->anchoredPosition();
-  for (int f = 0; f < 70; ++f) {
-    w.frames(1);
-    const Vec2 now = b->playerRect->anchoredPosition();
-    if (!tv::math::approxEqual(now, last)) moveFrames.push_back(f);
-    last = now;
-  }
+  const std::vector<int> moveFrames = moveFramesOver(w, *b, 70);
   ASSERT_GE(moveFrames.size(), 6u);
   EXPECT_LE(moveFrames.size(), 7u);
-  for (size_t k = 1; k < moveFrames.size(); ++k) EXPECT_GE((moveFrames[k] - moveFrames[k - 1]) * kDt, 0.15f - 1e-4f);
   EXPECT_EQ(playerCell(*b).second, 0);  // only sideways
 
   // Stick and pad in one poll: one move from each.

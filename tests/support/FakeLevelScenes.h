@@ -19,6 +19,7 @@ class FakeLevelScenes : public LevelScenes {
   std::set<std::string> held;   // async loads kept pending until released
   std::vector<std::string> asked;
   int buildCount = 62;
+  std::set<int> withoutFile;  // build indices whose entry names no scene file
 
   // Splits 0..29 in the build.
   static FakeLevelScenes& install(tv::Engine& e) {
@@ -31,6 +32,7 @@ class FakeLevelScenes : public LevelScenes {
   bool isLoaded(const std::string& n) const override { return loaded.count(n) > 0; }
   bool inBuild(const std::string& n) const override { return build.count(n) > 0; }
   int sceneCountInBuild() const override { return buildCount; }
+  bool hasSceneFile(int i) const override { return i >= 0 && i < buildCount && !withoutFile.count(i); }
   void loadAdditive(const std::string& n) override {
     asked.push_back("load " + n);
     if (inBuild(n)) loaded.insert(n);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "support/Clock.h"
 #include "support/Paths.h"
@@ -38,6 +39,15 @@ struct ShotWorld {
   bool drawing() const { return render && render->drawing(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame(kDt);
+  }
+  // The start menu as on a return to it: the splash only fades out, and is gone 40 frames later.
+  void openMenuPastSplash() {
+    ASSERT_TRUE(engine.scenes().loadBuildList());
+    tv::GameObject* seen = engine.createObject("LoadedCheck");
+    seen->tag = "LoadedCheck";
+    engine.dontDestroyOnLoad(seen);
+    engine.scenes().loadScene("startMenu");
+    frames(40);
   }
   // Reads the last frame into `shot`, saves it as test-out/<name>.png and gives its centre pixel.
   tv::Color save(const std::string& name, tv::Texture& shot) {

@@ -2,6 +2,8 @@
 // records, the end panel's grade and records, and the "Menu" button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
 #include "core/PrefKeys.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "support/LevelWorld.h"
+#include "ui/Debug_Setting_Buttons.h"
 #include "ui/PausePanel_script.h"
 #include "ui/UI_script.h"
 
@@ -79,6 +82,27 @@ TEST(HudLayout, BothLevelsCarryTheWholeCanvas) {
     EXPECT_TRUE(hud->startBlack->activeSelf());
     l.frames(70);
     EXPECT_FALSE(hud->startBlack->activeSelf()) << scene;
+  }
+}
+
+TEST(HudLayout, DeveloperButtonsWaitForTheDebugSwitchAndTheHintClearsThePausePanel) {
+  for (const char* scene : {"Level_1", "CombineTest", "memory_chase"}) {
+    Level l(scene);
+    auto* debug = l.hudObj()->getComponent<Debug_Setting_Buttons>();
+    ASSERT_TRUE(debug) << scene;
+    for (const char* b : {"HUD/DebugToggle", "HUD/CleanScreen"}) {
+      tv::Transform* t = l.hudObj()->transform().find(std::string(b).substr(4));
+      tv::GameObject* go = t ? t->gameObject() : nullptr;
+      ASSERT_TRUE(go) << scene << " " << b;
+      EXPECT_FALSE(go->activeSelf()) << scene << " " << b;
+      EXPECT_TRUE(std::any_of(debug->debugButtons.begin(), debug->debugButtons.end(),
+                              [go](const tv::Ref<tv::GameObject>& d) { return d.get() == go; }))
+          << scene << " " << b;
+    }
+    l.pressEscape();
+    const tv::Rect panel = l.engine.find("HUD/PausePanel/Backdrop")->getComponent<tv::RectTransform>()->screenRect();
+    const tv::Rect hint = l.engine.find("HUD/SeenHint")->getComponent<tv::RectTransform>()->screenRect();
+    EXPECT_TRUE(hint.y >= panel.y + panel.height || hint.y + hint.height <= panel.y) << scene;
   }
 }
 

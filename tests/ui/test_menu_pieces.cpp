@@ -39,7 +39,13 @@ TEST(MenuSplash, ShownOncePerRunAndFadedOnGameTime) {
   EXPECT_TRUE(overlay->activeSelf());
   EXPECT_FALSE(splash->splashIsClosed);
   m.e.time().setTimeScale(1);
-  m.frames(32);
+  // Half way through the fade the name has faded with the background and the wheel.
+  auto* name = m.get<tv::Text>("SplashCanvas/Splash/Name");
+  const float nameAlpha = name->color.a;
+  m.frames(15);
+  EXPECT_NEAR(name->color.a, nameAlpha * m.get<tv::Image>("SplashCanvas/Splash/Wheel")->color.a, 1e-4f);
+  EXPECT_LT(name->color.a, nameAlpha * 0.6f);
+  m.frames(17);
   EXPECT_TRUE(splash->splashIsClosed);
   EXPECT_FALSE(overlay->activeSelf());
 

@@ -348,9 +348,11 @@ TEST(TextArt, ThePanelShowsFetchedPicturesInTurn) {
   tv::GameObject* img = w.e.createObject("Picture");
   img->addComponent<tv::RectTransform>();
   art->imgComp = tv::Ref<tv::Image>(img->addComponent<tv::Image>());
+  art->imgComp->setEnabled(false);  // as the menu has it until a picture comes: no blank box
   art->textComp = w.make<tv::Text>("Text");
   go->setActive(true);
   ASSERT_TRUE(tv::test::pumpUntil(w.e, [&] { return !art->textComp->text.empty(); }));
+  EXPECT_TRUE(art->imgComp->enabled());
   EXPECT_EQ(art->pictures.size(), 2u);
   EXPECT_EQ(art->imgComp->sprite->texture->width(), 300);
   EXPECT_EQ(art->imgComp->sprite->texture->height(), 150);

@@ -144,7 +144,9 @@ TEST(ScoreServer, EndPanelPostsASignedTimeAndShowsTopFiveAndRank) {
     PrefKeys::name.set(l.engine.prefs(), "A~&B C\n");
     l.finish(c.seconds);
     ASSERT_TRUE(tv::test::pumpUntil(l.engine, [&] { return l.rank() == "#12"; })) << c.time;
-    const std::vector<Asked> asked = server.asked();
+    // The score requests (the HUD's debug switch asks the maker's page too).
+    std::vector<Asked> asked = server.asked();
+    std::erase_if(asked, [](const Asked& a) { return a.path.rfind("/php/", 0) != 0; });
     ASSERT_EQ(asked.size(), 2u);
     // The name arrives as one field: "~" and the line end gone, "&" and the space encoded.
     const std::vector<std::string> fields = tv::format::split(asked[0].params.at("input"), '~');

@@ -70,14 +70,7 @@ std::string text(tv::Engine& e, const std::string& path) {
 }
 
 // The start menu as on a return to it: the splash only fades out.
-void openMenu(tv::test::ShotWorld& s) {
-  ASSERT_TRUE(s.engine.scenes().loadBuildList());
-  tv::GameObject* seen = s.engine.createObject("LoadedCheck");
-  seen->tag = "LoadedCheck";
-  s.engine.dontDestroyOnLoad(seen);
-  s.engine.scenes().loadScene("startMenu");
-  s.frames(40);
-}
+void openMenu(tv::test::ShotWorld& s) { s.openMenuPastSplash(); }
 
 }  // namespace
 

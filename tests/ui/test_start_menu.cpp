@@ -14,16 +14,20 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiService.h"
 #include "support/StartMenuWorld.h"
+#include "ui/Controller_buttons_script.h"
 #include "ui/DemoReset.h"
+#include "ui/InfoStation_Canvas_script.h"
 #include "ui/IntroScreen_bot.h"
 #include "ui/LevelPanel_script.h"
 #include "ui/LoaderControllerSupport.h"
+#include "ui/MenuLinkButton.h"
 #include "ui/QuitScene.h"
 #include "ui/SetNameCanvas_script.h"
 #include "ui/StartMenu_Cam.h"
 #include "ui/StartMenu_ExitScreen.h"
 #include "ui/StartMenu_loader_script.h"
 #include "ui/StoryLevelButtons.h"
+#include "ui/Support_Button.h"
 #include "ui/startMenu_script.h"
 
 using menutest::StartMenu;
@@ -37,6 +41,22 @@ startMenu_script* menu(StartMenu& m) { return m.get<startMenu_script>("Menu"); }
 StartMenu_Cam* cam(StartMenu& m) { return m.get<StartMenu_Cam>("Main Camera"); }
 tv::Vec3 camPos(StartMenu& m) { return m.find("Main Camera")->transform().position(); }
 std::string text(StartMenu& m, const std::string& path) { return m.get<tv::Text>(path)->text; }
+tv::Rect rectOf(StartMenu& m, const std::string& path) { return m.get<tv::RectTransform>(path)->screenRect(); }
+bool overlap(const tv::Rect& a, const tv::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool inside(const tv::Rect& a, const tv::Rect& b) { return b.contains(a.min()) && b.contains(a.max()); }
+bool loggedPart(StartMenu& m, const std::string& part) {
+  for (const std::string& l : m.lines)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+// As on a return from a level: no splash over the menu, so pointers reach it.
+void splashSeen(tv::Engine& e) {
+  tv::GameObject* seen = e.createObject("LoadedCheck");
+  seen->tag = "LoadedCheck";
+  e.dontDestroyOnLoad(seen);
+}
 }  // namespace
 
 TEST(StartMenu, SceneLoadsWithEveryBindingResolved) {
@@ -45,6 +65,14 @@ TEST(StartMenu, SceneLoadsWithEveryBindingResolved) {
   EXPECT_EQ(m.active(), "startMenu");
   EXPECT_TRUE(menu(m) && cam(m));
   EXPECT_EQ(text(m, "MainCanvas/Page/Difficulty/Label"), "NORMAL");
+  // Developer aids wait for the debug switch; the picture search shows no box before a picture.
+  EXPECT_FALSE(m.find("ExtrasCanvas")->transform().find("Page/DebugPieces/BloomOpen")->gameObject()->activeSelf());
+  EXPECT_FALSE(m.find("MoreInfoCanvas")
+                   ->transform()
+                   .find("Page/WebArt/Picture")
+                   ->gameObject()
+                   ->getComponent<tv::Image>()
+                   ->enabled());
   // Locked until the game is completed.
   auto* levels = m.get<tv::Button>("MainCanvas/Page/Levels");
   EXPECT_FALSE(levels->interactable);
@@ -253,12 +281,15 @@ TEST(StartMenu, LoaderPlaysOnlyReachedCheckpoints) {
   }
   slider->setValue(6);
   EXPECT_FALSE(play->interactable);
-  EXPECT_FALSE(m.find(L + "/PlayButton/Label")->activeSelf());
+  EXPECT_FALSE(m.find(L + "/PlayButton/Face")->activeSelf());
   EXPECT_EQ(shot->sprite, shots->locked_level_img);
   EXPECT_EQ(shot->color, tv::Color(0.5f, 0.5f, 0.5f, 1));
   EXPECT_EQ(PrefKeys::combinedLoadPoint.get(m.prefs()), 4);
   EXPECT_EQ(text(m, L + "/CheckpointNum"), "5");
   // A reached checkpoint without its picture shows the lock, yet plays.
+  // Locked, the face with its caption hides and the button shows its lock plate.
+  EXPECT_FALSE(m.find(L + "/PlayButton/Face")->activeSelf());
+  EXPECT_EQ(m.get<tv::Image>(L + "/PlayButton")->sprite, shots->locked_level_img);
   shots->levelScreenShots[1] = nullptr;
   slider->setValue(2);
   EXPECT_EQ(shot->sprite, shots->locked_level_img);
@@ -537,6 +568,11 @@ TEST(StartMenu, NameEntryStoresUpperCaseAndMovesOn) {
   auto* entry = m.get<SetNameCanvas_script>("SetNameCanvas");
   tv::GameObject* next = m.find("SetNameCanvas/Next");
   EXPECT_FALSE(next->activeSelf());
+  // Before a name is typed the box still closes, by its X.
+  m.get<tv::Button>("SetNameCanvas/Close")->press();
+  EXPECT_FALSE(m.find("SetNameCanvas")->activeSelf());
+  m.find("SetNameCanvas")->setActive(true);
+  m.frame();
   entry->inputfield->setText("a");
   EXPECT_TRUE(next->activeSelf());
   entry->inputfield->setText("ada");
@@ -562,16 +598,162 @@ TEST(StartMenu, RobotLeavesToTheRightWhenTheMainPageHides) {
   EXPECT_NEAR(bot->transform().eulerAngles().y, 90, 0.5f);
 }
 
-TEST(StartMenu, LinksOpenOnlyWhenTheirAddressIsSet) {
+TEST(StartMenu, LinksOpenOnlyWhenTheirAddressIsSetAndLookUnavailableWithout) {
   StartMenu m;
   m.find("MoreInfoCanvas/Page")->setActive(true);
+  m.find("ExtrasCanvas/Page")->setActive(true);
   m.frame();
+  const char* links[] = {"MoreInfoCanvas/Page/Homepage", "MoreInfoCanvas/Page/Photos", "MoreInfoCanvas/Page/Support",
+                         "ExtrasCanvas/Page/Tutorial"};
+  for (const char* b : links) {
+    EXPECT_FALSE(m.get<tv::Button>(b)->interactable) << b;
+    EXPECT_LT(m.get<tv::Text>(std::string(b) + "/Label")->color.a, 0.5f) << b;
+  }
+  // Unavailable, a press does nothing; asked directly, the link only says it has no address.
   m.get<tv::Button>("MoreInfoCanvas/Page/Support")->press();
+  EXPECT_FALSE(m.logged("no address set for link \"supportMail\""));
+  m.get<Support_Button>("MoreInfoCanvas/Page/Support")->Send_MailTo();
   menu(m)->OpenTutorialVideo();
   EXPECT_TRUE(m.app().openedUrls().empty());
   EXPECT_TRUE(m.logged("no address set for link \"supportMail\""));
   tv::Settings::install(m.e)->loadText(R"({"links": {"supportMail": "mailto:help@example.org"}})", "", m.e.log());
+  for (const char* b : links) {
+    auto* link = m.get<MenuLinkButton>(b);
+    ASSERT_TRUE(link) << b;
+    link->Refresh();
+  }
+  EXPECT_TRUE(m.get<tv::Button>("MoreInfoCanvas/Page/Support")->interactable);
+  EXPECT_FLOAT_EQ(m.get<tv::Text>("MoreInfoCanvas/Page/Support/Label")->color.a, 1);
+  EXPECT_FALSE(m.get<tv::Button>("MoreInfoCanvas/Page/Homepage")->interactable);
   m.get<tv::Button>("MoreInfoCanvas/Page/Support")->press();
   ASSERT_EQ(m.app().openedUrls().size(), 1u);
   EXPECT_EQ(m.app().openedUrls()[0], "mailto:help@example.org?Subject=[Tovika_Support]");
+}
+
+TEST(StartMenu, DrawLooksUnavailableAndTheDrawingSceneIsRefusedWhereverItIsAskedFor) {
+  StartMenu m;
+  m.find("ExtrasCanvas/Page")->setActive(true);
+  m.frame();
+  EXPECT_FALSE(m.get<tv::Button>("ExtrasCanvas/Page/Drawing")->interactable);
+  EXPECT_LT(m.get<tv::Text>("ExtrasCanvas/Page/Drawing/Label")->color.a, 0.5f);
+  cam(m)->DrawingTestScene();
+  m.frame();
+  EXPECT_EQ(m.active(), "startMenu");
+  EXPECT_TRUE(loggedPart(m, "couldn't be loaded: the build list gives it no scene file"));
+  // The overlay's doodle section: the same button, the same refusal; the overlay stays.
+  cam(m)->MoveToFiles();
+  m.frames(3);
+  ASSERT_TRUE(m.e.scenes().isLoaded("InfoTerminal"));
+  const std::string draw = "InfoTerminal/Window/MovingPart/DoodleSection/Draw";
+  EXPECT_FALSE(m.get<tv::Button>(draw)->interactable);
+  EXPECT_LT(m.get<tv::Text>(draw + "/Text")->color.a, 0.5f);
+  m.get<InfoStation_Canvas_script>("InfoTerminal")->LoadDoodle();
+  m.frames(3);
+  EXPECT_TRUE(m.e.scenes().isLoaded("InfoTerminal"));
+  EXPECT_EQ(m.e.scenes().sceneByBuildIndex(46), nullptr);
+  EXPECT_EQ(m.active(), "startMenu");
+}
+
+TEST(StartMenu, TapesTabOpensAndClosesThePanelFromOnePlaceAndTheShownPanelCoversNoButton) {
+  StartMenu m(splashSeen);
+  m.frames(35);
+  tv::UiService* ui = tv::UiService::of(m.e);
+  auto* panel = m.get<tv::RectTransform>("MainCanvas/Page/SidePanel");
+  const std::string tab = "MainCanvas/Page/PanelTab";
+  const tv::Vec2 at = rectOf(m, tab).center();
+  for (float dest : {0.0f, startMenu_script::kPanelHiddenX}) {
+    EXPECT_EQ(ui->raycastTop(at).gameObject, m.find(tab)) << dest;
+    ui->tap(at);
+    m.frames(30);
+    EXPECT_NEAR(panel->anchoredPosition().x, dest, 1e-3) << dest;
+    EXPECT_EQ(rectOf(m, tab).center(), at);
+  }
+  menu(m)->MoveMenuPanel();
+  m.frames(30);
+  const tv::Rect shown = panel->screenRect();
+  for (const char* b :
+       {"PanelTab", "Info", "Leaderboard", "Editor", "Difficulty", "Campaign", "Continue", "Levels", "Endless"})
+    EXPECT_FALSE(overlap(shown, rectOf(m, std::string("MainCanvas/Page/") + b))) << b;
+  // The tapes themselves stay inside the shown panel.
+  for (int t = 1; t <= 3; ++t)
+    EXPECT_TRUE(inside(rectOf(m, "MainCanvas/Page/SidePanel/Tape" + std::to_string(t)), shown)) << t;
+}
+
+TEST(StartMenu, EachControlsChapterHasItsWayToTheOtherAndShowsOnlyItsOwnWords) {
+  StartMenu m(splashSeen);
+  m.frames(35);
+  m.find("TutorialCanvas/Page")->setActive(true);
+  m.frame();
+  tv::UiService* ui = tv::UiService::of(m.e);
+  const std::string B = "TutorialCanvas/Page/Backdrop/";
+  struct Chapter {
+    const char* nav;
+    tv::Vec2 navAt;
+    const char *own, *ownBody, *other, *otherBody;
+  };
+  for (const Chapter& c : {Chapter{"Ch1Next", {310, 0}, "Ch1Title", "Ch1Body", "Ch2Title", "Ch2Body"},
+                           Chapter{"Ch2Prev", {-310, 0}, "Ch2Title", "Ch2Body", "Ch1Title", "Ch1Body"}}) {
+    tv::GameObject* nav = m.find(B + c.nav);
+    ASSERT_TRUE(nav && nav->activeInHierarchy()) << c.nav;
+    EXPECT_EQ(m.get<tv::RectTransform>(B + c.nav)->anchoredPosition(), c.navAt);
+    const tv::Rect window = rectOf(m, "TutorialCanvas/Page/Backdrop"), button = rectOf(m, B + c.nav);
+    EXPECT_TRUE(inside(button, window)) << c.nav;
+    for (const char* t : {c.own, c.ownBody}) EXPECT_FALSE(overlap(button, rectOf(m, B + "Chapters/" + t))) << t;
+    for (const char* t : {c.other, c.otherBody}) EXPECT_FALSE(overlap(window, rectOf(m, B + "Chapters/" + t))) << t;
+    ui->tap(button.center());
+    m.frames(20);
+  }
+  EXPECT_NEAR(m.find(B + "Chapters")->transform().localPosition().x, 0, 1e-3) << "back on chapter 1";
+}
+
+TEST(StartMenu, AStoredLanguageTheTablesDoNotKnowShowsEnglishAndNoErrorLabel) {
+  StartMenu m([](tv::Engine& e) { PrefKeys::language.set(e.prefs(), "XX"); });
+  for (const char* page : {"LoaderCanvas/LoaderPage", "TutorialCanvas/Page", "MoreInfoCanvas/Page", "ExtrasCanvas/Page",
+                           "StorySelectorCanvas", "SetNameCanvas"})
+    m.find(page)->setActive(true);
+  m.e.scenes().loadScene("Settings", tv::LoadMode::Additive);
+  m.frames(3);
+  int texts = 0;
+  for (tv::Text* t : m.e.findObjectsOfType<tv::Text>(true)) {
+    ++texts;
+    EXPECT_EQ(t->text.find("ERROR"), std::string::npos) << t->gameObject()->name;
+  }
+  EXPECT_GT(texts, 50);
+  EXPECT_EQ(text(m, "MainCanvas/Page/Campaign/Label"), "PLAY");  // its row in English
+  EXPECT_EQ(PrefKeys::language.get(m.prefs()), "XX");
+}
+
+TEST(StartMenu, PadNavigationInTheSettingsFramesTheSelectedControlAndLeavesFacesAndCaptions) {
+  StartMenu m([](tv::Engine& e) { e.service<tv::Input>()->script().padConnect(1, "Pad"); });
+  m.frame();
+  m.e.scenes().loadScene("Settings", tv::LoadMode::Additive);
+  const std::string S = "SettingsCanvas/Panel/";
+  const char* controls[] = {"SoundSwitch",    "MusicSwitch",   "GraphicsSwitch", "AutoSwitch",
+                            "GraphicsButton", "ControlButton", "Close"};
+  std::vector<tv::Color> faces;
+  for (const char* c : controls) faces.push_back(m.get<tv::Image>(S + c)->color);
+  std::vector<tv::Text*> captions;
+  for (tv::Text* t : m.find("SettingsCanvas/Panel")->getComponentsInChildren<tv::Text>(true)) captions.push_back(t);
+  std::vector<tv::Color> captionColors;
+  for (tv::Text* t : captions) captionColors.push_back(t->color);
+  auto* nav = m.get<Controller_buttons_script>("SettingsCanvas");
+  for (int selected : {0, 1}) {
+    m.frames(2);
+    ASSERT_TRUE(nav->joystickConnected);
+    ASSERT_EQ(nav->buttonNum, selected);
+    for (size_t i = 0; i < std::size(controls); ++i) {
+      const std::string c = controls[i];
+      EXPECT_EQ(m.get<tv::Image>(S + c)->color, faces[i]) << c;
+      auto* frame = m.get<tv::Image>(S + c + "Frame");
+      ASSERT_TRUE(frame) << c;
+      EXPECT_EQ(frame->color.a, static_cast<int>(i) == selected ? 1.0f : 0.3f) << c;
+      EXPECT_TRUE(inside(rectOf(m, S + c), rectOf(m, S + c + "Frame"))) << c;
+    }
+    for (size_t i = 0; i < captions.size(); ++i)
+      EXPECT_EQ(captions[i]->color, captionColors[i]) << captions[i]->gameObject()->name;
+    // One step to the right.
+    const uint64_t f = m.e.time().frameCount() + 1;
+    m.input().script().axis(f, "Horizontal", 1);
+    m.input().script().axis(f + 1, "Horizontal", 0);
+  }
 }

@@ -161,7 +161,11 @@ TEST(Tutorial, TheSeenHintFollowsDetection) {
 
 TEST(HudAccessories, CleanScreenIsOneWayAndTheHoverCircleFades) {
   LevelOne l;
-  l.engine.find("HUD/CleanScreen")->getComponent<tv::Button>()->press();
+  // Shown as the debug switch shows it.
+  tv::GameObject* clean = l.engine.findWithTag("UI")->transform().find("CleanScreen")->gameObject();
+  clean->setActive(true);
+  l.frames(1);
+  clean->getComponent<tv::Button>()->press();
   l.frames(30);
   EXPECT_FALSE(l.engine.find("HUD/SoundButton")->getComponent<tv::Image>()->enabled());
   EXPECT_EQ(l.engine.find("HUD/RecallMeterNum")->getComponent<tv::RectTransform>()->anchoredPosition(),

@@ -77,6 +77,13 @@ def slider(name, pos, size, lo, hi, value, extra=None, anchor=(0.5, 0.5), childr
     ] + (children or []), **kw)
 
 
+def pad_frame(name, pos, size, anchor=(0.5, 0.5)):
+    """The outline behind a control that a game pad's highlight tints (the control keeps its face)."""
+    return obj(name + "Frame", [rect(pos, (size[0] + 16, size[1] + 14), anchor),
+                                comp("Image", color=[1, 1, 1, 0], sprite="sprites/hud/frame", type=1, border=[6, 6, 6, 6],
+                                     fillCenter=False, raycastTarget=False)])
+
+
 def check_row(prefix, label, y):
     return [text(prefix + "Label", label, (-60, y), (300, 36), 22, align=3),
             image(prefix + "Check", (140, y), (30, 30), WHITE, "Checkmarks/uncheck")]
@@ -99,6 +106,7 @@ def pause_panel():
         image("PowerSlowmo", (-90, -125), (48, 48), WHITE, "sprites/menu/power_slowmo"),
         image("PowerDecoy", (0, -125), (48, 48), WHITE, "sprites/menu/power_decoy"),
         image("PowerRewind", (90, -125), (48, 48), WHITE, "sprites/menu/power_rewind"),
+        *[pad_frame(n, (x, -205), (180, 52)) for n, x in (("Resume", -195), ("Restart", 0), ("MainMenu", 195))],
         button("Resume", "RESUME", (-195, -205), [call("HUD", "UI_script", "PressPause")], size=(180, 52)),
         button("Restart", "RESTART", (0, -205), [call("HUD", "UI_script", "RestartLevel")], size=(180, 52)),
         button("MainMenu", "MAIN MENU", (195, -205), [call("HUD", "UI_script", "PressMainMenu")], size=(180, 52)),
@@ -111,7 +119,8 @@ def pause_panel():
                                    notAchieved_sprite="Checkmarks/uncheck", slowmoPower=ref(P + "PowerSlowmo"),
                                    decoyPower=ref(P + "PowerDecoy"), rewindPower=ref(P + "PowerRewind")),
                               comp("Controller_buttons_script",
-                                   buttons_obj=[ref(P + "Resume"), ref(P + "Restart"), ref(P + "MainMenu")])],
+                                   buttons_obj=[ref(P + "Resume"), ref(P + "Restart"), ref(P + "MainMenu")],
+                                   highlight_obj=[ref(P + n + "Frame") for n in ("Resume", "Restart", "MainMenu")])],
                kids, active=False)
 
 
@@ -163,10 +172,11 @@ def hud_children(old):
         hud_button("DecoyButton", "sprites/menu/power_decoy", (-200, 130), [], anchor=(1, 0)),       # 8
         button("LeaderboardButton", "SCORES", (-160, -60), [], size=(110, 44), anchor=(1, 1), font=18,  # 9
                active=False),
+        # DEBUG and CLEAN are developer aids: hidden until the debug switch shows them.
         button("DebugToggle", "DEBUG", (60, 110), [call("HUD", "UI_script", "DebugToggle")], size=(100, 36),  # 10
-               anchor=(0, 0), font=16, color=[1, 1, 1, 0.12]),
+               anchor=(0, 0), font=16, color=[1, 1, 1, 0.12], active=False),
         debug_buttons(),                                                        # 11
-        obj("SeenHint", [rect((0, 250), (600, 60)), comp("Tutorial_UI_script")], [   # 12
+        obj("SeenHint", [rect((0, 305), (600, 60)), comp("Tutorial_UI_script")], [   # 12
             text("Text", "YOU HAVE BEEN SEEN - KEEP MOVING", (0, 0), (600, 50), 26, [1, 0.35, 0.3, 1])]),
         slider("ZoomSlider", (0, 50), (420, 34), 6, 14, 8, anchor=(0.5, 0),     # 13
                extra=[comp("CamControlSlider"), comp("GenericSliderScript")],
@@ -186,7 +196,8 @@ def hud_children(old):
                extra=[comp("pc_recording_mode", hide_img_comps=[ref(H + p) for p in (
                    "PauseButton", "SoundButton", "HushtimeButton", "DecoyButton", "ZoomButton", "DebugToggle",
                    "CleanScreen")], recallTextComp=ref(H + "RecallMeterNum"),
-                   slider0=ref(H + "RecallSlider"), slider1=ref(H + "RecallSlider2")), comp("pc_buttonGraphics")]),
+                   slider0=ref(H + "RecallSlider"), slider1=ref(H + "RecallSlider2")), comp("pc_buttonGraphics")],
+               active=False),
         old["RecallSlider"],                                                    # 21
     ]
     return kids
@@ -278,10 +289,13 @@ def upgrade_level(path, tutorial):
     known |= {k["name"] for k in extra_hud}
     # Pieces others added to the HUD stay, after ours and in their order.
     hud["children"] = kids + extra_hud + [c for c in hud.get("children", []) if c["name"] not in known]
+    hud["components"] = [c for c in hud["components"] if c["type"] != "Debug_Setting_Buttons"] + [
+        comp("Debug_Setting_Buttons", debugButtons=[ref(H + "DebugToggle"), ref(H + "CleanScreen")])]
     for c in hud["components"]:
         if c["type"] == "UI_script":
             # The campaign's goal leads on to its next section; the zone doors keep its records.
-            c["fields"] = hud_fields(narrative=not tutorial)
+            # Fields others set on the HUD stay.
+            c["fields"] = {**c.get("fields", {}), **hud_fields(narrative=not tutorial)}
 
     cam = next(o for o in objs if o.get("tag") == "MainCamera")
     if not any(c["type"] == "BlurEffect" for c in cam["components"]):
@@ -289,8 +303,13 @@ def upgrade_level(path, tutorial):
     for name, tag, kind in (("Times", "Times", "Times"), ("Utility", "Utility", "Utility")):
         if not any(o.get("name") == name for o in objs):
             objs.append(obj(name, [comp(kind)], tag=tag))
-    ours = {o["name"] for o in extra_world} | {"TutorialCorner"}
-    objs[:] = [o for o in objs if o.get("name") not in ours] + extra_world
+    # Ours replace themselves where they stand; new ones go last.
+    at = {o.get("name"): i for i, o in enumerate(objs)}
+    for o in extra_world:
+        if o["name"] in at:
+            objs[at[o["name"]]] = o
+        else:
+            objs.append(o)
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
@@ -298,6 +317,7 @@ def upgrade_level(path, tutorial):
 
 # The additive settings scene (build index 45).
 S = "SettingsCanvas/Panel/"
+PAD_ORDER = ("SoundSwitch", "MusicSwitch", "GraphicsSwitch", "AutoSwitch", "GraphicsButton", "ControlButton", "Close")
 
 
 def switch(name, label, kind, y):
@@ -314,9 +334,14 @@ def switch(name, label, kind, y):
 def settings_scene():
     rows = [("SoundSwitch", "SOUND", 1), ("MusicSwitch", "MUSIC", 2), ("GraphicsSwitch", "HIGH GRAPHICS", 3),
             ("AutoSwitch", "AUTO HACK", 0)]
+    # A switch's row runs from its caption to its track.
+    frames = [pad_frame(n, (-55, 175 - 62 * i), (470, 44)) for i, (n, _, _) in enumerate(rows)] + [
+        pad_frame("GraphicsButton", (-150, -85), (260, 52)), pad_frame("ControlButton", (150, -85), (260, 52)),
+        pad_frame("Close", (0, -255), (200, 50))]
     panel = [
         image("Backdrop", size=(720, 600), color=PANEL),
         text("Header", "SETTINGS", (0, 255), (500, 50), 36, ACCENT),
+        *frames,
         *[switch(n, label, k, 175 - 62 * i) for i, (n, label, k) in enumerate(rows)],
         button("GraphicsButton", "GFX: HIGH", (-150, -85), [], size=(260, 52), extra=[comp("Graphics_Setting")]),
         button("ControlButton", None, (150, -85), [], size=(260, 52), extra=[comp("joystick_tap_setting")], children=[
@@ -343,8 +368,8 @@ def settings_scene():
         comp("QuitScene"),
         comp("iPhone_X_fix"),
         comp("BackButton", _Button=ref(S + "Close")),
-        comp("Controller_buttons_script", buttons_obj=[ref(S + n) for n in (
-            "SoundSwitch", "MusicSwitch", "GraphicsSwitch", "AutoSwitch", "GraphicsButton", "ControlButton", "Close")]),
+        comp("Controller_buttons_script", buttons_obj=[ref(S + n) for n in PAD_ORDER],
+             highlight_obj=[ref(S + n + "Frame") for n in PAD_ORDER]),
     ], [image("Dim", stretch=True, color=[0, 0, 0, 0.6]), obj("Panel", [rect(stretch=True)], panel)])
     with open(os.path.join(SCENES, "Settings.json"), "w") as f:
         json.dump({"objects": [canvas]}, f, indent=1)

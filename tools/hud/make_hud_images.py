@@ -4,6 +4,7 @@ assets/sprites/hud/ (the results are committed).
 
   pause, sound_on, sound_off, music_on, music_off, stick, tap, battery_full, battery_low,
   speed_slow, speed_normal, hover_circle, knob      icons, white on clear
+  frame                                              the pad highlight's outline (sliced, 6 px edges)
   tuto_rewind                                        the tutorial picture: the rewind button and a path
   flip_0..3                                          the tutorial flip-book: a tap, the walk, the arrival
 
@@ -64,6 +65,7 @@ def main():
     icon("speed_normal", any_of(lambda u, v: abs(v) < 0.6 * (1 - (u + 0.5) / 1.1) and -0.5 < u < 0.6))
     icon("hover_circle", disc(0.95), 64)
     icon("knob", disc(0.9), 32)
+    icon("frame", lambda u, v: not box(-0.62, -0.62, 0.62, 0.62)(u, v), 20)
 
     # The tutorial picture: a dark card, the rewind button at the right, a dotted path back.
     pic = Canvas(256, 144, (18, 20, 28, 255))

@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from scene_json import call, comp, obj, rect, ref, show  # noqa: E402
+from scene_json import call, comp, obj, rect, ref, show, unavailable  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -74,13 +74,9 @@ def prim(name, mesh, pos, scale, material, rot=None, children=None, extra=None):
     return o
 
 
-def sign(name, label, pos, color=ACCENT):
-    return obj(name, [comp("TextMesh", text=label, fontSize=64, characterSize=0.12, anchor=4, alignment=1, color=color)],
-               position=list(pos))
-
-
-def station(name, at, label, hue):
-    """A lit room in front of a lower station: floor, back wall with a glowing band, pillars, a sign."""
+def station(name, at, hue):
+    """A lit room in front of a lower station: floor, back wall with a glowing band, pillars. Its page's
+    header names it: a sign on the wall would only peek out above the page."""
     x, y, z = at
     return obj(name, children=[
         prim("Floor", "Plane", (x, y - 3, z + 10), (3, 1, 3), "materials/menu_floor"),
@@ -90,7 +86,6 @@ def station(name, at, label, hue):
         prim("PillarR", "Cube", (x + 9, y, z + 16), (0.8, 6, 0.8), "materials/menu_wall"),
         prim("LampL", "Sphere", (x - 9, y + 3.4, z + 16), (0.6, 0.6, 0.6), hue),
         prim("LampR", "Sphere", (x + 9, y + 3.4, z + 16), (0.6, 0.6, 0.6), hue),
-        sign("Sign", label, (x, y + 9, z + 22)),
     ])
 
 
@@ -191,15 +186,15 @@ world = [
         rotation=[50, 30, 0]),
     obj("Lighting", [comp("SceneLighting", ambientSky=[0.3, 0.32, 0.4], ambientGround=[0.1, 0.1, 0.12])]),
     title_room, robot, walker,
-    station("Station_Start", (0, -550, 0), "CHECKPOINTS", "materials/menu_glow_amber"),
-    station("Station_Tutorial", (-1500, -550, 0), "CONTROLS", "materials/menu_glow_cyan"),
-    station("Station_MoreInfo", (1500, -550, 0), "MORE INFO", "materials/menu_glow_cyan"),
+    station("Station_Start", (0, -550, 0), "materials/menu_glow_amber"),
+    station("Station_Tutorial", (-1500, -550, 0), "materials/menu_glow_cyan"),
+    station("Station_MoreInfo", (1500, -550, 0), "materials/menu_glow_cyan"),
     encouraging_figure((1504.5, -553, 9)),
-    station("Station_Files", (800, -550, 0), "DATA FILES", "materials/menu_glow_green"),
-    station("Station_FileContent", (-2800, -550, 780), "FILE", "materials/menu_glow_green"),
-    station("Station_Area", (0, -550, -800), "AREA", "materials/menu_glow_red"),
-    station("Station_BelowArea", (0, -550, 1600), "BELOW", "materials/menu_glow_red"),
-    station("Station_Extras", (0, -550, 800), "EXTRAS", "materials/menu_glow_amber"),
+    station("Station_Files", (800, -550, 0), "materials/menu_glow_green"),
+    station("Station_FileContent", (-2800, -550, 780), "materials/menu_glow_green"),
+    station("Station_Area", (0, -550, -800), "materials/menu_glow_red"),
+    station("Station_BelowArea", (0, -550, 1600), "materials/menu_glow_red"),
+    station("Station_Extras", (0, -550, 800), "materials/menu_glow_amber"),
     obj("Roadblock", [comp("BoxCollider", size=[1, 1, 1]), comp("Orvandel_roadblock")], [
         prim("Block", "Cube", (0, 0, 0), (1, 1, 1), "materials/menu_glow_red")], position=[3, -552.5, -788],
         scale=[4, 1, 0.6]),
@@ -207,13 +202,15 @@ world = [
 
 # ----------------------------------------------------------------- the title page
 
-tapes = [button("Tape%d" % t, "LOCKED", (-150 + 150 * (t - 1), 20), [], size=(130, 56),
+tapes = [button("Tape%d" % t, "LOCKED", (-105 + 105 * (t - 1), 10), [], size=(95, 52), font=20,
                 extra=[comp("collectible_script", tapeNumber=t)]) for t in (1, 2, 3)]
 for t in tapes:
     t["tag"] = "TapeButton"
 
-side_panel = image("SidePanel", (465, -250), (460, 190), PANEL, anchor=(1, 0.5), pivot=(1, 0.5), children=[
-    text("Caption", "TAPES", (0, 65), (400, 40), 24, ACCENT, row=42),
+# The panel slides in under its tab at the right edge; shown, it stays clear of the tab and of the
+# buttons beside it, so the tab closes it again from the same place.
+side_panel = image("SidePanel", (465, -250), (330, 190), PANEL, anchor=(1, 0.5), pivot=(1, 0.5), children=[
+    text("Caption", "TAPES", (0, 65), (300, 40), 24, ACCENT, row=42),
     *tapes,
     button("Erase", "ERASE MEMORY", (0, -55), [call("Menu", "startMenu_script", "EraseMemory")], size=(300, 44),
            row=30, font=20, color=[0.45, 0.1, 0.1, 0.95]),
@@ -234,14 +231,14 @@ page = obj("Page", [rect(stretch=True)], [
            row=12, font=20),
     button("Leaderboard", "LEADERBOARD", (col + 290, -90), [], size=(200, 56), row=36, font=20),
     button("Info", "NAME", (col + 290, -155), [show("SetNameCanvas", True)], size=(200, 56), row=27, font=22),
-    button("PanelTab", "TAPES", (-60, -250), [call("Menu", "startMenu_script", "MoveMenuPanel")], size=(110, 44),
-           font=20, row=42, extra=[]),
     side_panel,
+    button("PanelTab", "TAPES", (-60, -130), [call("Menu", "startMenu_script", "MoveMenuPanel")], size=(110, 40),
+           font=20, row=42, extra=[]),
     image("Conveyor", (0, 18), (1280, 36), WHITE, "conveyor_loop/0", anchor=(0.5, 0), pivot=(0.5, 0.5),
           extra=[comp("image_loop", frame_time=0.15)]),
 ])
 # The tab sits at the right edge.
-next(c for c in page["children"] if c["name"] == "PanelTab")["components"][0] = rect((-60, -250), (110, 44), anchor=(1, 0.5))
+next(c for c in page["children"] if c["name"] == "PanelTab")["components"][0] = rect((-60, -130), (110, 40), anchor=(1, 0.5))
 
 main_canvas = canvas("MainCanvas", 1, [page])
 
@@ -264,6 +261,18 @@ for i, (n, label, row) in enumerate((("Escaped", "ESCAPED", 88), ("Undetected", 
     checks.append(image(n + "Check", (180, 60 - 42 * i), (32, 32), WHITE, "Checkmarks/uncheck"))
     checks.append(text(n + "Label", label, (330, 60 - 42 * i), (260, 36), 20, DIM, align=3, row=row))
 
+# Child 0 is the orange face with its caption; a checkpoint not reached hides it, and the button's
+# own picture, a lock plate, shows instead.
+play_button = obj("PlayButton", [
+    rect((0, -215), (240, 60)), comp("Image", color=WHITE, sprite="sprites/menu/locked", preserveAspect=True),
+    comp("Button", onClick=[call("LoaderCanvas/LoaderPage/PlayButton", "StartMenu_loader_script", "StartLevel")],
+         targetGraphic=ref("LoaderCanvas/LoaderPage/PlayButton/Face")),
+    comp("StartMenu_loader_script", slider=ref("LoaderCanvas/LoaderPage/Slider"), loaderType=2)], [
+    obj("Face", [rect(stretch=True), comp("Image", color=[0.85, 0.5, 0.12, 1], raycastTarget=False)], [
+        obj("Label", [rect(stretch=True), comp("Text", text="PLAY", fontSize=26, alignment=4, color=WHITE,
+                                                raycastTarget=False), comp("UI_text_localization", manualNumberRow=1)])]),
+])
+
 go_to = lambda name, label, pos, method, page_, arg=None, row=None: button(
     name, label, pos, open_page(method, page_, arg), size=(190, 48), font=20, row=row)
 
@@ -281,9 +290,7 @@ loader_page = obj("LoaderPage", [rect(stretch=True)], [
           extra=[comp("StartMenu_loader_script", slider=ref("LoaderCanvas/LoaderPage/Slider"), loaderType=1,
                       locked_level_img="sprites/menu/locked")]),
     slider,
-    button("PlayButton", "PLAY", (0, -215), [call("LoaderCanvas/LoaderPage/PlayButton", "StartMenu_loader_script", "StartLevel")],
-           size=(240, 60), row=1, color=[0.85, 0.5, 0.12, 1],
-           extra=[comp("StartMenu_loader_script", slider=ref("LoaderCanvas/LoaderPage/Slider"), loaderType=2)]),
+    play_button,
     *checks,
     button("Back", "BACK", (-400, -215), [call("Menu", "startMenu_script", "BackToStart"),
                                           call("Main Camera", "StartMenu_Cam", "MoveToStart", True)],
@@ -382,20 +389,23 @@ selector = canvas("StorySelectorCanvas", 3, [
 
 tutorial = canvas("TutorialCanvas", 2, [obj("Page", [rect(stretch=True), comp("StartMenu_Tutorial_Parent")], [
     image("Backdrop", (0, 0), (760, 420), PANEL, extra=[comp("RectMask2D")], children=[
+        # A chapter's words keep inside the 520 between the two buttons, so none of the other
+        # chapter shows at the window's edge (660 away) and no button covers them.
         obj("Chapters", [rect((0, 0), (760, 420)),
-                         comp("ChapterSlider", ch1NavButton=ref("TutorialCanvas/Page/Backdrop/Chapters/Ch1Next"),
-                              ch2NavButton_1=ref("TutorialCanvas/Page/Backdrop/Chapters/Ch2Prev"))], [
-            text("Ch1Title", "CONTROLS", (0, 160), (600, 50), 34, ACCENT, row=94),
-            text("Ch1Body", "TAP OR CLICK THE FLOOR TO WALK.\nARROWS OR A PAD STICK STEER.\nSTAY CLOSE TO A ROBOT OR A TERMINAL TO HACK IT.",
-                 (0, 0), (640, 220), 24, WHITE),
-            text("Ch2Title", "REWIND", (660, 160), (600, 50), 34, ACCENT, row=23),
-            text("Ch2Body", "WHEN THE METER IS FULL, PRESS REWIND.\nTIME STOPS: DRAG THE TWO SLIDERS\nTO TAKE YOU AND THE WORLD BACK.",
-                 (660, 0), (640, 220), 24, WHITE),
-            button("Ch1Next", ">", (310, 0), [call("TutorialCanvas/Page/Backdrop/Chapters", "ChapterSlider", "SkipToChapter", 2)],
-                   size=(60, 60), font=32),
-            button("Ch2Prev", "<", (-310, 0), [call("TutorialCanvas/Page/Backdrop/Chapters", "ChapterSlider", "SkipToChapter", 1)],
-                   size=(60, 60), font=32),
+                         comp("ChapterSlider", ch1NavButton=ref("TutorialCanvas/Page/Backdrop/Ch1Next"),
+                              ch2NavButton_1=ref("TutorialCanvas/Page/Backdrop/Ch2Prev"))], [
+            text("Ch1Title", "CONTROLS", (0, 160), (520, 50), 34, ACCENT, row=94),
+            text("Ch1Body", "TAP OR CLICK THE FLOOR TO WALK.\nARROWS OR A PAD STICK STEER.\nSTAY CLOSE TO A ROBOT OR A\nTERMINAL TO HACK IT.",
+                 (0, -10), (520, 240), 24, WHITE),
+            text("Ch2Title", "REWIND", (660, 160), (520, 50), 34, ACCENT, row=23),
+            text("Ch2Body", "WHEN THE METER IS FULL, PRESS\nREWIND. TIME STOPS: DRAG THE\nTWO SLIDERS TO TAKE YOU AND\nTHE WORLD BACK.",
+                 (660, -10), (520, 240), 24, WHITE),
         ]),
+        # The chapter buttons stand on the fixed page, over the sliding strip.
+        button("Ch1Next", ">", (310, 0), [call("TutorialCanvas/Page/Backdrop/Chapters", "ChapterSlider", "SkipToChapter", 2)],
+               size=(60, 60), font=32),
+        button("Ch2Prev", "<", (-310, 0), [call("TutorialCanvas/Page/Backdrop/Chapters", "ChapterSlider", "SkipToChapter", 1)],
+               size=(60, 60), font=32),
     ]),
     button("Back", "BACK", (0, -270), back_to_start("TutorialCanvas/Page"), size=(200, 50), row=8),
 ], active=False)])
@@ -404,9 +414,12 @@ more_info = canvas("MoreInfoCanvas", 2, [obj("Page", [rect(stretch=True)], [
     image("Backdrop", (0, 0), (700, 440), PANEL),
     text("Header", "MORE INFO", (0, 170), (500, 50), 34, ACCENT),
     obj("Credits", [rect(), comp("StarMenu_Credits")]),
-    button("Homepage", "HOMEPAGE", (-150, 70), [call("MoreInfoCanvas/Page/Credits", "StarMenu_Credits", "OpenHomepage")]),
-    button("Photos", "PHOTOS", (150, 70), [call("MoreInfoCanvas/Page/Credits", "StarMenu_Credits", "OpenInstagram")]),
-    button("Support", "SUPPORT", (0, 0), [], row=47, extra=[comp("Support_Button")]),
+    button("Homepage", "HOMEPAGE", (-150, 70), [call("MoreInfoCanvas/Page/Credits", "StarMenu_Credits", "OpenHomepage")],
+           extra=[comp("MenuLinkButton", link="homepage")]),
+    button("Photos", "PHOTOS", (150, 70), [call("MoreInfoCanvas/Page/Credits", "StarMenu_Credits", "OpenInstagram")],
+           extra=[comp("MenuLinkButton", link="instagram")]),
+    button("Support", "SUPPORT", (0, 0), [], row=47,
+           extra=[comp("Support_Button"), comp("MenuLinkButton", link="supportMail")]),
     text("Message", "", (0, -80), (640, 40), 22, DIM,
          extra=[comp("DesktopMobileMessage", mobileMsg="TAP THE FLOOR TO WALK",
                      desktopMsg="CLICK THE FLOOR OR USE THE ARROW KEYS")]),
@@ -421,7 +434,7 @@ more_info = canvas("MoreInfoCanvas", 2, [obj("Page", [rect(stretch=True)], [
     obj("WebArt", [rect((490, 0), (280, 440)),
                    comp("WebToAscii", imgComp=ref("MoreInfoCanvas/Page/WebArt/Picture"),
                         textComp=ref("MoreInfoCanvas/Page/WebArt/Art"))], [
-        obj("Picture", [rect((0, 150), (300, 150)), comp("Image", color=WHITE, raycastTarget=False)],
+        obj("Picture", [rect((0, 150), (300, 150)), comp("Image", enabled=False, color=WHITE, raycastTarget=False)],
             scale=[0.45, 0.45, 1]),
         obj("Art", [rect((0, -70), (270, 290)),
                     comp("Text", text="", font="DejaVu Sans Mono", fontSize=4, lineSpacing=1.1, alignment=1,
@@ -503,7 +516,8 @@ settings_panel = obj("SettingsPanel", [rect((-510, 0), (240, 560)), comp("Image"
 debug_rows = [("DeleteSaves", "DELETE SAVES"), ("Give40", "40 POINTS"), ("UnlockAll", "UNLOCK ALL"),
               ("Physics", "PHY: LO")]
 debug_pieces = obj("DebugPieces", [rect((510, 0), (240, 560)),
-                                   comp("Debug_Setting_Buttons", debugButtons=[ref(DP + n) for n, _ in debug_rows],
+                                   comp("Debug_Setting_Buttons",
+                                        debugButtons=[ref(DP + n) for n, _ in debug_rows] + [ref(DP + "BloomOpen")],
                                         physicsText=ref(DP + "Physics/Label")),
                                    comp("Debug_SkillButton", skill_button_rect=ref(DP + "SkillMenu"),
                                         data_button_rect=ref(DP + "BloomOpen"))], [
@@ -514,7 +528,7 @@ debug_pieces = obj("DebugPieces", [rect((510, 0), (240, 560)),
     button("SkillMenu", "SKILL MENU", (0, 20), [call(E + "DebugPieces", "Debug_SkillButton", "EnableSkillsOption")],
            size=(200, 42), font=18) | {"active": False},
     button("BloomOpen", "BLOOM", (84, -40), [call(E + "DebugPieces/Bloom", "Bloom_debug", "Enable_Settings")],
-           size=(60, 36), font=14, color=[1, 1, 1, 0.08]),
+           size=(60, 36), font=14, color=[1, 1, 1, 0.08]) | {"active": False},
     obj("Sliders", [rect((0, -80), (240, 200)),
                     comp("DebugSlider", slider1=ref(DP + "Sliders/Patrol"), slider2=ref(DP + "Sliders/Chase"),
                          slider3=ref(DP + "Sliders/Hack"), text1=ref(DP + "Sliders/PatrolText"),
@@ -552,11 +566,14 @@ extras = canvas("ExtrasCanvas", 2, [obj("Page", [rect(stretch=True)], [
     image("Backdrop", (0, 0), (760, 460), PANEL),
     text("Header", "EXTRAS", (0, 190), (500, 50), 34, ACCENT),
     button("Settings", "SETTINGS", (-150, 110), [call("Main Camera", "StartMenu_Cam", "SettingsScene")], row=2),
-    button("Drawing", "DRAW", (150, 110), [call("Main Camera", "StartMenu_Cam", "DrawingTestScene")], row=84),
+    # The drawing screen is not part of the game: its build entry has no scene.
+    unavailable(button("Drawing", "DRAW", (150, 110), [call("Main Camera", "StartMenu_Cam", "DrawingTestScene")],
+                       row=84)),
     button("Rubik", "CUBE DREAM", (-150, 40), [call("Menu", "startMenu_script", "Load_Rubik")]),
     button("Ending", "ENDING", (150, 40), [call("Menu", "startMenu_script", "Load_Ending")]),
     button("SideScene", "SIDE WALK", (-150, -30), [], extra=[comp("SkarbolterLoaderButton")]),
-    button("Tutorial", "TUTORIAL VIDEO", (150, -30), [call("Menu", "startMenu_script", "OpenTutorialVideo")], font=20),
+    button("Tutorial", "TUTORIAL VIDEO", (150, -30), [call("Menu", "startMenu_script", "OpenTutorialVideo")], font=20,
+           extra=[comp("MenuLinkButton", link="tutorialVideo")]),
     button("Demo", "DEMO RESET", (-150, -100), [], extra=[comp("DemoReset", text=ref(E + "Demo/Label"), button=ref(E + "Demo"))]),
     button("Reset", "CHECKPOINT 0", (150, -100), [call("Main Camera", "StartMenu_Cam", "ResetToDemo")], font=20),
     button("QuitButton", "CLOSE", (0, -190), [call("Main Camera", "StartMenu_Cam", "MoveToExtraMenus", False),
@@ -572,6 +589,8 @@ name_canvas = canvas("SetNameCanvas", 4, [
         obj("Text", [rect(stretch=True), comp("Text", text="", fontSize=28, alignment=4, color=WHITE, raycastTarget=False)]),
     ]),
     button("Next", "NEXT", (0, -80), [], size=(200, 50), row=None),
+    # NEXT only shows once a name is typed: the box always has its way out.
+    button("Close", "X", (270, 100), [show("SetNameCanvas", False)], size=(44, 44), font=24),
 ], extra=[comp("SetNameCanvas_script", NextButton=ref("SetNameCanvas/Next"), storyCanvas_Obj=ref("MainCanvas/Page"),
                InputFieldDisplayText_obj=ref("SetNameCanvas/NameField"))], active=False)
 
@@ -594,7 +613,7 @@ splash = canvas("SplashCanvas", 100, [
         text("Name", "TOVIKA", (0, 160), (600, 60), 40, [1, 1, 1, 0.85]),
     ]),
 ], extra=[comp("Orvandel_startmenu", splashHide=ref("SplashCanvas/Splash"), splashBG=ref("SplashCanvas/Splash"),
-               splashWheel=ref(S + "Wheel"), loadingWheel=ref(S + "Wheel"), dots=[ref(S + "Dot%d" % i) for i in range(5)],
+               splashWheel=ref(S + "Wheel"), loadingWheel=ref(S + "Wheel"), splashName=ref(S + "Name"), dots=[ref(S + "Dot%d" % i) for i in range(5)],
                splashbutton=ref("SplashCanvas/Splash"))])
 
 # ----------------------------------------------------------------- the file-content station

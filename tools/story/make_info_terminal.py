@@ -12,6 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scene_json import unavailable  # noqa: E402
 from story_ui import (BUTTON, DIM, GREEN, PANEL, WHITE, browser_fields, call, comp, file_buttons,  # noqa: E402
                       file_content, label, obj, panel, push, rect, ref)
 
@@ -59,7 +61,9 @@ def sections():
                     children=file_content(CONTENT, FILES, [call(FILES, "Data_infoTerminal", "BackButton")], WINDOW))
     doodles = panel("DoodleSection", (2400, 0), WINDOW, PANEL, children=[
         label("Heading", "DOODLES", (0, 120), (w - 40, 40), 22, GREEN),
-        push("Draw", "DRAW", (-80, -20), [call(R, "InfoStation_Canvas_script", "LoadDoodle")], size=(140, 50), font=18),
+        # The drawing screen is not part of the game: its build entry has no scene.
+        unavailable(push("Draw", "DRAW", (-80, -20), [call(R, "InfoStation_Canvas_script", "LoadDoodle")], size=(140, 50),
+                         font=18)),
         push("Gallery", "GALLERY", (80, -20), [call(R, "InfoStation_Canvas_script", "Load_LocalDoodles")],
              size=(140, 50), font=18),
     ])

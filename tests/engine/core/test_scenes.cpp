@@ -138,8 +138,16 @@ TEST(Scenes, UnknownPlaceholderAndBrokenScenesAreHarmless) {
   EXPECT_EQ(e.scenes().loadSceneAsync(99), nullptr);
   EXPECT_EQ(e.objectCount(), before);
   EXPECT_TRUE(e.scenes().isLoaded("first"));
+  // An entry without a scene file is refused in every form, and what is loaded stays.
+  e.scenes().loadScene("placeholder");
   e.scenes().loadScene("placeholder", LoadMode::Additive);
-  EXPECT_TRUE(e.scenes().isLoaded("placeholder"));
+  EXPECT_EQ(e.scenes().loadSceneAsync("placeholder"), nullptr);
+  e.frame(1.0f / 60.0f);
+  EXPECT_FALSE(e.scenes().isLoaded("placeholder"));
+  EXPECT_TRUE(e.scenes().isLoaded("first"));
+  EXPECT_TRUE(
+      e.log().contains("Scene with build index 2 ('placeholder') couldn't be loaded: the build list gives it "
+                       "no scene file"));
   e.scenes().loadScene("broken", LoadMode::Additive);
   EXPECT_TRUE(e.scenes().isLoaded("broken"));
   EXPECT_TRUE(e.log().contains("is not valid JSON"));
