@@ -11,8 +11,8 @@ TOVIKA_COMPONENT(Pre_end_monitors) {}
 
 void Pre_end_monitors::awake() {
   if (transform()->childCount() > 0) monitor_mr = transform()->child(0)->gameObject()->getComponent<tv::MeshRenderer>();
-  // An unlit screen: the doodle shows as drawn, whatever the room's light.
-  newMat = std::make_shared<tv::Material>("Unlit/Texture");
+  // A cartoon-lit screen: the doodle takes the room's light in flat bands, like the ending's walls.
+  newMat = std::make_shared<tv::Material>(kScreenShader);
   if (monitor_mr) monitor_mr->setSharedMaterial(newMat);
   LoadLocalImage();
 }

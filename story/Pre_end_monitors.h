@@ -16,6 +16,7 @@ class Texture;
 class Pre_end_monitors : public tv::Behaviour {
  public:
   static constexpr int kDoodleSize = 256;
+  static constexpr const char* kScreenShader = "Toon/Basic";
   tv::Ref<tv::MeshRenderer> monitor_mr;
   std::shared_ptr<tv::Material> newMat;
   std::shared_ptr<tv::Texture> tex;

@@ -1,8 +1,12 @@
 #include "engine/render/ImageEffects.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
+
+float BloomEffect::glowThreshold() const { return std::pow(std::max(threshold, 0.0f), 1.0f / 6.0f); }
+float BloomEffect::glowWeight() const { return std::max(0.0f, intensity) * 0.28f; }
 
 float ColorCurvesEffect::evaluate(const std::vector<Vec2>& curve, float x) {
   if (curve.empty()) return x;

@@ -71,10 +71,17 @@ class GrayscaleEffect : public ImageEffect {
 };
 
 // Bright parts bleed light around them; an optional horizontal streak stretches highlights.
+// A highlight glow: its threshold counts from the top of the brightness range (the glow starts
+// at the threshold's sixth root: 0.28 at 0.81, 0.55 at 0.9, 0 everywhere) and its intensity
+// weighs the glow at 0.28 a unit, so a level's 0.28 and 1.25 ring its brightest lines faintly
+// and leave the floor and walls as they are.
 class BloomEffect : public ImageEffect {
  public:
-  float threshold = 0.6f;  // brightness above which light blooms
+  float threshold = 0.6f;  // see above; above 1 nothing glows
   float intensity = 0.6f;
+  // The brightness where the glow starts, and its weight in the picture, for these settings.
+  float glowThreshold() const;
+  float glowWeight() const;
   float blurSize = 1;  // spread of the glow
   int blurIterations = 2;
   float lensFlareIntensity = 0;

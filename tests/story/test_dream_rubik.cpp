@@ -128,6 +128,27 @@ TEST(RubikDream, DoorsStandOnTheirCircleAndCanBeEnteredOnlyWhileFullyOpen) {
   EXPECT_GT(swingFrames, 0);
 }
 
+// The doors stand on the dream's floor: walking into an open one (its trigger reaches the
+// avatar's height) takes the avatar back beside its station.
+TEST(RubikDream, WalkingIntoAnOpenDoorTakesTheAvatarBack) {
+  DreamSceneWorld w;
+  w.open("Rubik_Dream");
+  w.frames(2);
+  auto* root = w.e().findObjectOfType<Rubik_Scene_script>();
+  ASSERT_TRUE(root);
+  tv::GameObject* door = root->doors[0].get();
+  Dream_Door* d = door->getComponent<Dream_Door>();
+  const tv::Vec3 p = door->transform().position();
+  const tv::Vec3 front(p.x - 1.5f, w.at().y, p.z);  // door 0 stands on +x, facing the root
+  w.put(front);
+  ASSERT_LT(w.until([&] { return d->boxCol->enabled(); }, 60 * 40), 60 * 40) << "the door opens";
+  w.hub->raycastPoint = tv::Vec3(p.x, w.at().y, p.z);
+  w.until([&] { return root->returning(); }, 60 * 3);
+  EXPECT_TRUE(root->returning()) << "the walk reached the door's trigger";
+  w.seconds(1.1f);
+  EXPECT_LT(tv::math::distance(w.at(), dreamtest::kStation + tv::Vec3(-4, 0, 0)), 0.4f);
+}
+
 TEST(RubikDream, TwoDoorsEnteredTogetherTakeTheAvatarBackOnce) {
   DreamSceneWorld w;
   w.open("Rubik_Dream");

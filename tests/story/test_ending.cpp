@@ -342,6 +342,7 @@ TEST(DoodleMonitors, OnlyADoodleWithPureBlackShowsAndTheNextChangeStillComes) {
     const tv::Color col = mon->newMat->color;
     if (c.shows) {
       EXPECT_FLOAT_EQ(col.r, 0.5f) << c.n;
+      EXPECT_EQ(mon->newMat->shader, "Toon/Basic");
       EXPECT_EQ(mon->newMat->getTexture("_MainTex"), mon->tex);
     } else {
       EXPECT_FLOAT_EQ(col.r, 0) << c.n;
@@ -378,6 +379,24 @@ TEST(SnowScene, TheWalkerIsCarriedByItsWalkToTheTargetAndTheFloorDarkensWhileTim
   w.engine.time().setTimeScale(1);
   w.frames(32);
   EXPECT_NEAR(floor->mat->color.r, 1, 0.05f);
+}
+
+// World text reads from its -z side, left to right along its +x: from the ending's camera, at the
+// start and with the avatar under the sign.
+TEST(FreedomSign, ReadsTheRightWayRoundFromTheEndingsCamera) {
+  tv::test::LevelWorld w;
+  ASSERT_TRUE(w.open("Ending"));
+  tv::GameObject* words = w.e().find("FreedomSign/Words");
+  tv::GameObject* cam = w.e().findWithTag("MainCamera");
+  ASSERT_TRUE(words && cam && w.findPlayer());
+  for (float z : {-14.0f, 12.0f}) {
+    w.findPlayer()->transform().setPosition({0, 0.3f, z});
+    w.frames(30);
+    const tv::Transform& t = words->transform();
+    const tv::Transform& c = cam->transform();
+    EXPECT_LT(tv::math::dot(c.position() - t.position(), t.forward()), 0) << "the camera faces its front, z " << z;
+    EXPECT_GT(tv::math::dot(t.right(), c.right()), 0.3f) << "its letters run left to right, z " << z;
+  }
 }
 
 TEST(FreedomSign, ShowsFreedomAboutHalfTheTimeAndOtherwiseALineOfItsText) {

@@ -1,5 +1,6 @@
 // What a player sees of the story scenes: the robot dance (puffed-in robots, lit drones, the text
-// art), the prologue's gathered dots, and the ending's white and credits picture, as PNGs.
+// art), the prologue's gathered dots, the ending's sign and monitors, its white and credits
+// picture, as PNGs.
 #include <gtest/gtest.h>
 
 #include "core/Input_script.h"
@@ -96,6 +97,21 @@ TEST(StoryScreenshot, TheProloguesDotsAndTheEndingsWhite) {
   EXPECT_GT(white.r + white.g + white.b, 2.7f);
   s.frames(60 * 3);
   s.save("story_ending_credits");
+}
+
+// Under the sign: "FREEDOM" (or a line of its text) reads left to right, the monitors stand lit in
+// flat bands along the walls.
+TEST(StoryScreenshot, TheEndingsSignAndMonitors) {
+  Shot s;
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  ASSERT_TRUE(s.engine.scenes().loadBuildList());
+  s.engine.scenes().loadScene("Ending");
+  s.frames(5);
+  s.engine.findWithTag("Player")->transform().setPosition({0, 0.3f, 9});
+  s.engine.findWithTag("MainCamera")->getComponent<Input_script>()->raycastPoint = {0, 0.3f, 9};
+  s.frames(60);
+  s.save("story_ending_sign");
+  EXPECT_FALSE(s.engine.log().contains("Toon/Basic")) << "the monitors' shader builds";
 }
 
 TEST(StoryScreenshot, TheCrashBarAndTheWordsForm) {

@@ -118,6 +118,36 @@ TEST(TerminalOverlay, OverALevelItPausesWhatItShouldAndGivesItAllBack) {
   }
 }
 
+// From a station the grid's pieces (its texts, timer, board and the warp arrows two cells past the
+// board) stand behind the data section's background: an opaque one, drawn after them, covering
+// every piece that is drawn. Only the data section shows, in its window.
+TEST(TerminalOverlay, FromAStationTheGridsPiecesStayHiddenBehindTheDataBackground) {
+  Overlay o;
+  o.open();
+  o.w.frames(40);  // past the scale-up and the board's build
+  InfoStation_Canvas_script* ov = o.overlay();
+  ASSERT_TRUE(ov && ov->dataUIImg_comp);
+  tv::Image* bg = ov->dataUIImg_comp.get();
+  EXPECT_TRUE(bg->enabled());
+  EXPECT_FLOAT_EQ(bg->color.a, 1) << "nothing shows through it";
+  const tv::Rect cover = bg->rectTransform()->screenRect();
+  int drawn = 0;
+  for (const char* piece :
+       {"Instructions", "InstructionHint", "InstructionGraphics", "TimerBlock", "TimerText", "Board"}) {
+    tv::GameObject* g = o.w.e().find(std::string("InfoTerminal/") + piece);
+    ASSERT_TRUE(g) << piece;
+    EXPECT_LT(g->transform().siblingIndex(), bg->gameObject()->transform().siblingIndex()) << piece;
+    for (tv::Graphic* gr : g->getComponentsInChildren<tv::Graphic>()) {
+      if (!gr->enabled() || gr->color.a <= 0) continue;
+      ++drawn;
+      const tv::Rect r = gr->rectTransform()->screenRect();
+      EXPECT_TRUE(cover.contains({r.x, r.y}) && cover.contains({r.x + r.width, r.y + r.height}))
+          << piece << "/" << gr->gameObject()->name << " reaches out of the data background";
+    }
+  }
+  EXPECT_GT(drawn, 10) << "the board was built";
+}
+
 TEST(TerminalOverlay, AHackClosesWhenTheAvatarDiesAndExitDuringTheClosingIsIgnored) {
   Overlay o("CombineTest", 1);
   o.open();

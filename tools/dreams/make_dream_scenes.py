@@ -101,7 +101,8 @@ def walk_clip(length=0.9, forward=0.0, legs=30, arms=25):
     return clip
 
 
-def figure(name, pos, yaw, body, limb=None, comps=None, skinned=False, scale=1.5, animator=None, extra=None):
+def figure(name, pos, yaw, body, limb=None, comps=None, skinned=False, scale=1.5, animator=None, extra=None,
+           head_mat=None, eyes=None):
     """A jointed figure facing its local +z: Hips/Spine/Spine1/Spine2/Neck/Head, two arms on Spine2,
     two legs. `skinned` draws the torso with a skinned renderer of three material slots."""
     limb = limb or body
@@ -111,9 +112,10 @@ def figure(name, pos, yaw, body, limb=None, comps=None, skinned=False, scale=1.5
                                                    castShadows=True)], scale=[0.42, 0.34, 0.3])
     else:
         torso = mesh("Torso", "Capsule", (0, 0.05, 0), [0.42, 0.34, 0.3], body)
-    head = mesh("Head", "Sphere", (0, 0.2, 0), 0.34, body, children=[
-        mesh("EyeL", "Sphere", (-0.07, 0.03, 0.15), [0.06, 0.08, 0.04], glow(0.9, 0.95, 1.0), shadows=False),
-        mesh("EyeR", "Sphere", (0.07, 0.03, 0.15), [0.06, 0.08, 0.04], glow(0.9, 0.95, 1.0), shadows=False)])
+    eyes = eyes or glow(0.9, 0.95, 1.0)
+    head = mesh("Head", "Sphere", (0, 0.2, 0), 0.34, head_mat or body, children=[
+        mesh("EyeL", "Sphere", (-0.07, 0.03, 0.15), [0.06, 0.08, 0.04], eyes, shadows=False),
+        mesh("EyeR", "Sphere", (0.07, 0.03, 0.15), [0.06, 0.08, 0.04], eyes, shadows=False)])
     spine2 = node("Spine2", (0, 0.12, 0), children=[
         node("Neck", (0, 0.12, 0), children=[head]),
         node("ArmL", (-0.24, 0.05, 0), children=[seg("Segment", 0.38, 0.08)]),
@@ -294,10 +296,10 @@ def playground():
         mesh("Ladder", "Cube", (0, 1.1, -1.9), [1.2, 2.2, 0.1], steel)])
     bright = mat(0.95, 0.85, 0.7)
 
-    def jerker(name, pos, yaw, material, sound_clip=None, limb=None):
+    def jerker(name, pos, yaw, material, sound_clip=None, limb=None, **kw):
         return figure(name, pos, yaw, material, limb=limb, skinned=True, comps=[
             comp("AudioSource", clip="sounds/" + (sound_clip or "dream_figure_cry"), playOnAwake=False, volume=0.6),
-            comp("Limb_Jerking_script", jerkingLimbs=[])], scale=1.4)
+            comp("Limb_Jerking_script", jerkingLimbs=[])], scale=1.4, **kw)
 
     def limbs(path):
         return [ref(path + "/Hips/Spine/Spine1/Spine2/ArmL"), ref(path + "/Hips/Spine/Spine1/Spine2/ArmR"),
@@ -305,7 +307,10 @@ def playground():
 
     figures = []
     for i, (p, yaw) in enumerate((((6, 0, -4), -40), ((-4, 0, 6), 150), ((9, 0, 2), -100), ((-8, 0, 2), 80))):
-        f = jerker("Figure%d" % i, p, yaw, bright, limb=mat(0.16, 0.17, 0.2))
+        # Only the torso takes the dim tint and lights up: the head and limbs stay dark, the eyes
+        # a faint cyan, so a dim figure is dim all over.
+        dark = mat(0.05, 0.055, 0.07)
+        f = jerker("Figure%d" % i, p, yaw, bright, limb=dark, head_mat=dark, eyes=glow(0, 0.12, 0.18))
         f["components"][-1]["fields"]["jerkingLimbs"] = limbs("%s/Figures/Figure%d" % (R, i))
         figures.append(f)
     enc = jerker("Figure_Encouraging", (0, 0, 10), 180, mat(0.55, 0.9, 0.6))
@@ -355,22 +360,28 @@ def rubik_puzzle():
         node("CubeLight", (0, 3.5, -3), [comp("Light", type="Point", color=[1, 0.95, 0.9], intensity=2.2, range=14)])]}
 
 
+# The scene root stands each door 1.07 above the floor; its model and trigger reach down by as
+# much, so the door stands on the floor and the avatar walks into its trigger.
+DOOR_LIFT = 1.07
+
+
 def door(i, root):
+    y = lambda h: round(h - DOOR_LIFT, 4)
     frame = mat(0.85, 0.82, 0.78)
     leaf = mat(0.55, 0.25, 0.3)
-    parts = [mesh("PostL", "Cube", (-0.65, 1.2, 0), [0.15, 2.4, 0.2], frame),
-             mesh("PostR", "Cube", (0.65, 1.2, 0), [0.15, 2.4, 0.2], frame),
-             mesh("Lintel", "Cube", (0, 2.45, 0), [1.45, 0.15, 0.2], frame),
-             mesh("Step", "Cube", (0, 0.03, 0), [1.5, 0.06, 0.6], frame),
-             mesh("Dark", "Cube", (0, 1.2, 0.05), [1.15, 2.3, 0.02], glow(0.02, 0.02, 0.05)),
-             mesh("Number", "Sphere", (0, 2.45, -0.12), 0.12, glow(1, 0.85, 0.5), shadows=False),
-             node("Lamp", (0, 2.2, -0.6), [comp("Light", type="Point", color=[1, 0.8, 0.6], intensity=0.8, range=4)])]
+    parts = [mesh("PostL", "Cube", (-0.65, y(1.2), 0), [0.15, 2.4, 0.2], frame),
+             mesh("PostR", "Cube", (0.65, y(1.2), 0), [0.15, 2.4, 0.2], frame),
+             mesh("Lintel", "Cube", (0, y(2.45), 0), [1.45, 0.15, 0.2], frame),
+             mesh("Step", "Cube", (0, y(0.03), 0), [1.5, 0.06, 0.6], frame),
+             mesh("Dark", "Cube", (0, y(1.2), 0.05), [1.15, 2.3, 0.02], glow(0.02, 0.02, 0.05)),
+             mesh("Number", "Sphere", (0, y(2.45), -0.12), 0.12, glow(1, 0.85, 0.5), shadows=False),
+             node("Lamp", (0, y(2.2), -0.6), [comp("Light", type="Point", color=[1, 0.8, 0.6], intensity=0.8, range=4)])]
     # The leaf is turned within the hinge so that the hinge's closed turn (-137.2) shuts it.
-    hinge = node("Hinge", (-0.58, 0, 0), rot=(0, -137.2, 0), children=[node("Leaf", rot=(0, 137.2, 0), children=[
+    hinge = node("Hinge", (-0.58, y(0), 0), rot=(0, -137.2, 0), children=[node("Leaf", rot=(0, 137.2, 0), children=[
         mesh("Panel", "Cube", (0.57, 1.2, 0), [1.12, 2.28, 0.08], leaf),
         mesh("Knob", "Sphere", (0.98, 1.15, -0.07), 0.1, frame)])])
     return node("Door%d" % i, comps=[
-        comp("BoxCollider", isTrigger=True, size=[1.1, 2.2, 0.8], center=[0, 1.1, 0]),
+        comp("BoxCollider", isTrigger=True, size=[1.1, 2.2, 0.8], center=[0, y(1.1), 0]),
         comp("Dream_Door", doorAppear=ref(root + "/AppearChime"), rubik_eject=ref(root + "/EjectSound"),
              rubikSpinningSound=ref(root + "/Puzzle/SpinSound"))],
         children=parts + [hinge, sound("OpenSound", "dream_door_open", volume=0.7),

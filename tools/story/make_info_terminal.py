@@ -89,9 +89,11 @@ def main():
         push("ExitButton", "X", (370, -30), [call(R, "InfoStation_Canvas_script", "Exit")], size=(44, 40), font=20,
              anchor=(0.5, 1)),
     ] + [kept[n] for n in GRID_PIECES] + [
-        # Over an info station or the menu the data section's background covers the grid's pieces.
-        # Both start off: the overlay switches them on unless a terminal's grid is played.
-        obj("DataBackground", [rect((0, -20), (818, 360)), comp("Image", enabled=False, color=[0.01, 0.04, 0.05, 0.93])]),
+        # Over an info station or the menu the data section's background covers the grid's pieces:
+        # opaque, and from the texts at either side down past the warp arrows two cells under the
+        # smallest board, so none of them shows through or beside it. Both start off: the overlay
+        # switches them on unless a terminal's grid is played.
+        obj("DataBackground", [rect((0, -50), (720, 420)), comp("Image", enabled=False, color=[0.01, 0.04, 0.05, 1])]),
         obj("Window", [rect((0, -20), WINDOW), comp("Mask", enabled=False)], [
             obj("MovingPart", [rect((0, 0), (10, 10))], sections()),
         ]),

@@ -297,7 +297,7 @@ def ending():
                                        prim("Stand", "Cube", (0, -1.1, 0), (0.2, 0.8, 0.2), "materials/hazard_dark")]))
     sign = node("FreedomSign", (0, 4.2, 16), children=[
         prim("Board", "Cube", (0, 0, 0.1), (7, 1.6, 0.1), "materials/hazard_dark"),
-        node("Words", (0, 0, -0.02), rot=(0, 180, 0), comps=[
+        node("Words", (0, 0, -0.02), comps=[
             comp("TextMesh", text="FREEDOM", characterSize=0.25, fontSize=48, anchor=4, color=[1, 0.95, 0.85, 1]),
             comp("freedom_script", textFile="text/freedom_lines")])])
     area = node("EndingArea", (0, 1, 16), comps=[

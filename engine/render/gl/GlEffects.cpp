@@ -235,8 +235,8 @@ bool GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
           iterations = 2;
         } else {
           auto* b = static_cast<BloomEffect*>(e);
-          threshold = b->threshold;
-          intensity = b->intensity;
+          threshold = b->glowThreshold();
+          intensity = b->glowWeight();
           spread = std::max(0.25f, b->blurSize);
           knee = 0.05f;
           iterations = std::clamp(b->blurIterations, 1, 6);

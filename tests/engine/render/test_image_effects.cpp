@@ -68,7 +68,7 @@ TEST(ImageEffects, EveryPassKeepsTheFrameAndTheClearOnesShow) {
       {"bloom",
        [](tv::GameObject* g) {
          auto* e = g->addComponent<tv::BloomEffect>();
-         e->threshold = 0.3f;
+         e->threshold = 0.05f;  // the glow starts at 0.61: this fixture frame is dim
          e->intensity = 1.5f;
          e->lensFlareIntensity = 0.4f;
          e->flareStretchWidth = 15.5f;
@@ -200,7 +200,7 @@ TEST(ImageEffects, CheapChainsReachTheScreenAndKeepTheirGlow) {
   ASSERT_GT(spread(plain), 0.02f);
   auto addBloom = [](tv::GameObject* g) {
     auto* e = g->addComponent<tv::BloomEffect>();
-    e->threshold = 0.3f;
+    e->threshold = 0;  // the whole frame glows: the fast bloom starts at the threshold's sixth root
     e->intensity = 1.5f;
     return e;
   };

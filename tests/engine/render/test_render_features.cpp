@@ -1,7 +1,11 @@
 // Drawing the rest: tubes, particles, trails and world text where they stand; cameras into
-// textures and viewports; the UI's quads over the scene; the screenshot at the asked frame.
+// textures and viewports; the UI's quads over the scene; the screenshot at the asked frame; the
+// cartoon shader's flat bands.
+#include <map>
+
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
@@ -261,6 +265,63 @@ TEST(RenderFeatures, TheScreenshotIsTakenAtTheAskedFrame) {
   EXPECT_EQ(saved->width(), 160);
   EXPECT_NEAR(saved->getPixel(80, 60).b, 0.8f, 0.01f);
   EXPECT_FLOAT_EQ(saved->getPixel(80, 60).a, 1.0f);  // the window has no see-through parts
+}
+
+// A sphere in a sideways sun: the cartoon shader lights it in a few flat bands of its texture
+// times its colour, where the standard one shades it smoothly.
+TEST(RenderFeatures, TheToonShaderLightsInFlatBandsOfTextureTimesColour) {
+  auto w = rendertest::makeWorld(true, 200, 200);
+  REQUIRE_GL(w);
+  tv::Camera* cam = frontCamera(*w.engine, 1.2f);
+  tv::GameObject* sun = w.engine->createObject("Sun");
+  sun->transform().setEulerAngles({0, -60, 0});
+  sun->addComponent<tv::Light>()->type = tv::LightType::Directional;
+  tv::GameObject* ball = w.engine->createObject("Ball");
+  ball->addComponent<tv::MeshFilter>()->setMesh(tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Sphere));
+  auto* mr = ball->addComponent<tv::MeshRenderer>();
+  struct Across {
+    float flat = 0;  // share of the equator's samples in tones at least 3 pixels wide
+    size_t tones = 0;
+    tv::Color brightest;
+  };
+  // The tones along the sphere's equator (red in steps of 4 of 255), sampled 2.4 times a pixel.
+  auto across = [&](const std::shared_ptr<tv::Material>& m) {
+    mr->setSharedMaterial(m);
+    w.frames(2);
+    tv::Texture shot;
+    EXPECT_TRUE(w.render->readPixels(shot));
+    EXPECT_TRUE(shot.savePng(tv::test::outPath("render_toon_" + m->shader.substr(0, 4) + ".png")));
+    std::map<int, int> samples;
+    Across a;
+    int n = 0;
+    for (float x = -0.45f; x <= 0.45f; x += 0.005f, ++n) {
+      const tv::Vec3 s = cam->worldToScreenPoint({x, 0, 0});
+      const tv::Color c = shot.getPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+      ++samples[static_cast<int>(std::lround(c.r * 255 / 4))];
+      if (c.r > a.brightest.r) a.brightest = c;
+    }
+    for (auto [tone, count] : samples)
+      if (count >= 8) {
+        ++a.tones;
+        a.flat += static_cast<float>(count) / static_cast<float>(n);
+      }
+    return a;
+  };
+  auto toon = std::make_shared<tv::Material>("Toon/Basic");
+  toon->color = tv::Color(0.5f, 0.5f, 0.25f, 1);
+  toon->setTexture("_MainTex", std::make_shared<tv::Texture>(4, 4, tv::Color(1, 0.5f, 1, 1)));
+  auto standard = std::make_shared<tv::Material>(*toon);
+  standard->shader = "Standard";
+  const Across t = across(toon);
+  EXPECT_GE(t.tones, 2u) << "lit and shaded sides";
+  EXPECT_LE(t.tones, 6u);
+  EXPECT_GT(t.flat, 0.85f) << "flat bands, not a smooth ramp";
+  // Texture times colour: green half of red, blue half of red, in much the same light.
+  EXPECT_GT(t.brightest.r, 0.3f);
+  EXPECT_NEAR(t.brightest.g / t.brightest.r, 0.5f, 0.1f) << t.brightest.r << " " << t.brightest.g;
+  EXPECT_NEAR(t.brightest.b / t.brightest.r, 0.5f, 0.1f) << t.brightest.r << " " << t.brightest.b;
+  EXPECT_LT(across(standard).flat, 0.5f) << "the standard shader ramps";
+  EXPECT_FALSE(w.engine->log().contains("Toon/Basic")) << "the shader builds";
 }
 
 }  // namespace
