@@ -230,10 +230,12 @@ def editor_canvas():
                size=(120, 56), anchor=(0.5, 0)),
         text("Hint", "PAINT THE GRID, THEN PLAY", (0, -40), (600, 40), 24, ACCENT, anchor=(0.5, 1)),
     ])
-    toggle = button("PlayToggle", "EDIT / PLAY", (0, 110), [call(CANVAS, "Edit_canvas_script", "EditButton"),
+    # Bottom right while editing, above DRAW and ERASE and clear of the grid (EditPlayButton_script
+    # puts it back here after play).
+    toggle = button("PlayToggle", "EDIT / PLAY", (-130, 110), [call(CANVAS, "Edit_canvas_script", "EditButton"),
                                                            call(CANVAS + "/PlayToggle", "EditPlayButton_script",
                                                                 "Press_Button")],
-                    size=(200, 56), anchor=(0.5, 0), color=[0.2, 0.45, 0.25, 0.95], extra=[comp("EditPlayButton_script")])
+                    size=(200, 56), anchor=(1, 0), color=[0.2, 0.45, 0.25, 0.95], extra=[comp("EditPlayButton_script")])
     back = button("Back", "BACK", (90, -40), [call(CANVAS, "Edit_canvas_script", "BackToStartMenu")], size=(140, 50),
                   anchor=(0, 1))
     script = comp("Edit_canvas_script", editModeObjects=[ref(path), ref(GRID), ref("EditorCamera")],
