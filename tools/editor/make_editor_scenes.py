@@ -97,7 +97,8 @@ def selection_area():
                             viewport=ref(root + "/Scroll/Viewport"), horizontal=False, vertical=True,
                             movementType=2, inertia=True)], [
             obj("Viewport", [rect(stretch=True), comp("RectMask2D")], [
-                obj("Content", [rect((0, 0), (660, 0)), ], [entry])])]),
+                # Hung from the view's top, so a long list opens at its first name.
+                obj("Content", [rect((0, 0), (660, 0), anchor=(0.5, 1), pivot=(0.5, 1)), ], [entry])])]),
     ])
     cam = {"name": "Main Camera", "position": [0, 1, -10],
            "components": [{"type": "Camera", "fields": {"backgroundColor": [0.03, 0.035, 0.05, 1]}}]}
