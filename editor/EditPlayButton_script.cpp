@@ -14,11 +14,6 @@ void EditPlayButton_script::Press_Button() {
   playing = !playing;
   tv::RectTransform* rt = thisRect.get();
   if (!rt) return;
-  if (playing) {
-    rt->anchorMin = rt->anchorMax = tv::Vec2(1, 1);
-    rt->setAnchoredPosition(tv::Vec2(-450, -124.12f));
-  } else {
-    rt->anchorMin = rt->anchorMax = tv::Vec2(0.5f, 0);
-    rt->setAnchoredPosition(tv::Vec2(0, 110));
-  }
+  rt->anchorMin = rt->anchorMax = playing ? kPlayAnchor : kEditAnchor;
+  rt->setAnchoredPosition(playing ? kPlayPosition : kEditPosition);
 }

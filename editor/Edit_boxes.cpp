@@ -84,8 +84,10 @@ void Edit_boxes::awake() {
     e.log().warn("Edit_boxes: level name \"" + levelName + "\" cannot hold a level; an empty level opens, never saved");
   } else {
     const std::string text = PrefKeys::customLevel(levelName).get(e.prefs());
-    e.log().info(text);
+    // A text too long to log whole is summed up, with what the reader dropped.
+    if (text.size() <= LevelText::kLogLimit) e.log().info(text);
     ParseSavedList(text);
+    if (text.size() > LevelText::kLogLimit) e.log().info(LevelText::LogForm(levelName, text, read_));
   }
   e.log().info(std::to_string(level.angles.size()));
   buildGrid();
@@ -387,7 +389,7 @@ void Edit_boxes::ResetLists() {
 void Edit_boxes::SaveLists() {
   tv::Engine& e = engine();
   const std::string text = LevelText::Write(level);
-  e.log().info(text);
+  e.log().info(LevelText::LogForm(levelName, text, read_));
   if (!LevelNames::Usable(levelName)) {
     e.log().warn("Edit_boxes: level \"" + levelName + "\" is not saved: the name cannot hold a level");
     return;
@@ -396,8 +398,8 @@ void Edit_boxes::SaveLists() {
 }
 
 void Edit_boxes::ParseSavedList(const std::string& text) {
-  const LevelText::Report r = LevelText::Parse(text, level);
-  if (!r.Clean()) engine().log().warn("Edit_boxes: level \"" + levelName + "\": " + r.Summary());
+  read_ = LevelText::Parse(text, level);
+  if (!read_.Clean()) engine().log().warn("Edit_boxes: level \"" + levelName + "\": " + read_.Summary());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -424,6 +426,9 @@ void Edit_boxes::InstantiateObjects() {
     const tv::Vec3 lp = go->transform().localPosition();
     go->transform().setLocalPosition(tv::Vec3(p.x, lp.y, p.z));
   };
+  // The level wakes as a loaded one does, once all of it is on: a robot's search for its patrol
+  // points then finds its holder's spawn points, which are switched on after the robot.
+  e.beginAwakeBatch();
   if (obstacle_original) {
     for (const tv::Vec3& p : level.obstacles) {
       tv::GameObject* o = e.clone(obstacle_original.get(), built);
@@ -470,6 +475,9 @@ void Edit_boxes::InstantiateObjects() {
     tv::GameObject* copy = e.clone(playMode_Objects.get(), playMode_Objects->transform().parent());
     copy->setActive(true);
     playMode_Objects_copy = copy;
+  }
+  e.endAwakeBatch();
+  if (tv::GameObject* copy = playMode_Objects_copy.get()) {
     for (LevelEnd_continuous* end : e.findObjectsOfType<LevelEnd_continuous>()) {
       tv::Transform* t = end->transform();
       for (int up = 0; up < 3 && t; ++up) t = t->parent();

@@ -10,6 +10,7 @@
 
 #include "editor/EditGestures.h"
 #include "editor/LevelLayout.h"
+#include "editor/LevelText.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -111,4 +112,5 @@ class Edit_boxes : public tv::Behaviour {
   void hideAllLines();
   void pointerWorld(tv::Vec3& out) const;
   bool built_ = false;
+  LevelText::Report read_;  // what the reader made of the stored text
 };

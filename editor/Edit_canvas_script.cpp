@@ -61,8 +61,15 @@ void Edit_canvas_script::ChooseEditModeNamed(const std::string& mode) {
 }
 
 void Edit_canvas_script::Set_Draw_or_Erase(bool b) {
-  if (tv::Image* d = drawButton_img.get()) d->color = b ? drawErase_yes : drawErase_no;
-  if (tv::Image* e = eraseButton_img.get()) e->color = b ? drawErase_no : drawErase_yes;
+  // The chosen face is nearly white, so its label turns dark to stay readable.
+  auto show = [](tv::Image* img, bool chosen, const tv::Color& face) {
+    if (!img) return;
+    img->color = face;
+    if (auto* label = img->gameObject()->getComponentInChildren<tv::Text>())
+      label->color = chosen ? kChosenLabel : kLabel;
+  };
+  show(drawButton_img.get(), b, b ? drawErase_yes : drawErase_no);
+  show(eraseButton_img.get(), !b, b ? drawErase_no : drawErase_yes);
   if (edit_boxes_script) edit_boxes_script->draw = b;
 }
 

@@ -21,6 +21,8 @@ class Edit_canvas_script : public tv::Behaviour {
   float alpha_yes = 0.4f, alpha_no = 0.15f;
   tv::Color color_yes, color_no, drawErase_yes, drawErase_no;
   tv::Ref<tv::Image> drawButton_img, eraseButton_img;
+  // The draw and erase labels: dark on the chosen one's light face, white on the other.
+  static constexpr tv::Color kChosenLabel{0.06f, 0.07f, 0.1f, 1}, kLabel{1, 1, 1, 1};
 
   void awake() override;
 

@@ -167,6 +167,12 @@ LevelText::Report LevelText::Parse(const std::string& text, LevelLayout& level) 
   return r;
 }
 
+std::string LevelText::LogForm(const std::string& name, const std::string& text, const Report& read) {
+  if (text.size() <= kLogLimit) return text;
+  return "level \"" + name + "\": a text of " + std::to_string(text.size()) + " bytes, too long to log; the reader " +
+         (read.Clean() ? std::string("dropped nothing") : "dropped " + read.Summary());
+}
+
 std::string LevelText::Report::Summary() const {
   if (Clean()) return {};
   std::string s;

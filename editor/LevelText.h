@@ -26,7 +26,13 @@ class LevelText {
     std::string Summary() const;
   };
 
+  // Texts up to this size go to the log whole; a full grid's is a few KB.
+  static constexpr size_t kLogLimit = 16 * 1024;
+
   static std::string Write(const LevelLayout& level);
+  // The log's form of a level text: the text itself up to kLogLimit, else one line with the
+  // level's name, the text's size and what the reader dropped (`read`).
+  static std::string LogForm(const std::string& name, const std::string& text, const Report& read);
   // Appends what the text holds to `level` (the editor starts from empty lists).
   static Report Parse(const std::string& text, LevelLayout& level);
 

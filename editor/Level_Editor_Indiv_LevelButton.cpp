@@ -22,9 +22,14 @@ TOVIKA_COMPONENT(Level_Editor_Indiv_LevelButton) {
 void Level_Editor_Indiv_LevelButton::awake() {
   for (tv::Transform* t = transform()->parent(); t && !parent_script; t = t->parent())
     parent_script = t->gameObject()->getComponent<Level_Editor_Selection>();
-  if (levelName_textComp) levelName_textComp->text = levelName;
+  Show(levelName);
   if (enterButton) enterButton->onClick.addListener([this] { Enter_Level(); }, this);
   if (deleteButton) deleteButton->onClick.addListener([this] { DeleteLevel(); }, this);
+}
+
+void Level_Editor_Indiv_LevelButton::Show(const std::string& name) {
+  levelName = name;
+  if (levelName_textComp) levelName_textComp->text = name;
 }
 
 void Level_Editor_Indiv_LevelButton::Enter_Level() {

@@ -20,6 +20,8 @@ class Level_Editor_Indiv_LevelButton : public tv::Behaviour {
   tv::Ref<tv::Button> enterButton, deleteButton;
 
   void awake() override;
+  // The entry shows `name` (the list gives a shown entry a new name in place).
+  void Show(const std::string& name);
   void Enter_Level();
   // Drops every listing of the name and empties its text (a name the game uses itself is only
   // unlisted: its key is not ours to write).

@@ -434,6 +434,12 @@ void Engine::componentAdded(Component* c) {
 }
 
 void Engine::wakeComponent(Component* c) {
+  // Inside a batch even an object switched on wakes at the batch's end: a tree built and switched
+  // on at run time then wakes with all of its parts on, as a loaded scene does.
+  if (awakeBatch_ > 0) {
+    awakeQueue_.emplace_back(c);
+    return;
+  }
   if (!c->awoken_) {
     c->awoken_ = true;
     c->awake();

@@ -1,18 +1,25 @@
 // The custom-level list scene and the editor's play build, driven through their components: the
 // rows' layout, refused names, deleting a name listed twice, names that cannot hold a level,
-// and what the play build makes of drone points, border obstacles and turret facings.
+// what the play build makes of drone points, border obstacles and turret facings, and the patrol
+// points of the robots it builds.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
 
 #include "core/PrefKeys.h"
 #include "editor/Edit_boxes.h"
 #include "editor/LevelText.h"
 #include "editor/Level_Editor_Indiv_LevelButton.h"
 #include "editor/Level_Editor_Selection.h"
+#include "editor/Teleporter.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "opposition/drone_enemy.h"
+#include "opposition/enemySc.h"
 #include "support/LevelWorld.h"
 
 namespace {
@@ -85,6 +92,66 @@ TEST(EditorList, AGameKeyListedByHandIsUnlistedButNeverWritten) {
   EXPECT_EQ(PrefKeys::language.get(w.engine.prefs()), "EN");
 }
 
+TEST(EditorList, AddingAndDeletingRelabelEveryEntryInPlace) {
+  ListWorld w("a:b:c:");
+  auto captions = [&] {
+    std::vector<std::string> out;
+    for (const auto& b : w.list->indiv_level_buttons)
+      out.push_back(b->getComponent<Level_Editor_Indiv_LevelButton>()->levelName_textComp->text);
+    return out;
+  };
+  w.list->indiv_level_buttons[1]->getComponent<Level_Editor_Indiv_LevelButton>()->DeleteLevel();
+  w.frames(1);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(w.list->indiv_level_buttons[1]->getComponent<tv::RectTransform>()->anchoredPosition().y, -87.5f);
+  EXPECT_EQ(w.engine.find("ListCanvas/Panel/Scroll/Viewport/Content")->transform().childCount(), 1 + 2);
+  w.list->newLevel_inputField->setText("d");
+  w.list->Set_NewLevelName();
+  w.frames(1);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"a", "c", "d"}));
+  EXPECT_EQ(w.list->indiv_level_buttons[0]->getComponent<tv::RectTransform>()->anchoredPosition().y, 175);
+  // The entry that showed "b" now opens "c".
+  w.list->indiv_level_buttons[1]->getComponent<Level_Editor_Indiv_LevelButton>()->Enter_Level();
+  EXPECT_EQ(PrefKeys::currentEditorLevel.get(w.engine.prefs()), "c");
+}
+
+TEST(EditorList, ALongListShowsEveryRowInViewWhereverItIsScrolled) {
+  const int n = 60;
+  std::string names;
+  for (int i = 0; i < n; ++i) names += "n" + std::to_string(i) + ":";
+  ListWorld w(names);
+  EXPECT_EQ(w.list->scrollArea->size().y, Level_Editor_Selection::kRowHeight * n);
+  const tv::Rect v = w.engine.find("ListCanvas/Panel/Scroll/Viewport")->getComponent<tv::RectTransform>()->screenRect();
+  auto* scroll = w.engine.find("ListCanvas/Panel/Scroll")->getComponent<tv::ScrollRect>();
+  for (const float at : {1.0f, 0.5f, 0.0f}) {  // top, middle, bottom
+    SCOPED_TRACE(at);
+    scroll->setVerticalNormalizedPosition(at);
+    w.frames(2);
+    // Each entry shows the name of the row it stands on.
+    std::set<int> shown;
+    for (const auto& b : w.list->indiv_level_buttons) {
+      const float y = b->getComponent<tv::RectTransform>()->anchoredPosition().y;
+      const int i = static_cast<int>(std::lround((n - 1) * 87.5f - y) / 175);
+      EXPECT_EQ(Level_Editor_Selection::RowY(i, n), y);
+      EXPECT_EQ(b->getComponent<Level_Editor_Indiv_LevelButton>()->levelName_textComp->text, "n" + std::to_string(i));
+      shown.insert(i);
+    }
+    // Every row that meets the view has its entry, and little more is made.
+    const tv::Rect c = w.list->scrollArea->screenRect();
+    const float row = c.height / n, top = c.y + c.height;
+    int inView = 0;
+    for (int i = 0; i < n; ++i) {
+      const bool seen = top - row * (i + 1) < v.y + v.height && top - row * i > v.y;
+      inView += seen;
+      EXPECT_TRUE(!seen || shown.count(i)) << i;
+    }
+    EXPECT_GE(inView, 2);
+    EXPECT_LE(static_cast<int>(shown.size()), inView + 2);
+    if (at == 0.0f) EXPECT_TRUE(shown.count(n - 1));
+    if (at == 1.0f) EXPECT_TRUE(shown.count(0));
+  }
+}
+
 struct EditorWorld : tv::test::LevelWorld {
   Edit_boxes* grid = nullptr;
   explicit EditorWorld(const std::string& name, const std::string& text = "") {
@@ -152,6 +219,75 @@ TEST(EditorPlay, TheBuildPairsDronesThinsBordersAndSnapsTurrets) {
   EXPECT_EQ(folder->transform().childCount(), 1);
   EXPECT_EQ(enemies->transform().childCount(), 0);
   EXPECT_EQ(l.drones.size(), 5u);
+}
+
+TEST(EditorPlay, EveryBuiltRobotPatrolsBothOfItsSpawnPoints) {
+  // Each robot's holder carries its two spawn points after it; the robot wakes looking for them.
+  struct Case {
+    const char* what;
+    std::function<void(tv::test::LevelWorld&)> build;
+  };
+  const Case cases[] = {
+      {"editor play",
+       [](tv::test::LevelWorld& w) {
+         ASSERT_TRUE(w.open("Editor"));
+         w.frames(2);
+         Edit_boxes* grid = w.engine.findObjectOfType<Edit_boxes>();
+         ASSERT_TRUE(grid);
+         grid->level.robots = {V(-12, 0.8f, -12), V(12, 0.8f, 12), V(0, 0.8f, 4)};
+         grid->InstantiateObjects();
+       }},
+      {"endless level",
+       [](tv::test::LevelWorld& w) {
+         ASSERT_TRUE(w.open("Infinite"));
+         w.frames(2);
+         for (int i = 0; i < 200 && w.engine.findObjectOfType<Teleporter>()->Generating(); ++i) w.frames(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tv::test::LevelWorld w;
+    c.build(w);
+    w.frames(2);
+    const auto robots = w.engine.componentsWithTag<enemySc>("Enemy");
+    ASSERT_FALSE(robots.empty());
+    for (enemySc* r : robots) {
+      tv::Transform* holder = r->transform()->parent();
+      ASSERT_TRUE(holder && holder->childCount() >= 3);
+      for (int i : {1, 2}) {
+        tv::GameObject* spawn = holder->child(i)->gameObject();
+        const bool listed = std::any_of(r->moveTarget.begin(), r->moveTarget.end(),
+                                        [&](const tv::Ref<tv::GameObject>& t) { return t.get() == spawn; });
+        EXPECT_TRUE(listed) << r->gameObject()->name << " spawn " << i;
+      }
+    }
+    EXPECT_FALSE(w.engine.log().contains("has no patrol points"));
+  }
+}
+
+TEST(EditorPlay, ALevelTextGoesToTheLogWholeUpTo16KBAndIsSummedUpAbove) {
+  LevelLayout full;
+  for (int i = 0; i < LevelLayout::kCellCount; ++i) full.obstacles.push_back(LevelLayout::CellPosition(i));
+  const std::string fullText = LevelText::Write(full);
+  // A megabyte of one line over and over: all but the grid's worth is dropped as over the cap.
+  std::string huge;
+  while (huge.size() < (1u << 20)) huge += "(2.0, 0.8, 2.0)\n";
+  huge += "!\n!\n!\n!\n!\n";
+  for (const std::string& text : {fullText, huge}) {
+    EditorWorld w("level0", text);
+    ASSERT_TRUE(w.grid);
+    w.grid->SaveLists();
+    const auto& lines = w.engine.log().lines();
+    size_t longest = 0;
+    for (const std::string& l : lines) longest = std::max(longest, l.size());
+    if (text.size() <= LevelText::kLogLimit) {
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), fullText), 2) << "at the opening and at the save";
+    } else {
+      EXPECT_LE(longest, LevelText::kLogLimit);
+      EXPECT_TRUE(w.engine.log().contains("level \"level0\": a text of " + std::to_string(text.size()) + " bytes"));
+      EXPECT_TRUE(w.engine.log().contains("entries over the grid's cell count dropped"));
+    }
+  }
 }
 
 TEST(EditorPlay, DamagedTextOpensWithWhatCouldBeRead) {

@@ -1,8 +1,12 @@
 // The level editor as a player uses it: the list scene makes "level0" and opens it, the grid is
 // painted with the pointer (obstacles, a terminal, robots, a drone pair, a turret dragged toward
 // +x), play builds the level (robots patrol, the exit opens once the terminal is hacked),
-// editing again finds the layout unchanged, and the back button saves what reopening shows.
+// editing again finds the layout unchanged, and the back button saves what reopening shows. At
+// the starting zoom every cell can be painted, and the chosen DRAW or ERASE label reads on its face.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 #include "core/LevelEnd_continuous.h"
 #include "core/PrefKeys.h"
@@ -16,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiService.h"
 #include "hacking/SecurityTerminal.h"
 #include "opposition/enemySc.h"
 #include "support/LevelWorld.h"
@@ -199,6 +204,97 @@ void editorRound(Driver& d) {
   for (const auto& line : g->cube_LineRenderers) lines += line && line->enabled();
   EXPECT_EQ(lines, 1);  // the turret's facing alone
   EXPECT_EQ(g->level.robots.size(), 2u);
+}
+
+// The editor opened on an empty level, past the six frames that never edit.
+void openEmptyEditor(Driver& d) {
+  ASSERT_TRUE(d.e.scenes().loadBuildList());
+  PrefKeys::currentEditorLevel.set(d.e.prefs(), "level0");
+  d.e.scenes().loadScene(5);
+  d.frames(9);
+}
+
+// One held drag along the row of cells at x, from z = 12 to z = -12.
+void paintRow(Driver& d, float x) {
+  std::vector<tv::Vec2> row;
+  for (float z = 12; z >= -12; z -= 2) row.push_back(cellPx(x, z));
+  d.drag(row);
+}
+
+TEST(EditorScene, EveryCellPaintsAtTheStartingZoomAndTheToggleStaysBesideTheGrid) {
+  tv::test::LevelWorld w;
+  Driver d{w.e()};
+  openEmptyEditor(d);
+  Edit_boxes* g = d.grid();
+  ASSERT_TRUE(g);
+  auto* canvas = w.e().findObjectOfType<Edit_canvas_script>();
+  for (float x = -12; x <= 12; x += 2) {
+    paintRow(d, x);
+    ASSERT_TRUE(canvas->Editing()) << "row " << x;
+  }
+  EXPECT_EQ(g->level.obstacles.size(), 169u);
+  // A tap on each bottom cell paints it rather than switching to play.
+  d.click("EditorCanvas/EditPanel/Erase");
+  for (float z = -12; z <= 12; z += 2) d.tap(-12, z);
+  EXPECT_TRUE(canvas->Editing());
+  EXPECT_EQ(g->level.obstacles.size(), 169u - 13u);
+  // Back from play, the toggle is again where it covers no cell.
+  d.click("EditorCanvas/PlayToggle");
+  EXPECT_FALSE(canvas->Editing());
+  d.click("EditorCanvas/PlayToggle");
+  EXPECT_TRUE(canvas->Editing());
+  tv::UiService* ui = w.e().service<tv::UiService>();
+  for (int i = 0; i < LevelLayout::kCellCount; ++i) {
+    const V p = LevelLayout::CellPosition(i);
+    EXPECT_FALSE(ui->isPointerOverUi(cellPx(p.x, p.z))) << p.x << ", " << p.z;
+  }
+}
+
+// Contrast (1 to 21) between a button's face and its label in a picture: the face is the
+// colour most of the button shows, the label the pixel farthest from it in luminance.
+double labelContrast(const tv::Texture& shot, const tv::Rect& r) {
+  auto lum = [](const tv::Color& c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  };
+  std::map<int, int> counts;
+  std::vector<double> lums;
+  for (int y = static_cast<int>(r.y) + 3; y < static_cast<int>(r.y + r.height) - 3; ++y)
+    for (int x = static_cast<int>(r.x) + 3; x < static_cast<int>(r.x + r.width) - 3; ++x) {
+      const tv::Color c = shot.getPixel(x, y);
+      ++counts[static_cast<int>(std::lround(c.r * 255)) << 16 | static_cast<int>(std::lround(c.g * 255)) << 8 |
+               static_cast<int>(std::lround(c.b * 255))];
+      lums.push_back(lum(c));
+    }
+  int face = 0, most = 0;
+  for (const auto& [rgb, n] : counts)
+    if (n > most) most = n, face = rgb;
+  const double f = lum(tv::Color((face >> 16) / 255.0f, (face >> 8 & 255) / 255.0f, (face & 255) / 255.0f));
+  double label = f;
+  for (double l : lums)
+    if (std::abs(l - f) > std::abs(label - f)) label = l;
+  return (std::max(f, label) + 0.05) / (std::min(f, label) + 0.05);
+}
+
+TEST(EditorScene, TheDrawAndEraseLabelsReadOnTheirFacesWithTheBottomRowPainted) {
+  tv::test::ShotWorld s;
+  if (!s.drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  tv::Texture shot;
+  Driver d{s.engine};
+  openEmptyEditor(d);
+  paintRow(d, -12);
+  EXPECT_EQ(d.grid()->level.obstacles.size(), 13u);
+  for (const char* chosen : {"Draw", "Erase"}) {
+    SCOPED_TRACE(chosen);
+    d.click(std::string("EditorCanvas/EditPanel/") + chosen);
+    d.frames(2);
+    s.save(std::string("editor_bottom_row_") + chosen, shot);
+    for (const char* button : {"Draw", "Erase"}) {
+      tv::GameObject* go = s.engine.find(std::string("EditorCanvas/EditPanel/") + button);
+      ASSERT_TRUE(go);
+      EXPECT_GE(labelContrast(shot, go->getComponent<tv::RectTransform>()->screenRect()), 4.5) << button;
+    }
+  }
 }
 
 TEST(EditorScene, BuildPlayEditAgainSaveAndReopen) {

@@ -331,16 +331,31 @@ TEST(PlatformLeaderboards, RowsAndRanksOverTheGameService) {
 
 using tv::test::ReferenceServer;
 
-TEST(ScoreServer, TheReferenceServerAcceptsTheGamesPost) {
-  ReferenceServer server;
-  if (server.base.empty()) GTEST_SKIP() << "python3 could not start the reference server";
-  Level l(server.base);
-  PrefKeys::name.set(l.engine.prefs(), "ZOE & CO");
-  l.finish(95.4f);
-  ASSERT_TRUE(tv::test::pumpUntil(l.engine, [&] { return l.rank() == "#1"; }));
-  EXPECT_EQ(l.row(l.hud()->names, 0), "ZOE & CO");
-  EXPECT_EQ(l.row(l.hud()->scores, 0), "95.40");
-  EXPECT_EQ(l.hud()->WifiButtonImg->sprite, l.hud()->wifiOnSprite);
+TEST(ScoreServer, TheReferenceServerAcceptsTheGamesPostAtTheEndOfALevel) {
+  // The server refuses a post whose field count, hash, closing word or time form is wrong; the
+  // row it answers with shows the time it kept.
+  const struct {
+    float finished;
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {95.4f, "ZOE & CO", "95.40"},
+      {95.0f, "ANA", "95.00"},    // posted as 95
+      {101.25f, "BO", "101.25"},  // two decimals kept
+      {95.999f, "KIM", "96.00"},  // posted as 96 and signed with floor(96)
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.finished);
+    ReferenceServer server;
+    if (server.base.empty()) GTEST_SKIP() << "python3 could not start the reference server";
+    Level l(server.base);
+    PrefKeys::name.set(l.engine.prefs(), c.name);
+    l.finish(c.finished);
+    ASSERT_TRUE(tv::test::pumpUntil(l.engine, [&] { return l.rank() == "#1"; }));
+    EXPECT_EQ(l.row(l.hud()->names, 0), c.name);
+    EXPECT_EQ(l.row(l.hud()->scores, 0), c.shown);
+    EXPECT_EQ(l.hud()->WifiButtonImg->sprite, l.hud()->wifiOnSprite);
+  }
 }
 
 TEST(ScoreServer, DeleteSaysDeletedOnlyOnSuccess) {

@@ -97,7 +97,8 @@ def selection_area():
                             viewport=ref(root + "/Scroll/Viewport"), horizontal=False, vertical=True,
                             movementType=2, inertia=True)], [
             obj("Viewport", [rect(stretch=True), comp("RectMask2D")], [
-                obj("Content", [rect((0, 0), (660, 0)), ], [entry])])]),
+                # Hung from the view's top, so a long list opens at its first name.
+                obj("Content", [rect((0, 0), (660, 0), anchor=(0.5, 1), pivot=(0.5, 1)), ], [entry])])]),
     ])
     cam = {"name": "Main Camera", "position": [0, 1, -10],
            "components": [{"type": "Camera", "fields": {"backgroundColor": [0.03, 0.035, 0.05, 1]}}]}
@@ -230,10 +231,12 @@ def editor_canvas():
                size=(120, 56), anchor=(0.5, 0)),
         text("Hint", "PAINT THE GRID, THEN PLAY", (0, -40), (600, 40), 24, ACCENT, anchor=(0.5, 1)),
     ])
-    toggle = button("PlayToggle", "EDIT / PLAY", (0, 110), [call(CANVAS, "Edit_canvas_script", "EditButton"),
+    # Bottom right while editing, above DRAW and ERASE and clear of the grid (EditPlayButton_script
+    # puts it back here after play).
+    toggle = button("PlayToggle", "EDIT / PLAY", (-130, 110), [call(CANVAS, "Edit_canvas_script", "EditButton"),
                                                            call(CANVAS + "/PlayToggle", "EditPlayButton_script",
                                                                 "Press_Button")],
-                    size=(200, 56), anchor=(0.5, 0), color=[0.2, 0.45, 0.25, 0.95], extra=[comp("EditPlayButton_script")])
+                    size=(200, 56), anchor=(1, 0), color=[0.2, 0.45, 0.25, 0.95], extra=[comp("EditPlayButton_script")])
     back = button("Back", "BACK", (90, -40), [call(CANVAS, "Edit_canvas_script", "BackToStartMenu")], size=(140, 50),
                   anchor=(0, 1))
     script = comp("Edit_canvas_script", editModeObjects=[ref(path), ref(GRID), ref("EditorCamera")],

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A reference server for the game's online pieces, on 127.0.0.1 only (standard library).
 
-It speaks what the game asks of its score server ("/php/?..."): post a time (checks the hash and
-the closing word, keeps times per level, answers the level's top five), rank, top five, change
+It speaks what the game asks of its score server ("/php/?..."): post a time (checks the six
+fields, the hash, the closing word and the time's form: two decimals at most, no trailing zeros;
+keeps times per level, answers the level's top five), rank, top five, change
 log and delete; and what it asks of the maker's server: the survey list and counts, a picture
 carrying a name and a country, messages and posted words, "debug.html"; and a small picture
 search page for the text-art panel.
@@ -228,6 +229,8 @@ class Handler(BaseHTTPRequestHandler):
                 value = float(secs)
                 if not (0 < value < 1e7) or not name.strip():
                     return self.reply("bad post", 400)
+                if secs != fmt(value):  # rounded to two decimals, in its shortest form
+                    return self.reply("bad time", 400)
                 st.times.setdefault(str(int(level)), []).append([value, name[:24], plat[:16], client])
                 prev = st.last.get((client, str(int(level))))
                 st.last[(client, str(int(level)))] = value if prev is None else min(prev, value)

@@ -121,6 +121,32 @@ TEST_F(CoreTest, AwakeRunsForDisabledBehaviourAndStartWaitsForEnable) {
   EXPECT_LT(at("r.start"), at("r.update"));
 }
 
+namespace {
+// Counts, as it wakes, the tagged objects that are on.
+class TagCounter : public Behaviour {
+ public:
+  size_t seen = 99;
+  void awake() override { seen = engine().findAllWithTag("Mark").size(); }
+};
+}  // namespace
+
+TEST_F(CoreTest, AnObjectSwitchedOnInsideABatchWakesAtItsEndWithItsSiblingsOn) {
+  // A holder whose first child wakes looking for its two tagged siblings.
+  for (const bool batch : {false, true}) {
+    Engine e;
+    GameObject* holder = e.createObject("holder");
+    holder->setActive(false);
+    auto* counter = e.createObject("first", &holder->transform())->addComponent<TagCounter>();
+    for (int i = 0; i < 2; ++i) e.createObject("mark", &holder->transform())->tag = "Mark";
+    if (batch) e.beginAwakeBatch();
+    holder->setActive(true);
+    // Outside a batch the first child wakes at once, before its siblings are on.
+    EXPECT_EQ(counter->seen, batch ? 99u : 0u) << batch;
+    if (batch) e.endAwakeBatch();
+    EXPECT_EQ(counter->seen, batch ? 2u : 0u) << batch;
+  }
+}
+
 TEST_F(CoreTest, StartRunsBeforeFirstUpdateWhenNoStepIsDue) {
   Engine e;
   e.createObject("x")->addComponent<Recorder>();
