@@ -23,14 +23,17 @@ SCENE = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "scenes", "spl
 SECTION = "Scene_1"
 ZONE = "Zone_1"
 PICKUPS = "Pickups"
-DOOR_Y = 3.55  # door pivot: the result panel, 3.5 below it, lies just above the floor
+# The door's pivot: the result panel, 3.5 below it, lies flat just above the walls' tops (1.5), so
+# no wall of the landing past the exit hides a line of it from the camera.
+DOOR_Y = 5.05
 # The result panel as the exit door lays it: its offset from the door, its scale, and the text
 # areas of the "overviewCanvas" template in canvas units from its centre (x0, y0, x1, y1; a line
-# of n characters taken as n x 0.6 of its font size wide): the time and record lines, the three
-# achievement lines with their check marks.
+# of n characters taken as n x 0.5 of its font size wide for the time, mostly digits, and 0.6 for
+# the capitals of the achievement lines): the time and record lines, the three achievement lines
+# with their check marks.
 PANEL_OFFSET = (16.5, -3.5, 0)
 PANEL_SCALE = 0.025
-PANEL_TEXTS = [(-300, -30, -300 + 20 * 26 * 0.6, 30)] + [
+PANEL_TEXTS = [(-300, -30, -300 + 20 * 26 * 0.5, 30)] + [
     (-266, y - 25, -220 + 18 * 24 * 0.6, y + 25) for y in (-80, -115, -150)]
 # Where the player stands when the result is typed: this far past the exit door.
 PAST_EXIT = 2.0
