@@ -19,8 +19,7 @@
 namespace tv::test {
 
 namespace {
-// A drone's cone at the avatar's height (7 down its axis: radius 3.95 x 7 / 8) plus room to get away.
-constexpr float kDroneClear = 6.0f;
+constexpr float kDroneClear = 4.5f;  // a drone's swept disc (radius 2) plus room to get away
 constexpr float kRobotClear = 9.0f;  // a robot sees 7.5 ahead
 
 // A push away from the floor the drones' cones sweep (a disc under each tilted cone, turning with
@@ -130,14 +129,8 @@ bool hackRobot(
       side = glm::length(side) > 1e-3f ? glm::normalize(side) : tv::Vec3(f.z, 0, -f.x);
       d = side + glm::normalize(v) * 0.8f;  // and back off while it comes on
     }
-    const tv::Vec3 drones = awayFromDrones(r, me);
-    if (glm::length(drones) > 1.5f) {
-      // A drone's cone is close: keep out of it and let the robot come out from under it.
-      d = drones + awayFromRobots(r, me, prey);
-      const tv::Vec3 k = back * glm::normalize(d);
-      r.axes(k.x, k.z);
-    } else if (glm::length(d) > 0.3f) {
-      d = glm::normalize(d) + drones + awayFromRobots(r, me, prey);
+    if (glm::length(d) > 0.3f) {
+      d = glm::normalize(d) + awayFromDrones(r, me) + awayFromRobots(r, me, prey);
       const tv::Vec3 k = back * glm::normalize(d);
       r.axes(k.x, k.z);
     } else {
