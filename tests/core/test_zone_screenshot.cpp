@@ -97,22 +97,22 @@ TEST(ZoneScreenshot, GateOpensDoorSlidesPanelTypesFolderRises) {
   // Out of the zone: the panel types time, rank and the three achievement lines.
   const float clock = exitDoor->timer;
   EXPECT_GT(clock, 1.5f);
-  place(tv::Vec3(47.5f, 0, 4));
+  place(tv::Vec3(47.3f, 0, 4));
   level.frames(150);
   EXPECT_TRUE(exitDoor->firstExited);
   ASSERT_TRUE(exitDoor->timerAtExit_textComp);
   EXPECT_NE(exitDoor->timerAtExit_textComp->text.find(" RANK"), std::string::npos);
   EXPECT_TRUE(PrefKeys::zoneTime(1).exists(e.prefs()));
-  place(tv::Vec3(31, 0, 4));
-  level.frames(20);
-  shot("zone_result.png");
+  level.frames(60);
+  shot("zone_result.png");  // from where the player stands, 2 past the exit door
 
   // A data file: it shrinks and rises under its caption.
   fileFolder_script* folder = named<fileFolder_script>(e, "fileFolder_1");
   ASSERT_TRUE(folder);
-  place(tv::Vec3(17.5f, 0, 2.2f));
+  const tv::Vec3 file = folder->transform()->position();
+  place(tv::Vec3(file.x, 0, file.z + 2));
   level.frames(10);
-  place(tv::Vec3(17.5f, 0, 0.8f));
+  place(tv::Vec3(file.x, 0, file.z + 0.2f));
   level.frames(100);
   EXPECT_EQ(PrefKeys::fileFolder(1).get(e.prefs()), 1);
   shot("zone_folder.png");

@@ -14,12 +14,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Contact.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "hacking/hackButton.h"
 #include "opposition/Boss_Laser.h"
 #include "opposition/Boss_Level_HackedChecker.h"
+#include "opposition/Boss_Level_Wall.h"
 #include "opposition/Boss_Starter_Trigger.h"
 #include "opposition/Boss_smallWheelSpin.h"
 #include "opposition/HackableMonolith.h"
@@ -337,4 +339,38 @@ TEST(BossArena, TheSweepReachesTheAvatarAndTheBodyKillsOnContact) {
   a.hub->raycastPoint = tv::Vec3(b.x + 2, 0, b.z);
   for (int i = 0; i < 240 && a.avatar->alive; ++i) a.level.frames(1);
   EXPECT_FALSE(a.avatar->alive) << "touching the boss body";
+}
+
+// The fight moves every checkpoint to the last one and keeps its fence shut: that checkpoint
+// stands between the bars and the entrance box, so a death there respawns inside the fight, on
+// the walkable floor, with the fence still shut.
+TEST(BossArena, ADeathInTheFightRespawnsInsideTheShutFence) {
+  Arena a;
+  ASSERT_TRUE(a.ready());
+  auto* fence = a.e.findObjectOfType<Boss_Level_Wall>(true);
+  tv::GameObject* checkpoint = a.e.find("CheckpointSys/Checkpoint_28");
+  ASSERT_TRUE(fence && checkpoint && !fence->colliders.empty());
+  float barsX = -1e9f;
+  for (tv::Collider* bar : tv::alive(fence->colliders)) barsX = std::max(barsX, bar->bounds().max.x);
+  const tv::Bounds starter = a.trigger->getComponent<tv::BoxCollider>()->bounds();
+  const tv::Bounds own = checkpoint->getComponent<tv::BoxCollider>()->bounds();
+  EXPECT_GT(own.min.x, barsX) << "inside the bars";
+  EXPECT_LT(own.max.x, starter.min.x) << "clear of the entrance box";
+  a.fight();
+  a.level.frames(120);
+  ASSERT_TRUE(a.trigger->finished());
+  a.avatar->KiledByTurret();
+  a.level.frames(2);
+  ASSERT_FALSE(a.avatar->alive);
+  for (int i = 0; i < 900 && !a.avatar->alive; ++i) a.level.frames(1);
+  ASSERT_TRUE(a.avatar->alive) << "re-formed";
+  a.level.frames(30);
+  const tv::Vec3 at = a.player->transform().position();
+  EXPECT_GT(at.x, barsX) << "back inside the fence";
+  EXPECT_LT(at.x, starter.min.x);
+  EXPECT_NEAR(at.z, -101, 1.5f);
+  auto* agent = a.player->getComponent<tv::NavMeshAgent>();
+  ASSERT_TRUE(agent);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  for (tv::Collider* bar : tv::alive(fence->colliders)) EXPECT_TRUE(bar->enabled()) << "the fence stays shut";
 }

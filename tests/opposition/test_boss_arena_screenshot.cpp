@@ -57,7 +57,7 @@ TEST(BossArenaScreenshot, SetPieceFightAndWin) {
     level.frames(1);
   };
 
-  EXPECT_NEAR(player->transform().position().x, 1615, 1);
+  EXPECT_NEAR(player->transform().position().x, 1629.1f, 1);
   shot("boss_arena_door.png");
   // Through the ring's gap up to the entrance box.
   player->transform().setPosition(tv::Vec3(1633.5f, 0, -101));
@@ -74,6 +74,18 @@ TEST(BossArenaScreenshot, SetPieceFightAndWin) {
   ASSERT_TRUE(trigger->handedBack());
   EXPECT_TRUE(boss->enabled());
   shot("boss_arena_handback.png");
+
+  // A death in the fight: the avatar re-forms on the last checkpoint, inside the shut fence.
+  CubeMover* avatar = level.findAvatar();
+  ASSERT_TRUE(avatar);
+  avatar->KiledByTurret();
+  skip(2);
+  for (int i = 0; i < 900 && !avatar->alive; ++i) level.frames(1);
+  ASSERT_TRUE(avatar->alive);
+  skip(40);
+  EXPECT_GT(player->transform().position().x, 1624.5f);
+  EXPECT_LT(player->transform().position().x, 1634.5f);
+  shot("boss_arena_respawn.png");
 
   // The laser sweep at full length.
   player->transform().setPosition(tv::Vec3(1650, 0, -101));

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the wheeled-boss arena, the section "split_28" (build index 40), its materials and the
-ring-wall mesh, moves checkpoint 28 of CombineTest to the arena's door and points the build-list
-entry at the scene.
+ring-wall mesh, moves checkpoint 28 of CombineTest inside the arena's fence and points the
+build-list entry at the scene.
 
-The arena is a circle of radius 40 round (1665, 0, -101): the avatar comes in from the west past
-checkpoint 28 (x 1615) through the ring's gap (its fence shuts behind) to the entrance box (x 1635), the boss waits under the floor at the
+The arena is a circle of radius 40 round (1665, 0, -101): the avatar comes in from the west through
+the ring's gap (its fence at x 1624.2 shuts behind) over checkpoint 28 (x 1629.1) to the entrance
+box (x 1635), the boss waits under the floor at the
 centre, six pillars hang 70 units above, and after the win the ring wall turns its gap to the
 east, where the end path leads out past x 1715. Run from anywhere."""
 import json
@@ -21,6 +22,22 @@ CX, CZ = 1665.0, -101.0
 R = 40.0
 ROOT = "Scene_28"
 BOSS = ROOT + "/BossHome/WheelyBoss"
+# The entrance: the fence's bars (0.6 thick) across the ring's gap, the starter's box (1 thick)
+# inside it. The set piece moves every checkpoint to the last one and the fence stays shut, so
+# checkpoint 28 (its trigger 2 along x) stands between them: a death respawns inside the fight.
+FENCE_X = CX - R - 0.8
+STARTER_X = CX - 30
+CHECKPOINT_X = (FENCE_X + STARTER_X) / 2 - 0.5
+FENCE_HALF, STARTER_HALF, CHECKPOINT_HALF = 0.3, 0.5, 1.0
+
+
+def checkpoint_fault(x):
+    """Why checkpoint 28 at x would not respawn the avatar inside the fight (empty when it does)."""
+    if x - CHECKPOINT_HALF <= FENCE_X + FENCE_HALF:
+        return "checkpoint 28 at x %g is not inside the fence (its bars at x %g)" % (x, FENCE_X)
+    if x + CHECKPOINT_HALF >= STARTER_X - STARTER_HALF:
+        return "checkpoint 28's trigger at x %g reaches the starter's box at x %g" % (x, STARTER_X)
+    return ""
 
 
 def mesh(name, prim, mat, pos=(0, 0, 0), scale=(1, 1, 1), shadows=True, enabled=True, **kw):
@@ -313,7 +330,7 @@ def arena():
     for k in range(9):
         z = -8 + 2 * k
         fence.append(obj("Bar%d" % k, [comp("BoxCollider", size=[0.6, 4, 2.1], enabled=False)],
-                         position=[CX - R - 0.8, 2, CZ + z], layer=13, tag="Wall",
+                         position=[FENCE_X, 2, CZ + z], layer=13, tag="Wall",
                          children=[mesh("Bar", "Cube", "materials/boss_glow", scale=(0.5, 4, 0.3), enabled=False)]))
         fence_colliders.append(ref(ROOT + "/Fence/Bar%d" % k))
     wall = obj("Fence", [comp("Boss_Level_Wall", mr_group=[ref(ROOT + "/Fence/Bar%d/Bar" % k) for k in range(9)],
@@ -387,7 +404,7 @@ def set_piece():
                                  fallingExplosionPS=ref(ROOT + "/DropPoint/Burst"),
                                  bossEmergeSound=ref(trig + "/Emerge"), ghostDropSound=ref(trig + "/Drop"),
                                  circleLines=ref(ROOT + "/CircleLines"))],
-            position=[CX - 30, 2, CZ], children=[
+            position=[STARTER_X, 2, CZ], children=[
                 mesh("Gate", "Cube", "materials/boss_lock", scale=(0.3, 0.2, 10), pos=(0, -1.9, 0), shadows=False),
                 sound("FightMusic", "boss_music", loop=True, volume=0.7),
                 sound("Emerge", "boss_emerge"), sound("Drop", "boss_ghost_drop")]),
@@ -457,14 +474,17 @@ def main():
     old = '{"name": "split_28"}'
     if old in text:
         open(path, "w").write(text.replace(old, '{"name": "split_28", "file": "scenes/split_28.json"}'))
-    # Checkpoint 28 stands at the arena's door.
+    # Checkpoint 28 stands inside the fence, before the starter.
+    fault = checkpoint_fault(CHECKPOINT_X)
+    if fault:
+        raise SystemExit("make_boss_arena: " + fault)
     combine = os.path.join(ASSETS, "scenes", "CombineTest.json")
     d = json.load(open(combine))
     for o in d["objects"]:
         if o["name"] == "CheckpointSys":
             for c in o["children"]:
                 if c["name"] == "Checkpoint_28":
-                    c["position"] = [CX - R - 10, 0.3, CZ]
+                    c["position"] = [CHECKPOINT_X, 0.3, CZ]
     with open(combine, "w") as f:
         json.dump(d, f, indent=1)
         f.write("\n")

@@ -244,7 +244,11 @@ def build(s, facts):
     crates = [box("Crate%d" % k, (s.world(*cell)[0], 0.75, s.world(*cell)[1]), [1, 1.5, 1], "materials/play_wall",
                   "Wall", 13) for k, cell in enumerate(sorted(facts["crates"]))]
     (ex, ez), (xx, _) = facts["entry"], facts["exit"]
-    zone = make_zone.zone(root, "Zone_%d" % s.number, entry_x=ex, exit_x=xx, z=ez, number=s.number, carve_exit=True)
+    try:
+        zone = make_zone.zone(root, "Zone_%d" % s.number, entry_x=ex, exit_x=xx, z=ez, number=s.number,
+                              carve_exit=True)
+    except make_zone.ZoneError as e:
+        s.fail(str(e))
     children = [zone]
     for k, (c, r) in enumerate(s.cells("T")):
         x, z = s.world(c, r)
@@ -333,9 +337,13 @@ def main(argv):
     combine_path = os.path.join(ASSETS, "scenes", "CombineTest.json")
     combine_text = open(combine_path).read()
     combine = place_checkpoints(json.loads(combine_text), {s.number: f["checkpoint"] for s, _, f in made})
-    for kind in kinds.MODULES:
-        if hasattr(kind, "combine"):
-            kind.combine(combine, [(s, f) for s, _, f in made])
+    try:
+        for kind in kinds.MODULES:
+            if hasattr(kind, "combine"):
+                kind.combine(combine, [(s, f) for s, _, f in made])
+    except (SourceError, ValueError) as e:
+        print("make_sections: " + str(e), file=sys.stderr)
+        return 1
     new_combine = json.dumps(combine, indent=1) + ("\n" if combine_text.endswith("\n") else "")
     if json.loads(new_combine) != json.loads(combine_text):
         stale.append(combine_path)

@@ -54,19 +54,32 @@ class LastTurret(unittest.TestCase):
                 self.assertIn(where, str(e.exception))
 
 
+# A zone wide enough for a folder's caption (8 units) between its doors.
+WIDE = """grid
+####################
+#...E...........X..
+#.C.E...........X..
+#...E.....t.....X..
+#...E...........X..
+#...E...........X..
+####################
+end
+"""
+
+
 class PickupNumbers(unittest.TestCase):
     def test_folders_are_numbered_in_section_order_whatever_the_file_order(self):
         made = []
         for number in (10, 9):  # the order the file names sort in: split_10 before split_9
-            s = section(number, "folder t\n", x=10 * number)
+            s = make_sections.parse("t.sec", "section %d\norigin %d 10\n%sfolder t\n" % (number, 20 * number, WIDE))
             made.append((s, make_sections.validate(s)))
         combine = {"objects": []}
         pickups.combine(combine, made)
         files = combine["objects"][0]["children"][0]["children"]
         folders = [o for o in files if o["name"].startswith("fileFolder_")]
-        # After the first zone's folder: section 9's (spot t at x 96), then section 10's (x 106).
+        # After the first zone's folder: section 9's (spot t at x 190), then section 10's (x 210).
         self.assertEqual([o["name"] for o in folders], ["fileFolder_1", "fileFolder_2", "fileFolder_3"])
-        self.assertEqual([o["position"][0] for o in folders[1:]], [96.0, 106.0])
+        self.assertEqual([o["position"][0] for o in folders[1:]], [190.0, 210.0])
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the info-terminal station template (assets/templates/infoStation.json) and the campaign's
 "Stations" parent in CombineTest: one station per section, numbered by their order, each beside
-its section's checkpoint. A dream station (5, 10, 15, 20, 25) stands switched off while its dream
+its section's checkpoint on a floor a player walks (the hand-laid sections' places are checked
+against their scenes: on a floor, clear of walls; the tool refuses and names any other). A dream station (5, 10, 15, 20, 25) stands switched off while its dream
 scene has no file yet; its place keeps the numbers of the others.
 
 Also gives every level that can open the terminal overlay a second listener that nothing
@@ -16,6 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import camera_view  # noqa: E402
 from scene_json import comp, obj  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -54,11 +56,48 @@ def template():
     ])
 
 
+# The hand-laid sections' stations (0..5), each on its section's floor beside the checkpoint and off
+# the way a player crosses: 0 off the way the avatar leaves the spawn, 1 and 2 by the north wall,
+# 3 by the south wall, 4 in the mirror room's north-west corner, out of the beam, 5 by the south wall
+# of the landing between the mirror room's gate and the drones' zone. The generated sections place theirs
+# (tools/campaign/kinds/stations.py, which refuses a source without one).
+HAND_LAID = {0: [-2, 0, 4.5], 1: [19, 0, 7.4], 2: [49.5, 0, 7.4], 3: [78.5, 0, 1.2], 4: [107, 0, 7.2],
+             5: [137, 0, 0.2]}
+# A dream station's clock stands on the way to it; station 5's landing is too narrow for the
+# usual four units west, so its clock stands between the checkpoint and the station.
+CLOCKS = {5: [136.2, 0.9, 1.9]}
+# Clear of walls by this much around a station's foot, so its pedestal stands free and a walk
+# reaches its trigger.
+CLEARANCE = 1.0
+
+
 def station_place(i):
-    # Beside checkpoint i: the sections run along +x, 30 apart from x 18 on.
-    if i == 0:
-        return [-2, 0, 4.5]  # off the way the avatar leaves the spawn
+    if i in HAND_LAID:
+        return list(HAND_LAID[i])
     return [18 + 30 * (i - 1) + 2, 0, -3]
+
+
+def misplaced(i, place, scene):
+    """Why station i at place does not stand where a player walks into it on that section scene
+    (empty when it does)."""
+    x, _, z = place
+    floors, standing = camera_view.scene_boxes(scene)
+    if not any(f[0] <= x <= f[2] and f[1] <= z <= f[3] for f in floors):
+        return "station %d at (%g, %g) stands on no floor of split_%d" % (i, x, z, i)
+    near = (x - CLEARANCE, z - CLEARANCE, x + CLEARANCE, z + CLEARANCE)
+    wall = next((w for w in standing if camera_view.rects_overlap(w, near)), None)
+    if wall:
+        return "station %d at (%g, %g) stands within %g of a wall at x %g..%g, z %g..%g" % (
+            (i, x, z, CLEARANCE) + (wall[0], wall[2], wall[1], wall[3]))
+    return ""
+
+
+def check_hand_laid():
+    for i in sorted(HAND_LAID):
+        with open(os.path.join(ASSETS, "scenes", "split_%d.json" % i)) as f:
+            fault = misplaced(i, HAND_LAID[i], json.load(f))
+        if fault:
+            raise SystemExit("make_stations: " + fault)
 
 
 def stations():
@@ -78,13 +117,14 @@ def clocks():
     out = []
     for i in sorted(DREAMS):
         x, y, z = station_place(i)
+        at = CLOCKS.get(i, [x - 4, 0.9, z])
         out.append(obj("Clock (%d)" % i, [
             comp("MeshFilter", mesh="Sphere"), comp("MeshRenderer", material="materials/terminal_screen", castShadows=False),
             comp("SphereCollider", isTrigger=True, radius=1.2),
             comp("AudioSource", clip="sounds/story/clock_to_dream", playOnAwake=False),
             comp("Clock", counterIncrement=0.02, divisionNum=3, counterMin=0.85, counterMax=1.2,
                  camControl={"ref": "Main Camera"}, clockToDream_sound={"ref": "DreamClocks/Clock (%d)" % i})],
-            position=[x - 4, 0.9, z], scale=[0.9, 0.9, 0.9]))
+            position=at, scale=[0.9, 0.9, 0.9]))
     return obj("DreamClocks", children=out)
 
 
@@ -126,6 +166,7 @@ def edit_scene(name, add_stations):
 
 
 def main():
+    check_hand_laid()
     with open(os.path.join(ASSETS, "templates", "infoStation.json"), "w") as f:
         json.dump(template(), f, indent=1)
         f.write("\n")

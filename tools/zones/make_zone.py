@@ -4,16 +4,43 @@ exit and entry doors.
 
 The hierarchy is what the gate and the doors read: the gate's great-grandparent is the section,
 its child 2 the exit door; the entry door is child 0 of child 1 of the exit door's
-great-grandparent. Run again after changing it: the zone objects are replaced, nothing else."""
+great-grandparent. Run again after changing it: the zone objects are replaced, nothing else.
+
+The exit door's result panel (the door puts it 16.5 along the door's own +x, flat on the floor,
+reading along +x) is typed when the player is 2 past the door: zone() refuses a door whose panel
+text would lie outside the default camera's view from there, naming the zone. The running clock
+on the same panel is seen on the approach to the exit, from about 6 units before the door."""
 import json
+import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import camera_view  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "scenes", "split_1.json"))
 SECTION = "Scene_1"
 ZONE = "Zone_1"
 PICKUPS = "Pickups"
-DOOR_Y = 3.55  # door pivot: the result panel, 3.5 below it, lies just above the floor
+# The door's pivot: the result panel, 3.5 below it, lies flat just above the walls' tops (1.5), so
+# no wall of the landing past the exit hides a line of it from the camera.
+DOOR_Y = 5.05
+# The result panel as the exit door lays it: its offset from the door, its scale, and the text
+# areas of the "overviewCanvas" template in canvas units from its centre (x0, y0, x1, y1; a line
+# of n characters taken as n x 0.5 of its font size wide for the time, mostly digits, and 0.6 for
+# the capitals of the achievement lines): the time and record lines, the three achievement lines
+# with their check marks.
+PANEL_OFFSET = (16.5, -3.5, 0)
+PANEL_SCALE = 0.025
+PANEL_TEXTS = [(-300, -30, -300 + 20 * 26 * 0.5, 30)] + [
+    (-266, y - 25, -220 + 18 * 24 * 0.6, y + 25) for y in (-80, -115, -150)]
+# Where the player stands when the result is typed: this far past the exit door.
+PAST_EXIT = 2.0
+
+
+class ZoneError(ValueError):
+    pass
 
 
 def mesh(name, shape, material, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, extra=None, children=None):
@@ -58,11 +85,33 @@ def carve_leaves(door_obj):
             panel["components"].append({"type": "NavMeshObstacle", "fields": {"carving": True, "size": [1, 1, 1]}})
 
 
-def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1, carve_exit=False):
+def result_panel_corners(door_pos, door_yaw=0.0):
+    """World corners of the result panel's text areas for an exit door at door_pos (its pivot)
+    turned door_yaw degrees about y. The panel lies flat (canvas up is world +z) whatever the turn."""
+    a = math.radians(door_yaw)
+    ox, oy, oz = PANEL_OFFSET
+    px = door_pos[0] + math.cos(a) * ox + math.sin(a) * oz
+    pz = door_pos[2] - math.sin(a) * ox + math.cos(a) * oz
+    py = door_pos[1] + oy
+    return [(px + x * PANEL_SCALE, py, pz + y * PANEL_SCALE)
+            for x0, y0, x1, y1 in PANEL_TEXTS for x in (x0, x1) for y in (y0, y1)]
+
+
+def check_result_panel(zone_name, door_pos, door_yaw=0.0):
+    avatar = (door_pos[0] + PAST_EXIT, 0.0, door_pos[2])
+    out = [p for p in result_panel_corners(door_pos, door_yaw) if not camera_view.in_view(avatar, p)]
+    if out:
+        raise ZoneError("%s: the exit door's result panel reaches (%.1f, %.1f), outside the view of a player "
+                        "%g past the exit door at x %g" % (zone_name, out[0][0], out[0][2], PAST_EXIT, door_pos[0]))
+
+
+def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1, carve_exit=False, exit_yaw=0):
     """A zone between an entry passage at entry_x and an exit gate at exit_x (the gate's locks
     are the terminals that are direct children of the section). With carve_exit the exit door's
     leaves cut the navigation mesh while they stand (a level whose own checks walk the mesh to
-    a point past a locked door leaves it off)."""
+    a point past a locked door leaves it off). The exit door stands unturned (exit_yaw 0): its
+    result panel then lies past the door, where the player who left looks."""
+    check_result_panel(zone_name, (exit_x, DOOR_Y, z), exit_yaw)
     gate_path = f"{section_path}/{zone_name}/Exit/ExitGate"
     # The lock cylinder sits on the north light; its bar shows the turn from above.
     lock = mesh("Lock", "Cylinder", "materials/robot_dark", pos=(-0.6, 1.95, 2.3), scale=(0.9, 0.15, 0.9), children=[
@@ -75,8 +124,7 @@ def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1
             "children": [
                 mesh("LightSouth", "Cube", "materials/menu_glow_red", pos=(-0.6, 0.9, -2.3), scale=(0.5, 1.8, 0.5)),
                 mesh("LightNorth", "Cube", "materials/menu_glow_red", pos=(-0.6, 0.9, 2.3), scale=(0.5, 1.8, 0.5)),
-                # Turned round, so its result panel lies inside the zone where the clock is seen.
-                door("ExitDoor", rot=[0, 180, 0]),
+                door("ExitDoor", rot=[0, exit_yaw, 0] if exit_yaw else None),
                 lock]}
     if carve_exit:
         carve_leaves(gate["children"][2])

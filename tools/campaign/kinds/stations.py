@@ -1,6 +1,8 @@
 """`station a`: the section's info station (child N of "Stations" in the base scene, named
 "InfoTerminal (N)") stands on spot a; a dream station's clock (child "Clock (N)" of
-"DreamClocks") stands four units west of it, on the way there."""
+"DreamClocks") stands four units west of it, on the way there. A section that has a
+station places it: one left out would stand where tools/story/make_stations.py first put it, off
+any floor."""
 
 NAME = "stations"
 
@@ -23,13 +25,16 @@ def check(s, seen):
 
 def combine(combine, made):
     by_name = {o["name"]: o for o in combine["objects"]}
+    stations = {c["name"]: c for c in by_name.get("Stations", {}).get("children", [])}
     for s, _ in made:
+        station = stations.get("InfoTerminal (%d)" % s.number)
         if NAME not in s.extra:
+            if station:
+                s.fail("no station: the section's info station is placed with 'station a'")
             continue
         x, z = s.world(*s.spot(s.extra[NAME]))
-        for child in by_name.get("Stations", {}).get("children", []):
-            if child["name"] == "InfoTerminal (%d)" % s.number:
-                child["position"] = [x, 0, z]
+        if station:
+            station["position"] = [x, 0, z]
         for child in by_name.get("DreamClocks", {}).get("children", []):
             if child["name"] == "Clock (%d)" % s.number:
                 child["position"] = [x - 4, 0.9, z]
