@@ -17,6 +17,8 @@ A source holds (blank lines and lines from "#!" on are ignored):
   turret NAME a YAW    a turret on spot a facing YAW degrees (0 is +z, -90 is -x); a NAME holding
                        "static" never sweeps
   quiet                the section's terminals do not call the nearest robot while being hacked
+  zonelabel DZ         the zone's name stands DZ north of the entry door's middle (2 unless
+                       given), where no wall hides it from the camera
   Further words come from the placement kinds in tools/campaign/kinds/ (one module each; see
   kinds/__init__.py for what a kind provides).
 
@@ -60,6 +62,7 @@ class Section:
         self.robots = []  # (kind, name, [spots])
         self.crates = []
         self.quiet = False
+        self.label_dz = 2.0
         self.turrets = []  # (name, spot, yaw)
         self.extra = {}  # a placement kind's parsed lines, by kind module name
 
@@ -116,6 +119,10 @@ def parse(name, text):
             s.turrets.append((words[1], words[2], float(words[3])))
         elif words[0] == "quiet":
             s.quiet = True
+        elif words[0] == "zonelabel":
+            if len(words) != 2:
+                s.fail("%s: zonelabel needs one distance" % where)
+            s.label_dz = float(words[1])
         elif words[0] == "crate":
             s.crates.append(words[1])
         elif words[0] in kinds.WORDS:
@@ -246,7 +253,7 @@ def build(s, facts):
     (ex, ez), (xx, _) = facts["entry"], facts["exit"]
     try:
         zone = make_zone.zone(root, "Zone_%d" % s.number, entry_x=ex, exit_x=xx, z=ez, number=s.number,
-                              carve_exit=True)
+                              carve_exit=True, label_dz=s.label_dz)
     except make_zone.ZoneError as e:
         s.fail(str(e))
     children = [zone]

@@ -105,7 +105,8 @@ def check_result_panel(zone_name, door_pos, door_yaw=0.0):
                         "%g past the exit door at x %g" % (zone_name, out[0][0], out[0][2], PAST_EXIT, door_pos[0]))
 
 
-def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1, carve_exit=False, exit_yaw=0):
+def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1, carve_exit=False, exit_yaw=0,
+         label_dz=2.0):
     """A zone between an entry passage at entry_x and an exit gate at exit_x (the gate's locks
     are the terminals that are direct children of the section). With carve_exit the exit door's
     leaves cut the navigation mesh while they stand (a level whose own checks walk the mesh to
@@ -133,7 +134,7 @@ def zone(section_path, zone_name=ZONE, entry_x=15.6, exit_x=45.25, z=4, number=1
              "components": [{"type": "LevelEnd_continuous", "fields": {"unlocked": True}}],
              "children": [door("EntryDoor")]}
     # The zone's name, typed on the floor when the player first walks in.
-    label = {"name": "ZoneLabel", "position": [entry_x + 8.9, 0.5, z + 2],
+    label = {"name": "ZoneLabel", "position": [entry_x + 8.9, 0.5, z + label_dz],
              "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 2, 4]}},
                             {"type": "Info_collider", "fields": {"col_text": "ZONE %d" % number, "textSize": 90,
                                                                  "InstantiateCanvas": True,
