@@ -78,14 +78,12 @@ std::vector<Entry> buildList() {
 
 // The scenes the game loads over the running campaign (the others replace what is loaded).
 bool overCampaign(const std::string& name) {
-  static const std::set<std::string> kOver = {"InfoTerminal",  "Settings",         "skillManager",   "Dream_Trainyard",
-                                              "Rubik_Dream",   "Playground_Dream", "Dream_Graveyard"};
+  static const std::set<std::string> kOver = {"InfoTerminal", "Settings",         "skillManager",   "Dream_Trainyard",
+                                              "Rubik_Dream",  "Playground_Dream", "Dream_Graveyard"};
   return kOver.count(name) || name.rfind("split_", 0) == 0;
 }
 
-int sectionOf(const std::string& name) {
-  return name.rfind("split_", 0) == 0 ? std::atoi(name.c_str() + 6) : -1;
-}
+int sectionOf(const std::string& name) { return name.rfind("split_", 0) == 0 ? std::atoi(name.c_str() + 6) : -1; }
 
 struct Row {
   std::string name;
@@ -158,7 +156,8 @@ void drawnFrames(const std::string& name, Row& row, bool full) {
   row.drawn = true;
   row.fps = kDrawnFrames / seconds;
   row.cpuMsPerFrame = cpu * 1000 / kDrawnFrames;
-  if (const char* dir = std::getenv("TOVIKA_BENCH_SHOT")) render->saveScreenshot(std::string(dir) + "/" + name + ".png");
+  if (const char* dir = std::getenv("TOVIKA_BENCH_SHOT"))
+    render->saveScreenshot(std::string(dir) + "/" + name + ".png");
 }
 
 void BM_Scene(benchmark::State& state, const std::string& name) {
@@ -215,10 +214,14 @@ void printTable(const std::vector<Entry>& skipped) {
     double Row::*field;
     bool lowest;
   };
-  const Col cols[] = {{"load_ms", &Row::loadMs, false},          {"bake_ms", &Row::bakeMs, false},
-                      {"frame_ms", &Row::meanMs, false},         {"worst_ms", &Row::worstMs, false},
-                      {"cpu_ms", &Row::meanCpuMs, false},        {"worst_cpu_ms", &Row::worstCpuMs, false},
-                      {"allocs_per_frame", &Row::allocs, false}, {"fps", &Row::fps, true},
+  const Col cols[] = {{"load_ms", &Row::loadMs, false},
+                      {"bake_ms", &Row::bakeMs, false},
+                      {"frame_ms", &Row::meanMs, false},
+                      {"worst_ms", &Row::worstMs, false},
+                      {"cpu_ms", &Row::meanCpuMs, false},
+                      {"worst_cpu_ms", &Row::worstCpuMs, false},
+                      {"allocs_per_frame", &Row::allocs, false},
+                      {"fps", &Row::fps, true},
                       {"cpu_ms_per_frame", &Row::cpuMsPerFrame, false}};
   std::printf("\nworst per column:\n");
   for (const Col& c : cols) {
