@@ -108,8 +108,7 @@ void startMenu_script::PressLoaderButton() {
 
 // Said once the camera rests on the loader, so whoever drives a real window knows it can click.
 tv::Routine startMenu_script::SayLoaderSettled() {
-  tv::Ref<StartMenu_Cam> cam = cam_script;
-  co_await tv::wait::until([cam] { return !cam || !cam->Gliding(); });
+  while (cam_script && cam_script->Gliding()) co_await tv::wait::nextFrame();
   engine().log().info("campaign loader settled");
 }
 
