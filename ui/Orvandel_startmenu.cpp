@@ -92,4 +92,5 @@ tv::Routine Orvandel_startmenu::FadeOut() {
   stopRoutine(spin_);
   splashIsClosed = true;
   if (splashHide) splashHide->setActive(false);
+  engine().log().info("splash gone");
 }

@@ -103,6 +103,13 @@ void startMenu_script::PressLoaderButton() {
   setActive(SetNameCanvas, false);
   setAll(mainCanvas_objects, false);
   setAll(levelLoaderCanvas_objects, true);
+  startRoutine(SayLoaderSettled());
+}
+
+// Said once the camera rests on the loader, so whoever drives a real window knows it can click.
+tv::Routine startMenu_script::SayLoaderSettled() {
+  while (cam_script && cam_script->Gliding()) co_await tv::wait::nextFrame();
+  engine().log().info("campaign loader settled");
 }
 
 void startMenu_script::BackToStart() {

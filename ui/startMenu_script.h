@@ -55,4 +55,5 @@ class startMenu_script : public tv::Behaviour {
 
  private:
   tv::Routine SlidePanel();
+  tv::Routine SayLoaderSettled();
 };

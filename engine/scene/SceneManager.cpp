@@ -239,6 +239,8 @@ Scene* SceneManager::loadNow(int buildIndex, LoadMode mode, const Json* parsed) 
   Json root = {{"children", objects}};
   instantiateDescription(root, raw, nullptr, raw->name, nullptr);
   for (auto& svc : engine_.services()) svc->sceneLoaded(engine_, *raw);
+  // Said once the scene stands, so what watches the game from outside (a window test) can follow.
+  engine_.log().info("scenes: loaded " + raw->name + (mode == LoadMode::Additive ? " (additive)" : ""));
   return raw;
 }
 

@@ -81,6 +81,8 @@ class SceneManager {
 
   // The engine calls this at the end of each frame.
   void processPending();
+  // A load or unload asked for and not yet done.
+  bool pending() const { return !pending_.empty(); }
   void unloadAllNow();
 
  private:
