@@ -86,9 +86,10 @@ tv::Routine Boss_Glass_Texture::fetchLoop() {
     std::string why = req->error;
     std::shared_ptr<tv::Texture> img;
     if (why.empty()) {
-      img = tv::decodeWebTexture(req->bytes(), req->address());
-      if (!img || img->name == "placeholder")
-        why = "not a PNG or JPEG picture of at most 4096 x 4096";
+      tv::DecodedImage decoded = tv::decodeWebTexture(req->bytes(), req->address());
+      img = decoded.texture;
+      if (!decoded.ok())
+        why = "the reply " + decoded.error;
       else if (img->width() < kImage || img->height() < kImage)
         why = "the picture is " + std::to_string(img->width()) + " x " + std::to_string(img->height()) +
               ", smaller than 256 x 256";

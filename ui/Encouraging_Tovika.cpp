@@ -111,8 +111,15 @@ tv::Routine Encouraging_Tovika::FetchOnlineImg() {
     e.log().info("error loading img");
     co_return;
   }
-  std::shared_ptr<tv::Texture> picture = tv::decodeWebTexture(req->bytes(), req->address());
-  const std::string code = picture ? DecryptBinaryToCountryCode(*picture) : "";
+  // A reply that is no picture fails like the request: the placeholder's checker would read as a
+  // country of its own.
+  const tv::DecodedImage decoded = tv::decodeWebTexture(req->bytes(), req->address());
+  if (!decoded.ok()) {
+    e.log().info("error loading img");
+    co_return;
+  }
+  std::shared_ptr<tv::Texture> picture = decoded.texture;
+  const std::string code = DecryptBinaryToCountryCode(*picture);
   e.log().info("country code: " + code);
   // A picture without a country in the table is not shown at all.
   if (code.empty()) co_return;

@@ -34,8 +34,13 @@ tv::Routine Tovika_Image_From_Server::GetImage_ParseCountryCode() {
     e.log().info("error loading img");
     co_return;
   }
-  std::shared_ptr<tv::Texture> t = tv::decodeWebTexture(req->bytes(), req->address());
-  if (!t) co_return;
+  // A reply that is no picture keeps the preset code, as a failed request does.
+  const tv::DecodedImage decoded = tv::decodeWebTexture(req->bytes(), req->address());
+  if (!decoded.ok()) {
+    e.log().info("the reply from " + req->address() + " is not a picture (it " + decoded.error + ")");
+    co_return;
+  }
+  const std::shared_ptr<tv::Texture> t = decoded.texture;
   const int n = tovika_picture::ReadCountryNumber(*t);
   e.log().info(tovika_picture::ReadCountryBits(*t));
   e.log().info(std::to_string(n));

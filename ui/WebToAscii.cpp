@@ -57,7 +57,7 @@ tv::Routine WebToAscii::Fetch() {
     auto req = tv::WebRequest::get(url);
     co_await tv::wait::done(req);
     // A failed download shows the placeholder picture, like any other.
-    pictures.push_back(tv::decodeWebTexture(req->error.empty() ? req->bytes() : "", req->address()));
+    pictures.push_back(tv::decodeWebTexture(req->error.empty() ? req->bytes() : "", req->address()).texture);
   }
   if (pictures.empty()) co_return;
   for (size_t i = 0;; i = (i + 1) % pictures.size()) {

@@ -14,8 +14,8 @@ namespace tv::app {
 // settings, the application facts and the game service.
 void installWeb(Engine& engine, const LaunchOptions& options) {
   Settings* settings = Settings::install(engine);
-  setWebImageLimit(static_cast<int>(std::clamp(settings->getNumber("web.maxImageWidth", 4096), 1.0, 65535.0)),
-                   static_cast<int>(std::clamp(settings->getNumber("web.maxImageHeight", 4096), 1.0, 65535.0)));
+  setWebImageLimit(static_cast<int>(settings->getNumberIn("web.maxImageWidth", 4096, 1.0, 65535.0)),
+                   static_cast<int>(settings->getNumberIn("web.maxImageHeight", 4096, 1.0, 65535.0)));
   Application::install(engine, options.width, options.height);
   Web::install(engine);
   LocalGameService::install(engine);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Resources.h"
@@ -121,6 +122,12 @@ int run(int argc, char** argv, const BeforeFirstScene& beforeFirstScene) {
     std::fprintf(stderr, "tovika: %s\n%s", o.error.c_str(), usage().c_str());
     return 2;
   }
+  if (!o.inputScript.empty()) {
+    if (std::string why = InputScript::fileProblem(o.inputScript); !why.empty()) {
+      std::fprintf(stderr, "tovika: --input: %s\n", why.c_str());
+      return 2;
+    }
+  }
   EngineOptions eo;
   eo.headless = o.headless;
   eo.seed = o.seedSet ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -128,6 +135,12 @@ int run(int argc, char** argv, const BeforeFirstScene& beforeFirstScene) {
   eo.memoryPreferences = false;
   eo.logEcho = true;
   Engine engine(eo);
+  // Nothing can be shown without the assets: say which folder, and why, rather than fail later.
+  if (std::string why = Resources::unreadableFolder(engine.resources().assetDir()); !why.empty()) {
+    std::fprintf(stderr, "tovika: cannot read the asset folder %s: %s\n", engine.resources().assetDir().c_str(),
+                 why.c_str());
+    return 1;
+  }
   installServices(engine, o);
   if (!engine.scenes().loadBuildList()) return 1;
   int index = 0;

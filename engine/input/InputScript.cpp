@@ -17,6 +17,7 @@
 #include "engine/input/InputScript.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -295,7 +296,21 @@ int InputScript::loadText(const std::string& text, Log& log, const std::string& 
   return added;
 }
 
+std::string InputScript::fileProblem(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return "cannot read \"" + path + "\" (" + ec.message() + ")";
+  if (size > kMaxFileBytes)
+    return fmt::format("\"{}\" is {} bytes, more than the limit of {} bytes for an input script", path, size,
+                       kMaxFileBytes);
+  return "";
+}
+
 bool InputScript::loadFile(const std::string& path, Log& log) {
+  if (std::string why = fileProblem(path); !why.empty()) {
+    log.error("input script: " + why);
+    return false;
+  }
   auto text = Resources::readFile(path);
   if (!text) {
     log.error("input script: cannot read \"" + path + "\"");

@@ -50,6 +50,10 @@ class InputScript {
   // Adds every good line; bad lines are logged with their number and skipped. Returns the count added.
   int loadText(const std::string& text, Log& log, const std::string& sourceName = "input script");
   bool loadFile(const std::string& path, Log& log);
+  // A script longer than this is refused unread (a recorded hour of play is well under it).
+  static constexpr uintmax_t kMaxFileBytes = 16u << 20;
+  // Why a script file cannot be replayed (missing, unreadable, over the limit); "" when it can.
+  static std::string fileProblem(const std::string& path);
 
   // Removes and returns the events due at or before `frame`, in the order they were pushed.
   std::vector<InputEvent> take(uint64_t frame);

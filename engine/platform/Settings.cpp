@@ -70,6 +70,7 @@ void Settings::load(const Resources& resources, Log& log) {
 
 bool Settings::loadText(const std::string& base, const std::string& overrideText, Log& log) {
   log_ = &log;
+  refused_.clear();
   root_ = base.empty() ? json::object() : parseObject(base, "assets/settings.json", log);
   bool bad = false;
   if (!overrideText.empty()) mergeInto(root_, parseObject(overrideText, "the persistent settings.json", log, &bad));
@@ -97,18 +98,34 @@ const json* Settings::find(const std::string& key) const {
 
 bool Settings::has(const std::string& key) const { return find(key) != nullptr; }
 
+void Settings::refuse(const std::string& key, const std::string& why, const std::string& fallback) const {
+  if (!log_ || !refused_.insert(key).second) return;
+  log_->warn("settings: \"" + key + "\" " + why + "; using the default " + fallback);
+}
+
 std::string Settings::getString(const std::string& key, const std::string& fallback) const {
   const json* j = find(key);
+  if (j && !j->is_string()) refuse(key, "is " + j->dump() + ", not a text", json(fallback).dump());
   return j && j->is_string() ? j->get<std::string>() : fallback;
 }
 
 double Settings::getNumber(const std::string& key, double fallback) const {
   const json* j = find(key);
+  if (j && !j->is_number()) refuse(key, "is " + j->dump() + ", not a number", format::general(fallback));
   return j && j->is_number() ? j->get<double>() : fallback;
+}
+
+double Settings::getNumberIn(const std::string& key, double fallback, double lo, double hi) const {
+  const double v = getNumber(key, fallback);
+  if (v >= lo && v <= hi) return v;
+  refuse(key, "is " + format::general(v) + ", outside " + format::general(lo) + " .. " + format::general(hi),
+         format::general(fallback));
+  return fallback;
 }
 
 bool Settings::getBool(const std::string& key, bool fallback) const {
   const json* j = find(key);
+  if (j && !j->is_boolean()) refuse(key, "is " + j->dump() + ", not true or false", fallback ? "true" : "false");
   return j && j->is_boolean() ? j->get<bool>() : fallback;
 }
 

@@ -7,6 +7,7 @@
 //
 // An empty host means offline: url() gives "" and a request for "" fails at once.
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "engine/core/Service.h"
@@ -29,10 +30,13 @@ class Settings : public Service {
   // not a usable JSON object (it counts as empty).
   bool loadText(const std::string& base, const std::string& overrideText, Log& log);
 
-  // Dotted keys: "hosts.scoreServer", "web.timeoutSeconds". Missing keys or other types give the fallback.
+  // Dotted keys: "hosts.scoreServer", "web.timeoutSeconds". Missing keys or other types give the
+  // fallback; a key of another type is refused in the log (once), naming the default used.
   std::string getString(const std::string& key, const std::string& fallback = "") const;
   double getNumber(const std::string& key, double fallback = 0) const;
   bool getBool(const std::string& key, bool fallback = false) const;
+  // A number that must lie in lo..hi: one outside (1e300 seconds) is refused like a wrong type.
+  double getNumberIn(const std::string& key, double fallback, double lo, double hi) const;
   bool has(const std::string& key) const;
 
   // The base address of a named host ("hosts.<name>"): "" when empty (offline) or when it is not
@@ -48,7 +52,9 @@ class Settings : public Service {
  private:
   const nlohmann::json* find(const std::string& key) const;
   std::string checkedHost(const std::string& name, bool say) const;
+  void refuse(const std::string& key, const std::string& why, const std::string& fallback) const;
   nlohmann::json root_ = nlohmann::json::object();
+  mutable std::set<std::string> refused_;
   Log* log_ = nullptr;
 };
 

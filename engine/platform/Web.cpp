@@ -152,9 +152,9 @@ Web* Web::install(Engine& engine) {
   Settings* s = Settings::install(engine);
   Web* w = engine.addService(std::make_unique<Web>(engine));
   // Clamped before the casts: a player's settings may say 1e300.
-  w->defaultTimeoutSeconds = static_cast<float>(std::clamp(s->getNumber("web.timeoutSeconds", 20), 0.1, 3600.0));
+  w->defaultTimeoutSeconds = static_cast<float>(s->getNumberIn("web.timeoutSeconds", 20, 0.1, 3600.0));
   w->defaultMaxBodyBytes =
-      static_cast<size_t>(std::clamp(s->getNumber("web.maxBodyBytes", 8u << 20), 1024.0, 1024.0 * 1024 * 1024));
+      static_cast<size_t>(s->getNumberIn("web.maxBodyBytes", 8u << 20, 1024.0, 1024.0 * 1024 * 1024));
   return w;
 }
 
@@ -277,7 +277,22 @@ void Web::finish(WebRequest& r, int code) {
     r.status = 0;
     r.body_.clear();
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400) {
-    why = "refused a redirect away from https";
+    // Say what was refused: leaving https, or an address that is not the web at all. The
+    // library names the refused scheme in its error text (Protocol "file" not supported ...).
+    const std::string said = r.errorBuffer_;
+    std::string scheme;
+    if (size_t at = said.find("Protocol \""); at != std::string::npos) {
+      at += 10;
+      if (size_t end = said.find('"', at); end != std::string::npos && end - at < 16)
+        scheme = format::toLower(said.substr(at, end - at));
+    }
+    const bool fromHttps = format::toLower(r.url).rfind("https://", 0) == 0;
+    if (fromHttps && (scheme == "http" || scheme.empty()))
+      why = "refused a redirect away from https";
+    else if (!scheme.empty())
+      why = "refused a redirect to a " + scheme + ": address (only http and https are followed)";
+    else
+      why = "refused a redirect to an address that is not http or https";
     r.status = 0;
     r.body_.clear();
   } else if (code != CURLE_OK) {

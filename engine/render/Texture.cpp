@@ -47,24 +47,38 @@ void Texture::setPixel(int x, int y, const Color& c) {
   p[3] = toByte(c.a);
 }
 
-bool Texture::loadImage(const std::string& bytes) {
+namespace {
+bool pngIsSane(const std::string& b, int w, int h, std::string& why);
+bool isPng(const std::string& b) { return b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0; }
+}  // namespace
+
+bool Texture::loadImage(const std::string& bytes, std::string* why) {
+  auto refuse = [&](std::string reason) {
+    resize(0, 0);
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return refuse("it is larger than 2 GB");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
+  // The header first: a few bytes of TGA or PNG header can claim gigabytes of pixels.
   int w = 0, h = 0, n = 0;
-  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-    resize(0, 0);
-    return false;
-  }
+  if (!stbi_info_from_memory(data, size, &w, &h, &n) || w <= 0 || h <= 0) return refuse("it has no readable size");
+  if (w > kMaxFileImageSide || h > kMaxFileImageSide)
+    return refuse("it is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than the limit of " +
+                  std::to_string(kMaxFileImageSide) + "x" + std::to_string(kMaxFileImageSide));
+  if (std::string bad; isPng(bytes) && !pngIsSane(bytes, w, h, bad)) return refuse(bad);
   stbi_set_flip_vertically_on_load_thread(1);  // row 0 at the bottom
-  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                              static_cast<int>(bytes.size()), &w, &h, &n, 4);
-  if (!data || w <= 0 || h <= 0) {  // a 0x0 picture decodes to no pixels at all
-    if (data) stbi_image_free(data);
-    resize(0, 0);
-    return false;
+  unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &n, 4);
+  if (!pixels || w <= 0 || h <= 0) {  // a 0x0 picture decodes to no pixels at all
+    if (pixels) stbi_image_free(pixels);
+    return refuse("it could not be decoded");
   }
   resize(w, h);
-  std::memcpy(rgba_.data(), data, rgba_.size());
-  stbi_image_free(data);
+  std::memcpy(rgba_.data(), pixels, rgba_.size());
+  stbi_image_free(pixels);
   ++version_;
+  if (why) why->clear();
   return true;
 }
 
@@ -72,7 +86,10 @@ std::shared_ptr<Texture> Texture::fromFile(const std::string& fullPath) {
   auto bytes = Resources::readFile(fullPath);
   if (!bytes) return nullptr;
   auto t = std::make_shared<Texture>();
-  if (!t->loadImage(*bytes)) return nullptr;
+  if (std::string why; !t->loadImage(*bytes, &why)) {
+    logger().warn("image " + fullPath + " is not used: " + why);
+    return nullptr;
+  }
   return t;
 }
 
@@ -134,12 +151,10 @@ namespace {
 int webMaxWidth = 4096, webMaxHeight = 4096;
 
 bool isPngOrJpeg(const std::string& b) {
-  static const char png[] = "\x89PNG\r\n\x1a\n";
-  if (b.size() >= 8 && b.compare(0, 8, png, 8) == 0) return true;
+  if (isPng(b)) return true;
   return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
          static_cast<unsigned char>(b[2]) == 0xFF;
 }
-}  // namespace
 
 // What a PNG's chunks say, checked before the image library sees them: every chunk fits in the
 // reply (a length of 700 MB in a 300-byte reply made it allocate that much), and the pixel data
@@ -184,42 +199,37 @@ bool pngIsSane(const std::string& b, int w, int h, std::string& why) {
   }
   return true;
 }
+}  // namespace
 
 void setWebImageLimit(int width, int height) {
   webMaxWidth = std::max(1, width);
   webMaxHeight = std::max(1, height);
 }
 
-std::shared_ptr<Texture> decodeWebTexture(const std::string& bytes, const std::string& address) {
+DecodedImage decodeWebTexture(const std::string& bytes, const std::string& address) {
+  auto refuse = [&](const std::string& why) {
+    logger().warn("web: the picture from " + address + " " + why);
+    return DecodedImage{placeholderTexture(), why};
+  };
   // Any other format the image library knows (TGA, PNM, ...) is refused: their headers claim
   // gigabytes for a few bytes of reply.
   if (!isPngOrJpeg(bytes) || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
     logger().warn("web: the reply from " + address + " is not a PNG or JPEG picture");
-    return placeholderTexture();
+    return DecodedImage{placeholderTexture(), "is not a PNG or JPEG picture"};
   }
   int w = 0, h = 0, n = 0;
   if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
                              &n) ||
-      w <= 0 || h <= 0) {
-    logger().warn("web: the picture from " + address + " has no readable size");
-    return placeholderTexture();
-  }
-  if (w > webMaxWidth || h > webMaxHeight) {
-    logger().warn("web: the picture from " + address + " is " + std::to_string(w) + "x" + std::to_string(h) +
-                  ", larger than the limit of " + std::to_string(webMaxWidth) + "x" + std::to_string(webMaxHeight));
-    return placeholderTexture();
-  }
-  if (std::string why; bytes[0] != '\xFF' && !pngIsSane(bytes, w, h, why)) {
-    logger().warn("web: the picture from " + address + " is not a sound PNG: " + why);
-    return placeholderTexture();
-  }
+      w <= 0 || h <= 0)
+    return refuse("has no readable size");
+  if (w > webMaxWidth || h > webMaxHeight)
+    return refuse("is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than the limit of " +
+                  std::to_string(webMaxWidth) + "x" + std::to_string(webMaxHeight));
+  if (std::string why; bytes[0] != '\xFF' && !pngIsSane(bytes, w, h, why)) return refuse("is not a sound PNG: " + why);
   auto t = std::make_shared<Texture>();
-  if (t->loadImage(bytes)) {
-    t->name = address;
-    return t;
-  }
-  logger().warn("web: the picture from " + address + " could not be decoded");
-  return placeholderTexture();
+  if (!t->loadImage(bytes)) return refuse("could not be decoded");
+  t->name = address;
+  return DecodedImage{t, ""};
 }
 
 }  // namespace tv

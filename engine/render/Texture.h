@@ -33,8 +33,11 @@ class Texture {
   void apply() { ++version_; }
   uint64_t version() const { return version_; }
 
-  // PNG or JPEG data; false and an empty texture for anything else.
-  bool loadImage(const std::string& bytes);
+  // A picture the image library reads (PNG, JPEG, ...) of at most kMaxFileImageSide on each side,
+  // its size read from the header before anything is decoded; false, an empty texture and the
+  // reason in *why for anything else.
+  bool loadImage(const std::string& bytes, std::string* why = nullptr);
+  // The picture in a file; null, and a log line naming the file, when it cannot be read or decoded.
   static std::shared_ptr<Texture> fromFile(const std::string& fullPath);
   bool savePng(const std::string& fullPath) const;
   // A texture resource ("textures/wall" finds .png, .jpg or .jpeg), loaded once per path.
@@ -70,11 +73,24 @@ struct Sprite {
   static std::shared_ptr<Sprite> load(Resources& res, const std::string& path);
 };
 
+// The largest picture the game decodes from its own files (assets, doodles, level pictures): the
+// shipped ones are at most 512 pixels on a side; a header claiming more is refused undecoded.
+constexpr int kMaxFileImageSide = 4096;
+
+// What decoding a picture from the web gave: `error` is empty when it decoded; otherwise it says
+// why not and `texture` is the 8x8 placeholder, so a screen that shows whatever came has
+// something to show, while a reader of the pixels (a name, a country) can tell it is no picture.
+struct DecodedImage {
+  std::shared_ptr<Texture> texture;
+  std::string error;
+  bool ok() const { return error.empty() && texture != nullptr; }
+};
+
 // Pictures from the web: the web server hands back bytes and the caller decodes them here.
 // The reply of a picture request (PNG or JPEG bytes) as a texture named after its address;
-// the 8x8 placeholder, and a log line, when the bytes are not a PNG or JPEG picture, are empty,
-// or claim more pixels than the limit (read from the header, before anything is decoded).
-std::shared_ptr<Texture> decodeWebTexture(const std::string& bytes, const std::string& address);
+// the placeholder, an error and a log line when the bytes are not a PNG or JPEG picture, are
+// empty, or claim more pixels than the limit (read from the header, before anything is decoded).
+DecodedImage decodeWebTexture(const std::string& bytes, const std::string& address);
 // The largest picture decodeWebTexture accepts (settings "web.maxImageWidth" / "maxImageHeight",
 // 4096 x 4096 unless set).
 void setWebImageLimit(int width, int height);

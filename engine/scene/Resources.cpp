@@ -15,7 +15,9 @@ Resources::Resources(std::string assetDir, std::string persistentDir)
 std::string Resources::defaultAssetDir() {
   if (const char* env = std::getenv("TOVIKA_ASSETS"); env && *env) return env;
 #ifdef TOVIKA_ASSET_DIR
-  if (fs::exists(TOVIKA_ASSET_DIR)) return TOVIKA_ASSET_DIR;
+  // A folder we may not look into is still the one meant: the launcher says why it cannot be read.
+  std::error_code ec;
+  if (fs::exists(TOVIKA_ASSET_DIR, ec) || (ec && ec != std::errc::no_such_file_or_directory)) return TOVIKA_ASSET_DIR;
 #endif
   return "assets";
 }
@@ -80,6 +82,16 @@ bool Resources::writeFile(const std::string& fullPath, const std::string& data) 
 bool Resources::fileExists(const std::string& fullPath) {
   std::error_code ec;
   return fs::is_regular_file(fullPath, ec);
+}
+
+std::string Resources::unreadableFolder(const std::string& fullPath) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(fullPath, ec);
+  if (ec) return ec.message();
+  if (!fs::is_directory(st)) return fs::exists(st) ? "it is not a folder" : "No such file or directory";
+  fs::directory_iterator it(fullPath, ec);  // opening it asks for the read permission
+  if (ec) return ec.message();
+  return "";
 }
 
 bool Resources::makeDirs(const std::string& fullPath) {

@@ -29,6 +29,8 @@ class Resources {
   static bool writeFile(const std::string& fullPath, const std::string& data);
   static bool fileExists(const std::string& fullPath);
   static bool makeDirs(const std::string& fullPath);
+  // Why a folder cannot be read (missing, not a folder, no permission); "" when it can.
+  static std::string unreadableFolder(const std::string& fullPath);
 
   // Typed cache: the loader runs once per path.
   template <class T>

@@ -322,6 +322,18 @@ const Json* SceneManager::templateDescription(const std::string& name) {
 namespace {
 // Far deeper than any authored scene; a deeper file is cut off instead of running out of stack.
 constexpr int kMaxObjectDepth = 128;
+// The most objects one scene or template instance may build: 20 times the largest shipped scene
+// (memory_street, about 2,300 with its templates). Ten small templates each holding eight copies
+// of the next would otherwise build 8^9 objects; neither the cycle check nor the depth sees that.
+constexpr int kMaxObjectsBuilt = 50000;
+
+// What is left of the object budget of the description being instantiated (nested
+// instantiations keep their own).
+struct ObjectBudget {
+  int left = kMaxObjectsBuilt;
+  bool said = false;
+};
+thread_local ObjectBudget* g_budget = nullptr;
 
 void applyPose(const Json& d, GameObject* go, BindContext& ctx) {
   Vec3 v;
@@ -355,6 +367,18 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
     ctx.report("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels; the rest is skipped");
     return nullptr;
   }
+  if (g_budget && g_budget->left <= 0) {
+    if (!g_budget->said) {
+      g_budget->said = true;
+      std::string where =
+          d.contains("template") && d["template"].is_string()
+              ? "template \"" + d["template"].get<std::string>() + "\""
+              : (ctx.templateChain.empty() ? "the description" : "template \"" + ctx.templateChain.back() + "\"");
+      ctx.report("more than " + std::to_string(kMaxObjectsBuilt) + " objects built, at " + where +
+                 "; the rest is skipped");
+    }
+    return nullptr;
+  }
   const Json* tmpl = nullptr;
   std::string tmplName;
   if (d.contains("template") && d["template"].is_string()) {
@@ -381,6 +405,7 @@ GameObject* SceneManager::buildObject(const Json& d, Scene* scene, Transform* pa
     ctx.root = go;
   } else {
     std::string name = jsonString(d, "name", "GameObject");
+    if (g_budget) --g_budget->left;
     go = parent ? engine_.createObject(name, parent) : engine_.createObject(name, scene);
     if (templateRoot) ctx.root = go;  // "./" references inside a template start here
   }
@@ -467,6 +492,8 @@ bool SceneManager::instantiateDescription(const Json& desc, Scene* scene, Transf
     }
     return nullptr;
   };
+  ObjectBudget budget;
+  ObjectBudget* outer = std::exchange(g_budget, &budget);
   engine_.beginAwakeBatch();
   bool isRootList = !desc.contains("name") && !desc.contains("template") && desc.contains("children") && !parent &&
                     !desc.contains("components");
@@ -482,6 +509,7 @@ bool SceneManager::instantiateDescription(const Json& desc, Scene* scene, Transf
   // A step may add more (a reference read inside a deferred reader), so no range-for.
   for (size_t i = 0; i < ctx.deferred.size(); ++i)
     if (auto fn = ctx.deferred[i].fn) fn();
+  g_budget = outer;
   engine_.endAwakeBatch();
   return true;
 }

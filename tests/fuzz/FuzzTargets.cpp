@@ -189,6 +189,16 @@ void textLayout(const uint8_t* d, size_t n) {
 
 void webTexture(const uint8_t* d, size_t n) { decodeWebTexture(asText(d, n), "https://images.example/fuzz.png"); }
 
+// A picture file of the game's own (an asset, a doodle, a level picture): decoded only when its
+// header claims no more than the file limit.
+void imageFile(const uint8_t* d, size_t n) {
+  Texture t;
+  std::string why;
+  const bool ok = t.loadImage(asText(d, n), &why);
+  if (ok != why.empty() || ok == t.empty()) std::abort();
+  if (t.width() > kMaxFileImageSide || t.height() > kMaxFileImageSide) std::abort();
+}
+
 void webAudio(const uint8_t* d, size_t n) { decodeWebAudioClip(asText(d, n), "https://sounds.example/fuzz.wav"); }
 
 // A host base from the player's settings, joined with a path and made ready for the wire: what
@@ -224,8 +234,8 @@ void surveyReply(const uint8_t* d, size_t n) {
 
 // A picture from the maker's server: its name, its country and its text art.
 void serverPicture(const uint8_t* d, size_t n) {
-  std::shared_ptr<Texture> t = decodeWebTexture(asText(d, n), "https://maker.example/picture.png");
-  if (!t) return;
+  std::shared_ptr<Texture> t = decodeWebTexture(asText(d, n), "https://maker.example/picture.png").texture;
+  if (!t) std::abort();  // the placeholder at worst
   tovika_picture::ReadUserName(*t);
   const int c = tovika_picture::ReadCountryNumber(*t);
   if (c < -1) std::abort();
@@ -264,6 +274,9 @@ const std::vector<Target>& targets() {
       {"survey_reply", surveyReply, {"tests/fuzz/seeds/survey_reply"}},
       {"server_picture", serverPicture, {"assets/streaming/flags-mini/us.png", "tests/fuzz/seeds/web_texture"}},
       {"image_search", imageSearch, {"tests/fuzz/seeds/image_search"}},
+      {"image_file",
+       imageFile,
+       {"assets/level_images/6.png", "assets/sprites/menu/wifi_off.png", "tests/fuzz/seeds/image_file"}},
   };
   return all;
 }

@@ -129,7 +129,7 @@ TEST(BossGlass, OfflineSendsNothingAndSmallOrBrokenPicturesAreRefused) {
   for (int i = 0; i < 600 && server.served < 4; ++i) p.frames(1);
   EXPECT_GE(server.served.load(), 4);
   EXPECT_GE(p.said("smaller than 256 x 256"), 1);
-  EXPECT_GE(p.said("texture error: not a PNG or JPEG"), 1);
+  EXPECT_GE(p.said("texture error: the reply is not a PNG or JPEG"), 1);
   EXPECT_EQ(p.glass->imagesShown(), 1);
   EXPECT_TRUE(same(p.band(600), red)) << "the strip keeps what it had";
   EXPECT_FALSE(p.glass->sliding());

@@ -22,6 +22,7 @@
 #include "ui/Survey_Questions.h"
 #include "ui/TextArt.h"
 #include "ui/TovikaPicture.h"
+#include "ui/Tovika_Image_From_Server.h"
 #include "ui/WebToAscii.h"
 
 namespace {
@@ -153,6 +154,46 @@ TEST(ServerPictures, PlaceholderNamesAndPicturesWithoutACountry) {
   w2.frames(10);
   EXPECT_FALSE(f2->imageLoaded);
   EXPECT_FALSE(f2->flag);
+}
+
+TEST(ServerPictures, AReplyThatIsNoPictureFailsLikeATransportError) {
+  // The decoder's placeholder is a checker whose left column reads 1111, "AP": neither reader may
+  // take it for a picture.
+  struct Case {
+    const char* what;
+    std::string body;
+    int limit;  // the web pictures' size limit while it runs
+  };
+  const Case cases[] = {
+      {"junk", "<html>an error page</html>", 4096},
+      {"nothing", "", 4096},
+      {"wider than the decoder accepts", pngOf(picture(64, 16, bits("1001"), "MIRA")), 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackServer server;
+    server.answer("/tovika_image_fetch.php", Reply{200, c.body, "image/png"});
+    tv::setWebImageLimit(c.limit, c.limit);
+    World w(server.base());
+    auto fig = w.make<Encouraging_Tovika>("Figure");
+    fig->startRoutine(fig->FetchOnlineImg());
+    auto test = w.make<Tovika_Image_From_Server>("Test");
+    test->url = "tovika_image_fetch.php?random=3";
+    test->startRoutine(test->GetImage_ParseCountryCode());
+    const std::string preset = test->country_code;
+    ASSERT_FALSE(preset.empty());
+    tv::test::pumpUntil(w.e, [&] { return server.asked().size() >= 2; });
+    w.frames(10);
+    EXPECT_TRUE(w.logged("error loading img"));
+    EXPECT_FALSE(fig->imageLoaded);
+    EXPECT_FALSE(fig->tex);
+    for (const std::string& l : w.lines) EXPECT_EQ(l.find("country code:"), std::string::npos) << l;
+    EXPECT_EQ(test->country_code, preset) << "the preset random code stays";
+    EXPECT_NE(test->country_code, "ap");
+    EXPECT_TRUE(std::any_of(w.lines.begin(), w.lines.end(),
+                            [](const std::string& l) { return l.find("is not a picture") != std::string::npos; }));
+    tv::setWebImageLimit(4096, 4096);
+  }
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // can, says what it skipped, and leaves the rest of the scene standing.
 #include "CoreFixture.h"
 #include "engine/scene/JsonText.h"
+#include "engine/scene/Resources.h"
+#include "support/Paths.h"
 
 using namespace tv;
 using namespace coretest;
@@ -104,4 +106,31 @@ TEST(BadScenes, NamesAndTypesOfTheWrongKindAreSkippedNotThrown) {
   EXPECT_TRUE(e->find("GameObject"));
   EXPECT_TRUE(e->find("Next"));
   EXPECT_TRUE(e->log().contains("unknown component type \"\""));
+}
+
+TEST(BadScenes, TemplateFanOutStopsAtTheObjectBudgetNamingTheTemplate) {
+  // Ten templates of a few bytes, each holding eight copies of the next: 8^9 leaves, with no
+  // cycle and no deep nesting.
+  const std::string dir = test::scratchDir("fanout");
+  Resources::writeFile(dir + "/build.json", R"({"scenes":[{"name":"fan","file":"scenes/fan.json"}]})");
+  Resources::writeFile(dir + "/scenes/fan.json", R"({"objects":[{"template":"fan0"}]})");
+  for (int i = 0; i < 10; ++i) {
+    std::string children;
+    for (int k = 0; k < 8 && i < 9; ++k)
+      children += std::string(k ? "," : "") + "{\"template\":\"fan" + std::to_string(i + 1) + "\"}";
+    Resources::writeFile(dir + "/templates/fan" + std::to_string(i) + ".json",
+                         "{\"name\":\"F\",\"children\":[" + children + "]}");
+  }
+  EngineOptions o;
+  o.assetDir = dir;
+  Engine e(o);
+  ASSERT_TRUE(e.scenes().loadBuildList());
+  e.scenes().loadScene("fan");
+  EXPECT_LE(e.objectCount(), 50001u);
+  EXPECT_GE(e.objectCount(), 40000u) << "what fits is built";
+  EXPECT_EQ(e.log().count("more than 50000 objects built, at template \"fan"), 1);
+  // A template instantiated at run time has a budget of its own.
+  e.log().clear();
+  EXPECT_NE(e.instantiate("fan6"), nullptr);
+  EXPECT_FALSE(e.log().contains("more than 50000"));
 }

@@ -9,6 +9,7 @@
 #include "engine/platform/FakeGameService.h"
 #include "engine/platform/LocalGameService.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Web.h"
 #include "support/Paths.h"
 
 using namespace tv;
@@ -78,6 +79,35 @@ TEST(Settings, ADeepOrBrokenPlayerFileIsSetAsideAndPlayGoesOnWithDefaults) {
     EXPECT_TRUE(e.log().contains("kept as " + (data / "settings.json.damaged").string()));
     fs::remove(data / "settings.json.damaged");
   }
+  fs::remove_all(data);
+}
+
+TEST(Settings, EachValueOfTheWrongTypeOrAbsurdIsRefusedByNameWithTheDefaultUsed) {
+  namespace fs = std::filesystem;
+  fs::path data = tv::test::scratchDir("tovika-settings-refused");
+  std::ofstream(data / "settings.json") << R"({"web": {"timeoutSeconds": 1e300, "maxBodyBytes": "big"},
+      "input": {"simulateMouseWithTouches": 1}, "values": {"scoreWord": ["x"]}, "hosts": {"makerServer": 7}})";
+  EngineOptions o;
+  o.dataDir = data.string();
+  Engine e(o);
+  Web* web = Web::install(e);
+  Settings* s = Settings::install(e);
+  EXPECT_EQ(web->defaultTimeoutSeconds, 20.0f);
+  EXPECT_EQ(web->defaultMaxBodyBytes, 8u << 20);
+  EXPECT_TRUE(s->getBool("input.simulateMouseWithTouches", true));
+  EXPECT_EQ(s->value("scoreWord", "tovika"), "tovika");
+  EXPECT_EQ(s->host("makerServer"), "");
+  for (const char* line : {
+           "settings: \"web.timeoutSeconds\" is 1e+300, outside 0.1 .. 3600; using the default 20",
+           "settings: \"web.maxBodyBytes\" is \"big\", not a number; using the default 8388608",
+           "settings: \"input.simulateMouseWithTouches\" is 1, not true or false; using the default true",
+           "settings: \"values.scoreWord\" is [\"x\"], not a text; using the default \"tovika\"",
+           "settings: \"hosts.makerServer\" is 7, not a text; using the default \"\"",
+       })
+    EXPECT_EQ(e.log().count(line), 1) << line;
+  // Said once, however often it is read.
+  s->getNumberIn("web.timeoutSeconds", 20, 0.1, 3600);
+  EXPECT_EQ(e.log().count("web.timeoutSeconds"), 1);
   fs::remove_all(data);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/platform/Web.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
 #include "support/LoopbackServer.h"
 #include "support/Paths.h"
 
@@ -90,6 +91,8 @@ struct Server {
     http.Get("/image", [this](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
     http.Get("/sound", [this](const httplib::Request&, httplib::Response& r) { r.set_content(wav, "audio/wav"); });
     http.Get("/moved", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/passwd"); });
+    http.Get("/moved-gopher",
+             [](const httplib::Request&, httplib::Response& r) { r.set_redirect("gopher://127.0.0.1/1"); });
     // Headers and half a body, then silence past the client's timeout.
     http.Get("/partial", [](const httplib::Request&, httplib::Response& r) {
       r.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
@@ -161,6 +164,11 @@ TEST(Web, HttpErrorsRefusalsAndTimeoutsEachGiveOneErrorText) {
   EXPECT_EQ(refused->status, 0);
   EXPECT_EQ(slow->error, "timed out after 0.3 s");
   EXPECT_FALSE(redirected->succeeded()) << "a redirect may not leave http and https";
+  // A plain request led off the web is told as that, not as leaving https.
+  auto gopher = WebRequest::get(server.url("/moved-gopher"));
+  ASSERT_TRUE(w.await(gopher));
+  EXPECT_EQ(redirected->error, "refused a redirect to a file: address (only http and https are followed)");
+  EXPECT_EQ(gopher->error, "refused a redirect to a gopher: address (only http and https are followed)");
   EXPECT_TRUE(w.engine.log().contains("web: GET " + server.url("/missing") + ": HTTP 404"));
 }
 
@@ -212,8 +220,9 @@ TEST(Web, PicturesAndSoundsDecodeFromReplies) {
   auto sound = WebRequest::get(server.url("/sound"));
   auto notImage = WebRequest::get(server.url("/hello"));
   for (auto& r : {image, sound, notImage}) ASSERT_TRUE(w.await(r));
-  auto tex = decodeWebTexture(image->bytes(), image->address());
-  ASSERT_TRUE(tex);
+  auto decoded = decodeWebTexture(image->bytes(), image->address());
+  ASSERT_TRUE(decoded.ok());
+  auto tex = decoded.texture;
   EXPECT_EQ(tex->width(), 4);
   EXPECT_EQ(tex->height(), 2);
   EXPECT_EQ(tex->getPixel(1, 0), Color(1, 0, 0, 1));
@@ -222,7 +231,10 @@ TEST(Web, PicturesAndSoundsDecodeFromReplies) {
   EXPECT_EQ(clip->samples(), 800);
   EXPECT_EQ(clip->frequency(), 8000);
   // Not a picture: the 8x8 placeholder, as a missing flag expects; not a sound: no clip.
-  EXPECT_EQ(decodeWebTexture(notImage->bytes(), notImage->address())->width(), 8);
+  // The reader can tell it is no picture without looking at the placeholder.
+  const DecodedImage no = decodeWebTexture(notImage->bytes(), notImage->address());
+  EXPECT_EQ(no.texture->width(), 8);
+  EXPECT_FALSE(no.ok());
   EXPECT_FALSE(decodeWebAudioClip(notImage->bytes(), notImage->address()));
 }
 
@@ -365,7 +377,9 @@ TEST(Web, PictureRepliesOtherThanSmallPngOrJpegGiveThePlaceholder) {
   for (const Case& c : cases) {
     Log& log = logger();
     log.clear();
-    auto t = decodeWebTexture(c.bytes, "https://img.example/x");
+    const DecodedImage d = decodeWebTexture(c.bytes, "https://img.example/x");
+    EXPECT_FALSE(d.ok()) << c.what;
+    auto t = d.texture;
     ASSERT_TRUE(t) << c.what;
     EXPECT_EQ(t->width(), 8) << c.what;
     EXPECT_EQ(t->height(), 8) << c.what;
@@ -373,8 +387,50 @@ TEST(Web, PictureRepliesOtherThanSmallPngOrJpegGiveThePlaceholder) {
   }
   // The limit is a setting; a picture within it decodes.
   std::string png = pngBytes();
-  EXPECT_EQ(decodeWebTexture(png, "https://img.example/ok")->width(), 4);
+  EXPECT_EQ(decodeWebTexture(png, "https://img.example/ok").texture->width(), 4);
   setWebImageLimit(3, 3);
-  EXPECT_EQ(decodeWebTexture(png, "https://img.example/wide")->width(), 8);
+  EXPECT_EQ(decodeWebTexture(png, "https://img.example/wide").texture->width(), 8);
   setWebImageLimit(4096, 4096);
+}
+
+TEST(Pictures, TheGamesOwnFilesAreRefusedByTheirHeaderPastTheLimit) {
+  // 34 bytes of TGA claiming 23000 x 23000 (2 GB of pixels), a PNG header of 16000 x 16000 with
+  // a few rows behind it, a small PNG whose pixels inflate past its size: none is decoded, from
+  // an asset, a doodle or a level picture alike, and each says why.
+  std::string tga(18, '\0');
+  tga[2] = 2;
+  tga[12] = '\xd8', tga[13] = '\x59', tga[14] = '\xd8', tga[15] = '\x59', tga[16] = 32;
+  tga += std::string(16, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"tga bomb", tga, "it is 23000x23000, larger than the limit of 4096x4096"},
+      {"png bomb", pngHeader(16000, 16000) + idatChunk(compressed(std::string(16000 * 4 + 1, '\0'))),
+       "it is 16000x16000, larger than the limit of 4096x4096"},
+      {"inflate bomb", pngHeader(32, 32) + idatChunk(compressed(std::string(10u << 20, '\0'))),
+       "inflates past the size its header gives"},
+      {"not a picture", "hello", "it has no readable size"},
+  };
+  const std::string dir = test::scratchDir("picture-files");
+  Engine e;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Texture t;
+    std::string why;
+    EXPECT_FALSE(t.loadImage(c.bytes, &why));
+    EXPECT_TRUE(t.empty());
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    const std::string file = dir + "/bomb.png";
+    ASSERT_TRUE(Resources::writeFile(file, c.bytes));
+    e.log().clear();
+    EXPECT_FALSE(Texture::fromFile(file)) << "a failure the reader can check";
+    EXPECT_TRUE(e.log().contains("image " + file + " is not used: " + why));
+  }
+  // A picture within the limit still decodes.
+  Texture ok;
+  EXPECT_TRUE(ok.loadImage(pngBytes()));
+  EXPECT_EQ(ok.width(), 4);
 }
