@@ -40,7 +40,8 @@ class SceneManager {
   // Build index of a name ("Infinite" or "Scenes/Infinite"); -1 when unknown.
   int buildIndexOf(const std::string& name) const;
 
-  // Loads happen at once outside a frame, and at the end of the frame inside one.
+  // Loads happen at once outside a frame, and at the end of the frame inside one; an additive
+  // load asked for while those land (from a new scene's awake) lands at once with them.
   void loadScene(int buildIndex, LoadMode mode = LoadMode::Single);
   void loadScene(const std::string& name, LoadMode mode = LoadMode::Single);
   std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
@@ -113,6 +114,7 @@ class SceneManager {
   Scene* active_ = nullptr;
   std::vector<Pending> pending_;
   int nextHandle_ = 1;
+  bool processing_ = false;  // the frame's pending loads are landing
   std::map<std::string, nlohmann::json> templateCache_;
 };
 
