@@ -6,9 +6,11 @@
 
 #include "engine/app/Launcher.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "story/start_script.h"
 
 namespace tv::test {
 
@@ -70,6 +72,26 @@ void LevelWorld::playCampaignFromMenu() {
   frames(7 * 60 + 40);
   click("MainCanvas/Page/Campaign");
   click("LoaderCanvas/LoaderPage/PlayButton");
+}
+
+bool LevelWorld::playPrologue(int limit) {
+  auto* prologue = engine.findObjectOfType<start_script>();
+  if (!prologue) return true;
+  tv::Ref<tv::GameObject> folder = prologue->gameObject();
+  tv::GameObject* cam = engine.findWithTag("MainCamera");
+  tv::GameObject* player = findPlayer();
+  tv::Vec3 at(0);
+  if (cam && player)
+    if (auto* camera = cam->getComponent<tv::Camera>()) at = camera->worldToScreenPoint(player->transform().position());
+  auto& script = engine.service<tv::Input>()->script();
+  const uint64_t f = engine.time().frameCount() + 1;
+  script.mouseMove(f, at.x, at.y);
+  script.mouseButton(f, 0, true);
+  for (int i = 0; i < limit && folder && folder->activeSelf(); ++i) frames(1);
+  script.mouseButton(engine.time().frameCount() + 1, 0, false);
+  frames(1);
+  if (Input_script* hub = findHub(); hub && player) hub->raycastPoint = player->transform().position();
+  return !folder || !folder->activeSelf();
 }
 
 }  // namespace tv::test

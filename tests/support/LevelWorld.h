@@ -39,6 +39,10 @@ struct LevelWorld {
   // From the start menu (loaded already): past the splash, the campaign button, the loader's
   // play button. The scenes then load as the menu asks.
   void playCampaignFromMenu();
+  // A new game's prologue, when one shows, played as a player does: the pointer held over the
+  // avatar (so it stays where it stands) until the prologue hands over to play. False if it never
+  // did within the limit.
+  bool playPrologue(int limit = 60 * 60);
 
   void frames(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) engine.frame(dt);
