@@ -78,18 +78,16 @@ bool LevelWorld::playPrologue(int limit) {
   auto* prologue = engine.findObjectOfType<start_script>();
   if (!prologue) return true;
   tv::Ref<tv::GameObject> folder = prologue->gameObject();
+  // The pointer rests over the avatar, never pressed.
   tv::GameObject* cam = engine.findWithTag("MainCamera");
   tv::GameObject* player = findPlayer();
-  tv::Vec3 at(0);
   if (cam && player)
-    if (auto* camera = cam->getComponent<tv::Camera>()) at = camera->worldToScreenPoint(player->transform().position());
-  auto& script = engine.service<tv::Input>()->script();
-  const uint64_t f = engine.time().frameCount() + 1;
-  script.mouseMove(f, at.x, at.y);
-  script.mouseButton(f, 0, true);
+    if (auto* camera = cam->getComponent<tv::Camera>()) {
+      const tv::Vec3 at = camera->worldToScreenPoint(player->transform().position());
+      engine.service<tv::Input>()->script().mouseMove(engine.time().frameCount() + 1, at.x, at.y);
+    }
   for (int i = 0; i < limit && folder && folder->activeSelf(); ++i) frames(1);
-  script.mouseButton(engine.time().frameCount() + 1, 0, false);
-  frames(1);
+  frames(1);  // the playable level's first frame after the hand-over
   if (Input_script* hub = findHub(); hub && player) hub->raycastPoint = player->transform().position();
   return !folder || !folder->activeSelf();
 }
