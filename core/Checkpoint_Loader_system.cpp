@@ -36,9 +36,13 @@ tv::Vec3 Checkpoint_Loader_system::GetChosenLoadPoint() const {
     tv::GameObject* p = e.findWithTag("Player");
     return p ? p->transform().position() : t->position();
   }
+  return t->child(ChosenIndex())->position();
+}
+
+int Checkpoint_Loader_system::ChosenIndex() const {
+  const int count = transform()->childCount();
   // A saved index past the last checkpoint (or below the first) spawns at the nearest end.
-  const int index = std::clamp(PrefKeys::combinedLoadPoint.get(e.prefs()), 0, count - 1);
-  return t->child(index)->position();
+  return count == 0 ? 0 : std::clamp(PrefKeys::combinedLoadPoint.get(engine().prefs()), 0, count - 1);
 }
 
 void Checkpoint_Loader_system::Check_Tutorial() {

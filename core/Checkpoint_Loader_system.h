@@ -20,6 +20,8 @@ class Checkpoint_Loader_system : public tv::Behaviour {
   // Where the saved checkpoint puts the avatar: the saved index clamped to the checkpoints;
   // without checkpoints the avatar's own position, so it stays where it is.
   tv::Vec3 GetChosenLoadPoint() const;
+  // The saved index clamped to the checkpoints (0 without any): the one the avatar spawns on.
+  int ChosenIndex() const;
   void Check_Tutorial();
 
   void awake() override;

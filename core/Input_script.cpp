@@ -265,7 +265,7 @@ void Input_script::detectionStep() {
   } else {
     inputScript_detected = false;
   }
-  ManipulateTime(slower);
+  if (!prologueShown) ManipulateTime(slower);
 
   slowmo_timer = tv::math::clamp(slowmo_timer, 0, 1);
   if (tv::Image* img = slowmo_timer_img_comp.get()) {

@@ -113,6 +113,9 @@ class Input_script : public tv::Behaviour {
   bool dreamMode = false;
   bool lowPowerMode = false;
   bool autoSlowMo = true;
+  // The prologue holds its own slow time from its start to its hand-over; a sighting meanwhile
+  // still flashes and makes the avatar run, but leaves the time scale alone.
+  bool prologueShown = false;
   bool inputScript_detected = false;             // seen within the last moments; the avatar runs
   float lensAberrTimer = 100;                    // real seconds since the avatar was last seen
   static inline float lensAberrTimerThresh = 3;  // the flash's effect is off from this age on

@@ -22,7 +22,8 @@ class LevelScenes : public tv::Service {
   virtual int sceneCountInBuild() const;
   // The build entry names a scene file (an entry without one cannot be loaded).
   virtual bool hasSceneFile(int buildIndex) const;
-  // Additive: at once outside a frame, at the end of the frame inside one.
+  // Additive: at once outside a frame or from the awake of a scene landing at a frame's end, at
+  // the end of the frame otherwise.
   virtual void loadAdditive(const std::string& name);
   virtual void unload(const std::string& name);
   virtual std::shared_ptr<tv::AsyncOperation> loadAdditiveAsync(const std::string& name);

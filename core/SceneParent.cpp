@@ -1,7 +1,9 @@
 #include "core/SceneParent.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "core/Checkpoint_Loader_system.h"
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
 #include "core/LevelScenes.h"
@@ -25,10 +27,18 @@ void SceneParent::awake() {
 
 bool SceneParent::isLoaded(int n) const { return LevelScenes::of(engine())->isLoaded(SectionName(n)); }
 
+int SceneParent::spawnCheckpoint() {
+  tv::Engine& e = engine();
+  // Centred where the avatar is placed: a saved index past the last checkpoint spawns on the last.
+  if (tv::GameObject* cps = e.findWithTag("CheckpointSys"))
+    if (auto* loader = cps->getComponent<Checkpoint_Loader_system>()) return loader->ChosenIndex();
+  return std::clamp(PrefKeys::combinedLoadPoint.get(e.prefs()), 0, kLastStreamedSection);
+}
+
 void SceneParent::LoadScene_StartUp() {
   tv::Engine& e = engine();
   auto scenes = LevelScenes::of(e);
-  const int cp = PrefKeys::combinedLoadPoint.get(e.prefs());
+  const int cp = spawnCheckpoint();
   checkpointNumber = cp;
   // At checkpoint 28 the upper neighbour is the robot-dance dream, split_29.
   if (cp > 0) scenes->loadAdditive(SectionName(cp - 1));
@@ -36,9 +46,12 @@ void SceneParent::LoadScene_StartUp() {
   scenes->loadAdditive(SectionName(cp + 1));
   e.log().info("is current scene loaded? - " + std::string(isLoaded(cp) ? "True" : "False") + " : " +
                tv::format::fixed(static_cast<float>(e.time().timeSinceLevelLoad()), 2));
-  // Inside a frame the loads land at its end, after the hub and the avatar have looked for
-  // their objects: they look again once the sections are in.
-  if (!neighboursLoaded(cp)) startRoutine(settleInitialLoad(cp));
+  // The hub and the avatar looked for their objects before the sections came in: they look again
+  // now, so the sections' robots take part in the first rewind, or once a held load lands.
+  if (neighboursLoaded(cp))
+    recollect();
+  else
+    startRoutine(settleInitialLoad(cp));
 }
 
 tv::Routine SceneParent::settleInitialLoad(int cp) {

@@ -39,6 +39,7 @@ class SceneParent : public tv::Behaviour {
   tv::Routine LoadScene_Async();
   tv::Routine DeactiveScenes_BeforeBoss();
   tv::Routine settleInitialLoad(int cp);
+  int spawnCheckpoint();
   void recollect();
   bool neighboursLoaded(int cp);
   bool farSectionLoaded(int cp) const;

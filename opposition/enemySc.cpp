@@ -176,6 +176,18 @@ void enemySc::SetSpawnAndPatrolPoints() {
   tv::GameObject* holder = transform()->parent() ? transform()->parent()->gameObject() : nullptr;
   tv::GameObject* spawn1 = childAt(holder, 1);
   tv::GameObject* spawn2 = childAt(holder, 2);
+  // A terminal's call moves the patrol point nearest it to where the avatar stood, and that may
+  // be a spawn point: a restart puts the spawn points back where the section laid them, so no
+  // robot re-forms on the spot the avatar was caught at.
+  tv::GameObject* spawns[2] = {spawn1, spawn2};
+  for (int i = 0; i < 2; ++i) {
+    if (!spawns[i]) continue;
+    if (!spawnsLaidOut_)
+      spawnLaidOut_[i] = spawns[i]->transform().localPosition();
+    else
+      spawns[i]->transform().setLocalPosition(spawnLaidOut_[i]);
+  }
+  spawnsLaidOut_ = true;
 
   moveTarget.clear();
   const tv::Vec3 here = transform()->position();

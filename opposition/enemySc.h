@@ -232,6 +232,8 @@ class enemySc : public tv::Behaviour, public RewindParticipant {
   tv::Ref<tv::Collider> coneTrigger_;  // the collider of `collider`
   tv::RoutineHandle confusionHandle_, collisionUnhackHandle_, restartHandle_;
   bool restartPending_ = false;
+  bool spawnsLaidOut_ = false;
+  tv::Vec3 spawnLaidOut_[2]{tv::Vec3(0), tv::Vec3(0)};  // the spawn points' places in the section
   bool warnedNoTargets_ = false, warnedNoSpawns_ = false, warnedNoClips_ = false, warnedSightOnSelf_ = false;
   // Scratch lists of ChooseNextTarget, kept so a choice allocates nothing.
   std::vector<char> takenTargets_;

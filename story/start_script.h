@@ -4,6 +4,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+class Input_script;
+
 class start_script : public tv::Behaviour {
  public:
   static constexpr float kSlowMotion = 0.1f;
@@ -13,6 +15,12 @@ class start_script : public tv::Behaviour {
   float randSize = 0.2f;
 
   void start() override;
+  void onDisable() override;
   // Time back to normal, the playable level shown, the prologue marked as seen and hidden.
   void BackToReality();
+
+ private:
+  // Tells the level's input hub that the prologue holds the time scale (or no longer does).
+  void holdTime(bool on);
+  tv::Ref<Input_script> hub_;
 };

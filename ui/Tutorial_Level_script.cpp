@@ -11,7 +11,11 @@ TOVIKA_COMPONENT(Tutorial_Level_script) {
 }
 
 void Tutorial_Level_script::awake() {
-  const bool playable = PrefKeys::playStartIfZero.get(engine().prefs()) != 0;
+  // The prologue opens the campaign at its first checkpoint only: a start further on (a continue,
+  // a chosen level) goes straight to play.
+  const bool prologue =
+      PrefKeys::playStartIfZero.get(engine().prefs()) == 0 && PrefKeys::combinedLoadPoint.get(engine().prefs()) == 0;
+  const bool playable = !prologue;
   if (StartFolder) StartFolder->setActive(!playable);
   if (PlayableFolder) PlayableFolder->setActive(playable);
 }

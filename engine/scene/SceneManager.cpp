@@ -91,7 +91,9 @@ SceneManager::Pending SceneManager::makePending(int index, LoadMode mode, std::s
 
 void SceneManager::loadScene(int buildIndex, LoadMode mode) {
   if (!loadable(buildIndex)) return;
-  if (!engine_.inFrame()) {
+  // An additive load asked for while the frame's loads land (a new scene's awake asking for its
+  // parts) lands with them, as it would outside a frame.
+  if (!engine_.inFrame() || (processing_ && mode == LoadMode::Additive)) {
     loadNow(buildIndex, mode, nullptr);
     return;
   }
@@ -269,6 +271,7 @@ void SceneManager::processPending() {
   auto work = std::move(pending_);
   pending_.clear();
   std::vector<Pending> keep;
+  processing_ = true;
   for (auto& p : work) {
     if (p.unload) {
       Scene* s = p.unloadScene;
@@ -300,6 +303,7 @@ void SceneManager::processPending() {
     p.op->progress_ = 1;
     p.op->done_ = true;
   }
+  processing_ = false;
   for (auto& p : pending_) keep.push_back(std::move(p));  // queued by awake of a new scene
   pending_ = std::move(keep);
 }

@@ -42,7 +42,8 @@ class SceneManager {
   // Build index of a name ("Infinite" or "Scenes/Infinite"); -1 when unknown.
   int buildIndexOf(const std::string& name) const;
 
-  // Loads happen at once outside a frame, and at the end of the frame inside one. An index
+  // Loads happen at once outside a frame, and at the end of the frame inside one; an additive
+  // load asked for while those land (from a new scene's awake) lands at once with them. An index
   // outside the build list, or an entry without a scene file, is refused with a log line and
   // the loaded scenes stay as they are (the async forms give no operation then).
   void loadScene(int buildIndex, LoadMode mode = LoadMode::Single);
@@ -120,6 +121,7 @@ class SceneManager {
   Scene* active_ = nullptr;
   std::vector<Pending> pending_;
   int nextHandle_ = 1;
+  bool processing_ = false;  // the frame's pending loads are landing
   std::map<std::string, nlohmann::json> templateCache_;
 };
 

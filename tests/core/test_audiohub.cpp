@@ -237,6 +237,7 @@ TEST(Music, TheFirstLevelsMusicCarriesOnThroughAReloadAsTheOnlyMusic) {
   LevelWorld level;
   tv::Engine& engine = level.engine;
   ASSERT_TRUE(engine.scenes().loadBuildList());
+  PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // the prologue seen: time runs whole
   engine.scenes().loadScene("CombineTest");
   tv::GameObject* first = engine.findWithTag("BGM");
   ASSERT_TRUE(first);

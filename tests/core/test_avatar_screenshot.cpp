@@ -48,6 +48,7 @@ struct CloseLevel {
   bool drawing() const { return render && render->drawing(); }
   void open() {
     PrefKeys::language.set(engine.prefs(), "en");
+    PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // the prologue seen: time runs whole
     ASSERT_TRUE(engine.scenes().loadBuildList());
     engine.scenes().loadScene("CombineTest");
     level.frames(2);

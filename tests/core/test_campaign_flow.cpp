@@ -47,7 +47,8 @@ TEST(CampaignFlow, StartScreenLoadingSceneThenTheCampaignAtItsCheckpoint) {
   ASSERT_EQ(c.engine.scenes().activeScene()->name, "startMenu");
   c.playCampaignFromMenu();
   bool sawLoading = c.engine.scenes().activeScene()->name == "loadingScreen";
-  for (int i = 0; i < 40 && c.engine.scenes().activeScene()->name != "CombineTest"; ++i) {
+  // The loading scenes bring the music up over about two seconds before they load.
+  for (int i = 0; i < 400 && c.engine.scenes().activeScene()->name != "CombineTest"; ++i) {
     // Checkpoint 0 opens with the intro; its skip goes straight on to the campaign.
     if (c.engine.scenes().activeScene()->name == "Intro")
       if (auto* intro = c.engine.findObjectOfType<Intro_text>(true)) intro->LoadFirstLevel();
@@ -67,12 +68,14 @@ TEST(CampaignFlow, StartScreenLoadingSceneThenTheCampaignAtItsCheckpoint) {
     terminals += dynamic_cast<SecurityTerminal*>(p) ? 1 : 0;
   EXPECT_EQ(terminals, 3) << "the rewind found the sections' terminals once they came in";
   EXPECT_FALSE(c.engine.log().contains("has no field"));
+  EXPECT_TRUE(c.playPrologue()) << "a new game opens with the prologue, which hands over to play";
   for (int i = 0; i < 60; ++i) c.frame();
   EXPECT_GT(c.walkTo({20, 0, 4}, 1), 0) << "the avatar walks on the floors that came in after it";
 }
 
 TEST(CampaignFlow, WalkingOverCheckpointsStreamsTheSectionsAlong) {
   Campaign c;
+  PrefKeys::playStartIfZero.set(c.engine.prefs(), 1);  // the prologue seen
   c.engine.scenes().loadScene("CombineTest");
   for (int i = 0; i < 60; ++i) c.frame();  // past the spawn frames
   ASSERT_TRUE(c.loaded(0) && c.loaded(1));

@@ -9,6 +9,7 @@
 #include "core/CameraControl.h"
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
+#include "core/PrefKeys.h"
 #include "effects/CirclingTovikas_folder_script.h"
 #include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
@@ -31,6 +32,7 @@ struct Level : tv::test::LevelWorld {
   Level() {
     input = engine.service<tv::Input>();
     EXPECT_TRUE(engine.scenes().loadBuildList());
+    PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // the prologue seen: time runs whole
     engine.scenes().loadScene("CombineTest");
     player = findPlayer();
     avatar = findAvatar();
@@ -121,7 +123,8 @@ TEST(RewindScenario, TheStartScreenLeadsIntoTheFirstLevel) {
   // The campaign button, then the loader's play button (checkpoint 0: through the intro, which
   // goes on to the campaign's first checkpoint; its skip does so at once).
   level.playCampaignFromMenu();
-  for (int i = 0; i < 20 && engine.scenes().activeScene()->name != "CombineTest"; ++i) {
+  // The loading scenes bring the music up over about two seconds before they load.
+  for (int i = 0; i < 400 && engine.scenes().activeScene()->name != "CombineTest"; ++i) {
     if (engine.scenes().activeScene()->name == "Intro")
       if (auto* intro = engine.findObjectOfType<Intro_text>(true)) intro->LoadFirstLevel();
     engine.frame(1.0f / 60.0f);

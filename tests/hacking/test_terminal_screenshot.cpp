@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/PrefKeys.h"
 #include "core/Scene_activateObj.h"
 #include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
@@ -33,6 +34,7 @@ TEST(TerminalScreenshot, MiniGameOpensOverTheStoppedLevelAtNinetyNine) {
   if (!render || !render->drawing()) GTEST_SKIP() << "no OpenGL 3.3 context here";
 
   ASSERT_TRUE(engine.scenes().loadBuildList());
+  PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // the prologue seen: time runs whole
   engine.scenes().loadScene("CombineTest");
   tv::GameObject* robots = engine.findWithTag("Enemy");
   ASSERT_TRUE(robots);

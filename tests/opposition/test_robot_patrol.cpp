@@ -195,10 +195,14 @@ TEST(RobotRestart, BackOnASpawnPointWithPatrolPointsAroundWhereItStoodAndBlindFo
   w.build();
   w.frames(2);
   EXPECT_EQ(b.robot->moveTarget.size(), 4u) << "both spawn points and the two within 35";
-  // It chased far away; the restart rebuilds the list around that spot.
+  // It chased far away, called by a terminal that moved its second spawn point to the avatar; the
+  // restart rebuilds the list around that spot and puts the spawn point back where it was laid.
+  tv::GameObject* spawn2 = b.holder->transform().child(2)->gameObject();
+  spawn2->transform().setPosition(tv::Vec3(22, 0, 6));
   b.robot->transform()->setPosition(tv::Vec3(22, 0, 5));
   b.robot->killPlayer();
   b.robot->Reset();
+  EXPECT_LT(flatDistance(spawn2->transform().position(), tv::Vec3(2, 0, 0)), 1e-4f);
   std::set<tv::GameObject*> points;
   for (auto& p : b.robot->moveTarget) points.insert(p.get());
   EXPECT_EQ(points.size(), 3u) << "the far point is left out, the spawn points always stay";

@@ -7,6 +7,7 @@
 #include "core/CubeMover.h"
 #include "core/Input_script.h"
 #include "core/PlayerSkills.h"
+#include "core/PrefKeys.h"
 #include "engine/app/Launcher.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,7 @@ struct Level : tv::test::LevelWorld {
   CubeMover* avatar = nullptr;
   Level() {
     EXPECT_TRUE(engine.scenes().loadBuildList());
+    PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // the prologue seen: time runs whole
     engine.scenes().loadScene("CombineTest");
     // The first room's robots: the section the level starts in (the next one streams in too).
     for (enemySc* r : engine.findObjectsOfType<enemySc>())

@@ -226,6 +226,9 @@ std::string CampaignCrossing::newGame() {
     return "still in " + engine.scenes().activeScene()->name + " after a minute and a half";
   for (int i = 0; i < 600 && !settledAt(0); ++i) step();
   if (!settledAt(0)) return "the campaign never settled at checkpoint 0";
+  // The prologue opens the campaign in its slow time: the player waits through it.
+  if (!playPrologue()) return "the prologue never handed over to play";
+  if (!settledAt(0)) return "the campaign left checkpoint 0 during the prologue (" + settleState(0) + ")";
   deaths = 0;
   wasAlive = true;
   return "";
@@ -238,6 +241,7 @@ bool sectionBuilt(int n) {
 
 std::string CampaignCrossing::startAt(int cp) {
   PrefKeys::combinedLoadPoint.set(engine.prefs(), cp);
+  PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // a continued game: the prologue was seen
   if (!open()) return "no build list";
   for (int i = 0; i < 900 && !settledAt(cp); ++i) step();
   if (settledAt(cp)) return "";

@@ -6,9 +6,11 @@
 
 #include "engine/app/Launcher.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "story/start_script.h"
 
 namespace tv::test {
 
@@ -70,6 +72,24 @@ void LevelWorld::playCampaignFromMenu() {
   frames(7 * 60 + 40);
   click("MainCanvas/Page/Campaign");
   click("LoaderCanvas/LoaderPage/PlayButton");
+}
+
+bool LevelWorld::playPrologue(int limit) {
+  auto* prologue = engine.findObjectOfType<start_script>();
+  if (!prologue) return true;
+  tv::Ref<tv::GameObject> folder = prologue->gameObject();
+  // The pointer rests over the avatar, never pressed.
+  tv::GameObject* cam = engine.findWithTag("MainCamera");
+  tv::GameObject* player = findPlayer();
+  if (cam && player)
+    if (auto* camera = cam->getComponent<tv::Camera>()) {
+      const tv::Vec3 at = camera->worldToScreenPoint(player->transform().position());
+      engine.service<tv::Input>()->script().mouseMove(engine.time().frameCount() + 1, at.x, at.y);
+    }
+  for (int i = 0; i < limit && folder && folder->activeSelf(); ++i) frames(1);
+  frames(1);  // the playable level's first frame after the hand-over
+  if (Input_script* hub = findHub(); hub && player) hub->raycastPoint = player->transform().position();
+  return !folder || !folder->activeSelf();
 }
 
 }  // namespace tv::test

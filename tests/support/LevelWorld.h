@@ -39,6 +39,10 @@ struct LevelWorld {
   // From the start menu (loaded already): past the splash, the campaign button, the loader's
   // play button. The scenes then load as the menu asks.
   void playCampaignFromMenu();
+  // A new game's prologue, when one shows, waited through as a player who never touches the
+  // screen does (the pointer resting over the avatar), until it hands over to play; the avatar's
+  // target is then where it stands. False if it never did within the limit.
+  bool playPrologue(int limit = 60 * 60);
 
   void frames(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) engine.frame(dt);

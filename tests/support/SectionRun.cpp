@@ -116,6 +116,7 @@ std::vector<SectionRun::Watch>& SectionRun::watches() {
 
 SectionRun::SectionRun(int n) : section(n) {
   PrefKeys::combinedLoadPoint.set(engine.prefs(), n);
+  PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // the prologue seen
   EXPECT_TRUE(open());
   step(60);  // the sections stream in, the avatar spawns
 }

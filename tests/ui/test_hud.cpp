@@ -30,6 +30,7 @@ struct Level : tv::test::LevelWorld {
     engine.log().addSink([this](tv::Log::Level l, const std::string& line) {
       if (l != tv::Log::Level::Info) warnings.push_back(line);
     });
+    PrefKeys::playStartIfZero.set(engine.prefs(), 1);  // the prologue seen: time runs whole
     EXPECT_TRUE(open(scene));
     frames(2);
   }

@@ -182,6 +182,10 @@ world = [
     ]),
     camera,
     obj("Times", [comp("Times")], tag="Times"),
+    # The music lives across scenes: the loading scene fades it for what comes next, and a level's
+    # own music object gives way to it.
+    obj("BGM", [comp("AudioSource", clip="sounds/music_bed_a", loop=True, volume=0.3), comp("AudioDestroySetting"),
+                comp("BGM_Manager")], tag="BGM"),
     obj("Light", [comp("Light", type="Directional", intensity=1.1, color=[1, 0.95, 0.9]), comp("Introscreen_dirLight")],
         rotation=[50, 30, 0]),
     obj("Lighting", [comp("SceneLighting", ambientSky=[0.3, 0.32, 0.4], ambientGround=[0.1, 0.1, 0.12])]),

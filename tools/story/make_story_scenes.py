@@ -392,7 +392,7 @@ def prologue_into_split_0():
         node("StartCam", (0, 0, -10), comps=[
             comp("Camera", clearFlags="SolidColor", backgroundColor=[0, 0, 0, 1], depth=5, fieldOfView=60),
             comp("GrayscaleEffect", enabled=False, textureRamp="sprites/fx/ramp_night")]),
-        node("Metatron", comps=[comp("MetatronParent", transitionMultiplier=6, phase1=ref("Prologue/Metatron/Phase1"),
+        node("Metatron", comps=[comp("MetatronParent", transitionMultiplier=60, phase1=ref("Prologue/Metatron/Phase1"),
                                      phase2=ref("Prologue/Metatron/Phase2"), phase2_extra=ref("Prologue/Metatron/Phase2Extra"),
                                      phase3=ref("Prologue/Metatron/Phase3"), clone=ref("Prologue/AvatarCopy"),
                                      camera=ref("Prologue/StartCam"))],
