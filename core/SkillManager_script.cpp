@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/ButtonAvailability.h"
 
 TOVIKA_COMPONENT(SkillManager_script) {
   r.field("skill_script", &SkillManager_script::skill_script);
@@ -149,7 +150,23 @@ void SkillManager_script::RefreshScreen() {
     t->text = LocalizationManager::LocalizeWord_ByInt(lang, 42) + "\n" +
               tv::format::padded(PlayerSkills::RewindLength(), 2, 2) + "s";
 
+  for (size_t b = 0; b < skillButtons.size() && b < 6; ++b) {
+    const int index = static_cast<int>(b % 3);
+    ButtonAvailability::Show(skillButtons[b].get(), b >= 3 ? canRaise(index) : canLower(index), dimmed_[b]);
+  }
+
   rereadLevels();
+}
+
+bool SkillManager_script::canRaise(int index) const {
+  const tv::Preferences& prefs = engine().prefs();
+  const float level = kSkills[index]->get(prefs);
+  return level > 0 && level < PlayerSkills::kMaxLevel && PrefKeys::surveyPoints.get(prefs) > 0;
+}
+
+bool SkillManager_script::canLower(int index) const {
+  const float level = kSkills[index]->get(engine().prefs());
+  return level > PlayerSkills::kMinLevel && level <= PlayerSkills::kMaxLevel;
 }
 
 void SkillManager_script::rereadLevels() {
@@ -162,12 +179,10 @@ void SkillManager_script::Increment_SkilLevel(const std::string& skill_name) {
     engine().log().warn("skills: no skill named \"" + skill_name + "\"");
     return;
   }
-  tv::Preferences& prefs = engine().prefs();
-  const float level = kSkills[index]->get(prefs);
-  const int points = PrefKeys::surveyPoints.get(prefs);
-  if (level > 0 && level < PlayerSkills::kMaxLevel && points > 0) {
-    kSkills[index]->set(prefs, level + 1);
-    PrefKeys::surveyPoints.set(prefs, points - 1);
+  if (canRaise(index)) {
+    tv::Preferences& prefs = engine().prefs();
+    kSkills[index]->set(prefs, kSkills[index]->get(prefs) + 1);
+    PrefKeys::surveyPoints.set(prefs, PrefKeys::surveyPoints.get(prefs) - 1);
   }
   playSound(3 + index);
   rereadLevels();
@@ -179,10 +194,9 @@ void SkillManager_script::Decrement_SkilLevel(const std::string& skill_name) {
     engine().log().warn("skills: no skill named \"" + skill_name + "\"");
     return;
   }
-  tv::Preferences& prefs = engine().prefs();
-  const float level = kSkills[index]->get(prefs);
-  if (level > PlayerSkills::kMinLevel && level <= PlayerSkills::kMaxLevel) {
-    kSkills[index]->set(prefs, level - 1);
+  if (canLower(index)) {
+    tv::Preferences& prefs = engine().prefs();
+    kSkills[index]->set(prefs, kSkills[index]->get(prefs) - 1);
     PrefKeys::surveyPoints.set(prefs, PrefKeys::surveyPoints.get(prefs) + 1);
   }
   playSound(index);

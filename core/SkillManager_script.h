@@ -35,7 +35,8 @@ class SkillManager_script : public tv::Behaviour {
   std::vector<int> playingNum_array;
 
   // The plus and minus buttons, in the order of the sounds (hack, rewind, reflex minus, then
-  // the three plus buttons); the screen binds their clicks itself.
+  // the three plus buttons); the screen binds their clicks itself, and shows each out of reach
+  // while it can do nothing (no point to spend, nothing to take back).
   std::vector<tv::Ref<tv::Button>> skillButtons;
 
   // "hackLevel", "rewindLevel" or "reflexLevel".
@@ -48,6 +49,10 @@ class SkillManager_script : public tv::Behaviour {
   void start() override;
 
  private:
+  bool dimmed_[6] = {};
+
+  bool canRaise(int index) const;
+  bool canLower(int index) const;
   tv::Routine refreshLoop();
   void playSound(int n);
   void rereadLevels();

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "ui/ScoreRows.h"
+#include "ui/SoundButtonLook.h"
 
 TOVIKA_COMPONENT(MainSettingScript) {
   r.field("NameObj", &MainSettingScript::NameObj);
@@ -29,6 +30,9 @@ TOVIKA_COMPONENT(MainSettingScript) {
   r.field("slowmo_speed", &MainSettingScript::slowmo_speed);
   r.field("normal_speed", &MainSettingScript::normal_speed);
   r.field("music_Img_comp", &MainSettingScript::music_Img_comp);
+  r.field("audioSprite", &MainSettingScript::audioSprite);
+  r.field("audioMuteSprite", &MainSettingScript::audioMuteSprite);
+  r.field("soundButtonImg", &MainSettingScript::soundButtonImg);
   r.field("soundOn", &MainSettingScript::soundOn);
   r.field("soundOff", &MainSettingScript::soundOff);
   r.method("ToggleInputField", &MainSettingScript::ToggleInputField);
@@ -53,6 +57,7 @@ void MainSettingScript::start() {
     if (auto* field = InputFieldObj->getComponent<tv::InputField>())
       field->onEndEdit.addListener([this, field](const std::string&) { SetNewName(field->textComponent.get()); }, this);
   if (tv::AudioListener* l = e.findObjectOfType<tv::AudioListener>()) l->volume = 1 - PrefKeys::VolumeReverse.get(p);
+  DetermineSoundButtonColor();
   DetermineJoystickButtonColor();
   DetermineSlowmoColor();
   if (PrefKeys::name.get(p).empty()) DisplayRandomName();
@@ -94,6 +99,7 @@ void MainSettingScript::PressSoundButton() {
   const bool mute = v == 1;
   if (l) l->volume = mute ? 0.0f : 1.0f;
   PrefKeys::VolumeReverse.set(e.prefs(), mute ? 1.0f : 0.0f);
+  DetermineSoundButtonColor();
 }
 
 void MainSettingScript::PressBGM() {
@@ -140,6 +146,12 @@ void MainSettingScript::DetermineSlowmoColor() {
   const bool off = PrefKeys::slowmo.get(engine().prefs()) != 0;
   if (slowmo_speed) slowmo_speed->color = off ? soundOff : soundOn;
   if (normal_speed) normal_speed->color = off ? soundOn : soundOff;
+}
+
+// The button shows what it switches: a silent listener shows the muted face.
+void MainSettingScript::DetermineSoundButtonColor() {
+  const tv::AudioListener* l = engine().findObjectOfType<tv::AudioListener>();
+  ShowSoundButtonLook(soundButtonImg.get(), l ? l->volume : 1, audioSprite, audioMuteSprite, soundOn, soundOff);
 }
 
 void MainSettingScript::DetermineBGMButtonImg() {

@@ -40,7 +40,7 @@ class MainSettingScript : public tv::Behaviour {
   void DetermineJoystickButtonColor();
   void DetermineSlowmoColor();
   void DetermineBGMButtonImg();
-  void DetermineSoundButtonColor() {}
+  void DetermineSoundButtonColor();
   void DeleteLocalData();
   tv::Routine DeleteOnlineData();
   void LoadAdditive_SkillsScene();

@@ -22,7 +22,9 @@ void QuitScene::SceneUnload() {
     if (UI_script* hud = UI_object->getComponent<UI_script>()) hud->LocalizeUIChildren();
   }
   if (Input_script* input = e.findObjectOfType<Input_script>()) input->Local_Global_string_localize();
-  // The extra menus opened this scene, so the camera goes back to them.
-  if (StartMenu_Cam* cam = e.findObjectOfType<StartMenu_Cam>()) cam->MoveToExtraMenus_NoTransition(true);
+  // The extra menus opened this scene, so the camera goes back to them; opened from the files
+  // overlay, the camera stays at the overlay, which is still open under this scene.
+  if (StartMenu_Cam* cam = e.findObjectOfType<StartMenu_Cam>())
+    if (!e.scenes().isLoaded("InfoTerminal")) cam->MoveToExtraMenus_NoTransition(true);
   if (tv::Scene* own = gameObject()->scene()) e.scenes().unloadSceneAsync(own);
 }

@@ -32,6 +32,7 @@
 #include "ui/Pause_Opacity.h"
 #include "ui/ScoreRows.h"
 #include "ui/SocialScript.h"
+#include "ui/SoundButtonLook.h"
 #include "ui/Utility.h"
 
 TOVIKA_COMPONENT(UI_script) {
@@ -450,14 +451,8 @@ void UI_script::PressSoundButton() {
 }
 
 void UI_script::DetermineSoundButtonColor() {
-  if (!listener || !soundButtonImg) return;
-  if (listener->volume == 1) {
-    if (audioSprite) soundButtonImg->sprite = audioSprite;
-    soundButtonImg->color = soundOn;
-  } else if (listener->volume == 0) {
-    if (audioMuteSprite) soundButtonImg->sprite = audioMuteSprite;
-    soundButtonImg->color = soundOff;
-  }
+  if (listener)
+    ShowSoundButtonLook(soundButtonImg.get(), listener->volume, audioSprite, audioMuteSprite, soundOn, soundOff);
 }
 
 void UI_script::DebugToggle() {

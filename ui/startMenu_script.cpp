@@ -7,12 +7,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/GameService.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/ButtonAvailability.h"
 #include "ui/MenuLink.h"
 #include "ui/SocialScript.h"
 #include "ui/StartMenu_Cam.h"
@@ -83,6 +85,10 @@ void startMenu_script::start() {
   const float reverse = PrefKeys::VolumeReverse.get(e.prefs());
   if (tv::AudioListener* ears = e.findObjectOfType<tv::AudioListener>()) ears->volume = 1 - reverse;
   e.time().setTimeScale(1);
+  // Where the platform has no leaderboard screen the button would open nothing.
+  const tv::GameService* service = e.service<tv::GameService>();
+  ButtonAvailability::Show(leaderboardButton_comp.get(), service && service->canShowLeaderboardUI(),
+                           leaderboardDimmed_);
   Unlock_Level_And_Endless(false);
   PrefKeys::WriteMenuStartDefaults(e.prefs());
 }

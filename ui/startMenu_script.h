@@ -54,6 +54,8 @@ class startMenu_script : public tv::Behaviour {
   void update() override;
 
  private:
+  bool leaderboardDimmed_ = false;
+
   tv::Routine SlidePanel();
   tv::Routine SayLoaderSettled();
 };

@@ -14,6 +14,7 @@ class FakeGameService : public GameService {
   // What it answers.
   bool signInSucceeds = true;
   bool reportSucceeds = true;
+  bool hasLeaderboardUI = true;
   GameUser user{"fake-user", "Tester", false};
   std::map<std::string, std::vector<GameScore>> boards;  // by board id, best first
   std::vector<GameUser> users;                           // profiles it knows
@@ -31,6 +32,7 @@ class FakeGameService : public GameService {
   void loadScores(const std::string& boardId, std::function<void(std::vector<GameScore>)> done) override;
   void loadUsers(const std::vector<std::string>& userIds, std::function<void(std::vector<GameUser>)> done) override;
   void showLeaderboardUI() override { ++leaderboardShown; }
+  bool canShowLeaderboardUI() const override { return hasLeaderboardUI; }
 
  private:
   bool authenticated_ = false;

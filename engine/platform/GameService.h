@@ -39,8 +39,10 @@ class GameService : public Service {
   // Best first; empty when the board has no scores or the service cannot answer.
   virtual void loadScores(const std::string& boardId, std::function<void(std::vector<GameScore>)> done) = 0;
   virtual void loadUsers(const std::vector<std::string>& userIds, std::function<void(std::vector<GameUser>)> done) = 0;
-  // The platform's own leaderboard screen.
+  // The platform's own leaderboard screen, and whether this platform has one to show (a button
+  // that would open it stays out of reach where it does not).
   virtual void showLeaderboardUI() = 0;
+  virtual bool canShowLeaderboardUI() const = 0;
 
   // Delivers the answers due (the frame calls it first thing).
   void beginFrame(Engine& engine) override;

@@ -24,6 +24,8 @@ class LocalGameService : public GameService {
   void loadScores(const std::string& boardId, std::function<void(std::vector<GameScore>)> done) override;
   void loadUsers(const std::vector<std::string>& userIds, std::function<void(std::vector<GameUser>)> done) override;
   void showLeaderboardUI() override;
+  // There is no platform screen on desktop; the game's own panels show the boards.
+  bool canShowLeaderboardUI() const override { return false; }
 
   bool open() const { return db_ != nullptr; }
 

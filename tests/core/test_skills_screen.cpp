@@ -24,6 +24,7 @@ struct SkillScreen {
   SkillManager_script* screen = nullptr;
   std::vector<GameObject*> sounds;
   std::vector<Button*> buttons;
+  std::vector<Text*> captions;  // one per button
 
   GameObject* uiObject(const std::string& name, Transform* parent) {
     GameObject* go = e.createObject(name, parent);
@@ -67,6 +68,7 @@ struct SkillScreen {
     }
     for (int b = 0; b < 6; ++b) {
       Button* button = uiObject("button" + std::to_string(b), &root->transform())->addComponent<Button>();
+      captions.push_back(uiObject("caption", button->transform())->addComponent<Text>());
       buttons.push_back(button);
       screen->skillButtons.push_back(button);
     }
@@ -119,9 +121,10 @@ TEST(SkillsScreen, SpendAndRefundStayWithinOneToThirteenAndThePoints) {
 TEST(SkillsScreen, ButtonsSendTheirSkillAndEveryClickPlaysItsSoundInRotation) {
   SkillScreen s;
   s.prefs().setInt("surveyPoints", 2);
+  s.screen->RefreshScreen();
   s.buttons[5]->press();  // reflex up
   EXPECT_FLOAT_EQ(s.prefs().getFloat("reflexLevel"), 2.0f);
-  s.buttons[0]->press();  // hack down, at the bottom already
+  s.screen->Decrement_SkilLevel("hackLevel");  // at the bottom already (its button is out of reach)
   EXPECT_FLOAT_EQ(s.prefs().getFloat("hackLevel"), 1.0f);
   EXPECT_EQ(s.prefs().getInt("surveyPoints"), 1);
 
@@ -146,6 +149,38 @@ TEST(SkillsScreen, ButtonsSendTheirSkillAndEveryClickPlaysItsSoundInRotation) {
   s.e.log().clear();
   s.screen->Increment_SkilLevel("speedLevel");
   EXPECT_TRUE(s.e.log().contains("no skill named \"speedLevel\""));
+}
+
+TEST(SkillsScreen, PlusAndMinusAreOutOfReachWhileTheyCanDoNothing) {
+  struct Case {
+    float level;
+    int points;
+    bool minus, plus;  // for the hack section
+  };
+  for (Case c : {
+           Case{1, 0, false, false},  // a new player: nothing to spend, nothing to take back
+           Case{1, 3, false, true}, Case{5, 0, true, false}, Case{5, 2, true, true},
+           Case{13, 4, true, false},  // at the top
+       }) {
+    SkillScreen s;
+    s.prefs().setFloat("hackLevel", c.level);
+    s.prefs().setInt("surveyPoints", c.points);
+    s.screen->RefreshScreen();
+    EXPECT_EQ(s.buttons[0]->interactable, c.minus) << c.level << " with " << c.points;
+    EXPECT_EQ(s.buttons[3]->interactable, c.plus) << c.level << " with " << c.points;
+  }
+  // Availability follows the store: a point bought opens the minus, the last point spent closes
+  // every plus; the captions dim and come back with it.
+  SkillScreen s;
+  Text* caption = s.captions[0];
+  s.prefs().setInt("surveyPoints", 1);
+  s.screen->RefreshScreen();
+  EXPECT_LT(caption->color.a, 0.5f);
+  s.buttons[3]->press();
+  s.run(0.1f);
+  EXPECT_TRUE(s.buttons[0]->interactable);
+  EXPECT_FLOAT_EQ(caption->color.a, 1);
+  for (int b = 3; b < 6; ++b) EXPECT_FALSE(s.buttons[b]->interactable) << b;
 }
 
 TEST(SkillsScreen, InsideATerminalHackTheScreenIsSilentButWorks) {

@@ -4,6 +4,9 @@
 
 #include "core/PrefKeys.h"
 #include "core/StartMenu_Time.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/FakeGameService.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/RenderService.h"
@@ -20,6 +23,7 @@
 #include "ui/IntroScreen_bot.h"
 #include "ui/LevelPanel_script.h"
 #include "ui/LoaderControllerSupport.h"
+#include "ui/MainSettingScript.h"
 #include "ui/MenuLinkButton.h"
 #include "ui/QuitScene.h"
 #include "ui/SetNameCanvas_script.h"
@@ -628,6 +632,62 @@ TEST(StartMenu, LinksOpenOnlyWhenTheirAddressIsSetAndLookUnavailableWithout) {
   m.get<tv::Button>("MoreInfoCanvas/Page/Support")->press();
   ASSERT_EQ(m.app().openedUrls().size(), 1u);
   EXPECT_EQ(m.app().openedUrls()[0], "mailto:help@example.org?Subject=[Tovika_Support]");
+}
+
+TEST(StartMenu, LeaderboardIsReachableOnlyWhereThePlatformHasALeaderboardScreen) {
+  for (bool platformScreen : {false, true}) {
+    tv::FakeGameService* fake = nullptr;
+    StartMenu m([&](tv::Engine& e) {
+      // The desktop's own service has no such screen; the fake says it has.
+      if (platformScreen)
+        fake = static_cast<tv::FakeGameService*>(tv::installGameService(e, std::make_unique<tv::FakeGameService>()));
+    });
+    auto* button = m.get<tv::Button>("MainCanvas/Page/Leaderboard");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->interactable, platformScreen);
+    const float alpha = m.get<tv::Text>("MainCanvas/Page/Leaderboard/Label")->color.a;
+    if (platformScreen) {
+      EXPECT_FLOAT_EQ(alpha, 1);
+      button->press();
+      EXPECT_EQ(fake->leaderboardShown, 1);
+    } else {
+      EXPECT_LT(alpha, 0.5f);
+    }
+  }
+}
+
+TEST(StartMenu, QuickSettingsSoundAndMusicButtonsShowWhatTheySwitch) {
+  StartMenu m;
+  m.find("ExtrasCanvas/Page")->setActive(true);
+  m.frame();
+  const std::string sp = "ExtrasCanvas/Page/SettingsPanel/";
+  auto* panel = m.get<MainSettingScript>(sp.substr(0, sp.size() - 1));
+  ASSERT_TRUE(panel && panel->BGM_Source);
+  struct Case {
+    const char* button;
+    std::shared_ptr<tv::Sprite> on, off;
+    std::function<float()> level;
+  };
+  auto* ears = m.e.findObjectOfType<tv::AudioListener>();
+  ASSERT_TRUE(ears);
+  for (const Case& c :
+       {Case{"Sound", panel->audioSprite, panel->audioMuteSprite, [&] { return ears->volume; }},
+        Case{"Music", panel->BGM_Sprite, panel->BGM_Mute_Sprite, [&] { return panel->BGM_Source->volume; }}}) {
+    auto* icon = m.get<tv::Image>(sp + c.button + "/Icon");
+    ASSERT_TRUE(icon && c.on && c.off && c.on != c.off) << c.button;
+    EXPECT_EQ(icon->sprite, c.on) << c.button;
+    m.get<tv::Button>(sp + c.button)->press();
+    m.frame();
+    EXPECT_FLOAT_EQ(c.level(), 0) << c.button;
+    EXPECT_EQ(icon->sprite, c.off) << c.button;
+    m.get<tv::Button>(sp + c.button)->press();
+    m.frame();
+    EXPECT_GT(c.level(), 0) << c.button;
+    EXPECT_EQ(icon->sprite, c.on) << c.button;
+  }
+  // The sound button is also dimmed while the sound is off.
+  m.get<tv::Button>(sp + "Sound")->press();
+  EXPECT_FLOAT_EQ(m.get<tv::Image>(sp + "Sound/Icon")->color.a, panel->soundOff.a);
 }
 
 TEST(StartMenu, DrawLooksUnavailableAndTheDrawingSceneIsRefusedWhereverItIsAskedFor) {

@@ -446,10 +446,18 @@ more_info = canvas("MoreInfoCanvas", 2, [obj("Page", [rect(stretch=True)], [
     ]),
 ], active=False)])
 
+# Below the area the same place offers the way back up, so the lower station is no dead end.
+AP = "AreaCanvas/Page/"
+back_up = button("Up", "BACK UP", (0, -200), [call("Main Camera", "StartMenu_Cam", "MoveToArea"), show(AP + "Up", False),
+                                               show(AP + "Below", True)], size=(220, 50))
+back_up["active"] = False
 area = canvas("AreaCanvas", 2, [obj("Page", [rect(stretch=True)], [
     text("Header", "AREA", (0, 300), (500, 50), 34, ACCENT),
-    button("Below", "GO BELOW", (0, -200), [call("Main Camera", "StartMenu_Cam", "MoveToBelowArea")], size=(220, 50)),
-    button("Back", "BACK", (0, -270), back_to_start("AreaCanvas/Page"), size=(200, 50), row=8),
+    button("Below", "GO BELOW", (0, -200), [call("Main Camera", "StartMenu_Cam", "MoveToBelowArea"),
+                                            show(AP + "Below", False), show(AP + "Up", True)], size=(220, 50)),
+    back_up,
+    button("Back", "BACK", (0, -270), back_to_start("AreaCanvas/Page") + [show(AP + "Below", True), show(AP + "Up", False)],
+           size=(200, 50), row=8),
 ], active=False)])
 
 E = "ExtrasCanvas/Page/"
@@ -483,6 +491,8 @@ settings_panel = obj("SettingsPanel", [rect((-510, 0), (240, 560)), comp("Image"
                                             BatteryFullImg=ref(SP + "Graphics/Full"), BatteryLowImg=ref(SP + "Graphics/Low"),
                                             slowmo_speed=ref(SP + "SlowMo/Slow"), normal_speed=ref(SP + "SlowMo/Normal"),
                                             music_Img_comp=ref(SP + "Music/Icon"),
+                                            audioSprite="sprites/hud/sound_on", audioMuteSprite="sprites/hud/sound_off",
+                                            soundButtonImg=ref(SP + "Sound/Icon"),
                                             soundOn=[1, 1, 1, 1], soundOff=[1, 1, 1, 0.3])], [
     text("Header", "QUICK SETTINGS", (0, 250), (230, 36), 20, ACCENT),
     text("Name", "", (0, 205), (220, 36), 24),
