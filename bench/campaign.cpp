@@ -227,11 +227,14 @@ void BM_StreamingFrames(benchmark::State& state) {
 }
 
 // A crossing whose every frame is timed; frames in which a section came in or went are the
-// streaming's own.
+// streaming's own. Wall time, and the CPU time of the game thread and of the whole process (the
+// bake's threads too): the CPU figures hold on a machine other programs share.
 struct TimedCrossing : tv::test::CampaignCrossing {
   double worst = 0, total = 0, worstStreaming = 0;
+  double worstCpu = 0, worstProcessCpu = 0, worstStreamingCpu = 0, totalCpu = 0;
   long frames = 0, streamingFrames = 0;
-  int worstSection = -1, current = -1;
+  int worstSection = -1, worstCpuSection = -1, current = -1;
+  std::string worstCpuWhat;
   std::string sections() {
     std::string s;
     engine.scenes().eachLoadedScene([&](tv::Scene* scene) {
@@ -242,11 +245,19 @@ struct TimedCrossing : tv::test::CampaignCrossing {
   void tick() override {
     const std::string before = sections();
     const auto t0 = Clock::now();
+    const double c0 = bench_cpu::threadSeconds(), p0 = bench_cpu::processSeconds();
     engine.frame(kDt);
+    const double cpu = (bench_cpu::threadSeconds() - c0) * 1000, pcpu = (bench_cpu::processSeconds() - p0) * 1000;
     const double ms = msSince(t0);
-    total += ms, ++frames;
+    total += ms, totalCpu += cpu, ++frames;
     if (ms > worst) worst = ms, worstSection = current;
-    if (sections() != before) worstStreaming = std::max(worstStreaming, ms), ++streamingFrames;
+    worstProcessCpu = std::max(worstProcessCpu, pcpu);
+    const bool streamed = sections() != before;
+    if (cpu > worstCpu)
+      worstCpu = cpu, worstCpuSection = current,
+      worstCpuWhat = streamed ? "a section came in or went: " + sections() : "no section came in or went";
+    if (streamed) worstStreaming = std::max(worstStreaming, ms), worstStreamingCpu = std::max(worstStreamingCpu, cpu);
+    if (streamed) ++streamingFrames;
   }
 };
 
@@ -257,7 +268,9 @@ void BM_StreamedCrossing(benchmark::State& state) {
       state.SkipWithError("the new game did not reach the campaign");
       return;
     }
-    run.worst = run.total = run.worstStreaming = 0, run.frames = run.streamingFrames = 0;  // the menu and intro are not
+    // the menu and intro are not counted
+    run.worst = run.total = run.worstStreaming = run.worstCpu = run.worstProcessCpu = run.worstStreamingCpu = 0;
+    run.totalCpu = 0, run.frames = run.streamingFrames = 0;
     int crossed = 0;
     for (int n = 0; n <= tv::test::CampaignCrossing::kLastSection; ++n) {
       run.current = n;
@@ -269,14 +282,22 @@ void BM_StreamedCrossing(benchmark::State& state) {
       }
       crossed = n + 1;
     }
+    if (state.error_occurred()) return;
+    std::printf("worst game-thread frame %.2f ms CPU in section %d (%s)\n", run.worstCpu, run.worstCpuSection,
+                run.worstCpuWhat.c_str());
     state.counters["sections_crossed"] = crossed;
     state.counters["frames"] = static_cast<double>(run.frames);
     state.counters["frame_ms"] = run.frames ? run.total / static_cast<double>(run.frames) : 0;
+    state.counters["frame_cpu_ms"] = run.frames ? run.totalCpu / static_cast<double>(run.frames) : 0;
     state.counters["worst_frame_ms"] = run.worst;
     state.counters["worst_frame_section"] = run.worstSection;
-    state.counters["worst_share_of_60Hz_frame_pct"] = 100 * run.worst / kFrameBudgetMs;
+    state.counters["worst_cpu_ms"] = run.worstCpu;
+    state.counters["worst_cpu_section"] = run.worstCpuSection;
+    state.counters["worst_process_cpu_ms"] = run.worstProcessCpu;
+    state.counters["worst_share_of_60Hz_frame_pct"] = 100 * run.worstCpu / kFrameBudgetMs;
     state.counters["streaming_frames"] = static_cast<double>(run.streamingFrames);
     state.counters["worst_streaming_frame_ms"] = run.worstStreaming;
+    state.counters["worst_streaming_cpu_ms"] = run.worstStreamingCpu;
   }
 }
 BENCHMARK(BM_StreamedCrossing)->Unit(benchmark::kMillisecond)->Iterations(1);
