@@ -232,9 +232,17 @@ void BM_StreamingFrames(benchmark::State& state) {
 struct TimedCrossing : tv::test::CampaignCrossing {
   double worst = 0, total = 0, worstStreaming = 0;
   double worstCpu = 0, worstProcessCpu = 0, worstStreamingCpu = 0, totalCpu = 0;
-  long frames = 0, streamingFrames = 0;
-  int worstSection = -1, worstCpuSection = -1, current = -1;
-  std::string worstCpuWhat;
+  long frames = 0, streamingFrames = 0, lastStreamed = -1000;
+  int worstSection = -1, current = -1;
+  // The slowest frames of the game thread, with what happened in them: which of the streaming's
+  // steps (a section built, tiles baked) or none.
+  struct Slow {
+    double cpu, processCpu;
+    int section, tiles;
+    long sinceStreamed;
+    std::string what;
+  };
+  std::vector<Slow> slowest;
   std::string sections() {
     std::string s;
     engine.scenes().eachLoadedScene([&](tv::Scene* scene) {
@@ -244,6 +252,8 @@ struct TimedCrossing : tv::test::CampaignCrossing {
   }
   void tick() override {
     const std::string before = sections();
+    tv::NavMesh* nav = engine.service<tv::NavMesh>();
+    const int tiles0 = nav ? nav->tileCount() : 0;
     const auto t0 = Clock::now();
     const double c0 = bench_cpu::threadSeconds(), p0 = bench_cpu::processSeconds();
     engine.frame(kDt);
@@ -252,12 +262,19 @@ struct TimedCrossing : tv::test::CampaignCrossing {
     total += ms, totalCpu += cpu, ++frames;
     if (ms > worst) worst = ms, worstSection = current;
     worstProcessCpu = std::max(worstProcessCpu, pcpu);
-    const bool streamed = sections() != before;
-    if (cpu > worstCpu)
-      worstCpu = cpu, worstCpuSection = current,
-      worstCpuWhat = streamed ? "a section came in or went: " + sections() : "no section came in or went";
+    const std::string after = sections();
+    const bool streamed = after != before;
+    if (streamed) lastStreamed = frames;
+    worstCpu = std::max(worstCpu, cpu);
     if (streamed) worstStreaming = std::max(worstStreaming, ms), worstStreamingCpu = std::max(worstStreamingCpu, cpu);
     if (streamed) ++streamingFrames;
+    if (slowest.size() < 8 || cpu > slowest.back().cpu) {
+      const int tiles = nav ? std::abs(nav->tileCount() - tiles0) : 0;
+      slowest.push_back(
+          {cpu, pcpu, current, tiles, frames - lastStreamed, streamed ? "sections now: " + after : std::string()});
+      std::sort(slowest.begin(), slowest.end(), [](const Slow& a, const Slow& b) { return a.cpu > b.cpu; });
+      if (slowest.size() > 8) slowest.pop_back();
+    }
   }
 };
 
@@ -271,6 +288,7 @@ void BM_StreamedCrossing(benchmark::State& state) {
     // the menu and intro are not counted
     run.worst = run.total = run.worstStreaming = run.worstCpu = run.worstProcessCpu = run.worstStreamingCpu = 0;
     run.totalCpu = 0, run.frames = run.streamingFrames = 0;
+    run.slowest.clear();
     int crossed = 0;
     for (int n = 0; n <= tv::test::CampaignCrossing::kLastSection; ++n) {
       run.current = n;
@@ -283,8 +301,12 @@ void BM_StreamedCrossing(benchmark::State& state) {
       crossed = n + 1;
     }
     if (state.error_occurred()) return;
-    std::printf("worst game-thread frame %.2f ms CPU in section %d (%s)\n", run.worstCpu, run.worstCpuSection,
-                run.worstCpuWhat.c_str());
+    std::printf(
+        "slowest frames of the game thread (CPU ms; the process's; section; tiles baked; frames since a "
+        "section came in or went):\n");
+    for (const auto& f : run.slowest)
+      std::printf("  %6.2f %6.2f  section %2d  tiles %2d  +%ld %s\n", f.cpu, f.processCpu, f.section, f.tiles,
+                  f.sinceStreamed, f.what.c_str());
     state.counters["sections_crossed"] = crossed;
     state.counters["frames"] = static_cast<double>(run.frames);
     state.counters["frame_ms"] = run.frames ? run.total / static_cast<double>(run.frames) : 0;
@@ -292,7 +314,6 @@ void BM_StreamedCrossing(benchmark::State& state) {
     state.counters["worst_frame_ms"] = run.worst;
     state.counters["worst_frame_section"] = run.worstSection;
     state.counters["worst_cpu_ms"] = run.worstCpu;
-    state.counters["worst_cpu_section"] = run.worstCpuSection;
     state.counters["worst_process_cpu_ms"] = run.worstProcessCpu;
     state.counters["worst_share_of_60Hz_frame_pct"] = 100 * run.worstCpu / kFrameBudgetMs;
     state.counters["streaming_frames"] = static_cast<double>(run.streamingFrames);

@@ -2,8 +2,9 @@
 // (single), the overlay, the settings, the skills, the dreams and the sections additively over the
 // running campaign. For each one, the load with its navigation bake, then 600 frames headless (run
 // the program under `taskset -c N` for one core) and 300 frames drawn at 1280x720 on the cheap path
-// (the full path's rate beside it with TOVIKA_BENCH_FULL=1). A section is loaded into a campaign
-// standing two checkpoints away, as the streaming brings it in, and played at its own checkpoint.
+// (the full path's rate beside it with TOVIKA_BENCH_FULL=1; none with TOVIKA_BENCH_DRAWN=0). A
+// section is loaded into a campaign standing two checkpoints away, as the streaming brings it in,
+// and played at its own checkpoint.
 // Build-list entries with no scene file are skipped and listed. At the end the program prints one
 // table, a row per scene, and the worst row of each column.
 //
@@ -88,7 +89,7 @@ int sectionOf(const std::string& name) { return name.rfind("split_", 0) == 0 ? s
 struct Row {
   std::string name;
   std::string how;
-  double loadMs = 0, bakeMs = 0;
+  double loadMs = 0, bakeMs = 0, loadCpuMs = 0, bakeCpuMs = 0;  // wall; CPU of every thread (the bake's too)
   double meanMs = 0, worstMs = 0, meanCpuMs = 0, worstCpuMs = 0, allocs = 0;
   double fps = 0, cpuMsPerFrame = 0, fullFps = -1;
   bool drawn = false;
@@ -126,10 +127,14 @@ bool loadAsTheGame(tv::test::CampaignCrossing& run, const std::string& name, Row
   }
   if (nav) nav->flush();
   const auto t0 = Clock::now();
+  const double c0 = bench_cpu::processSeconds();
   run.engine.scenes().loadScene(name, overCampaign(name) ? tv::LoadMode::Additive : tv::LoadMode::Single);
-  const double loadMs = msSince(t0);
+  const double loadMs = msSince(t0), c1 = bench_cpu::processSeconds();
   if (nav) nav->flush();
-  if (row) row->loadMs = loadMs, row->bakeMs = msSince(t0) - loadMs;
+  if (row) {
+    row->loadMs = loadMs, row->bakeMs = msSince(t0) - loadMs;
+    row->loadCpuMs = (c1 - c0) * 1000, row->bakeCpuMs = (bench_cpu::processSeconds() - c1) * 1000;
+  }
   if (section >= 0 && section <= 28) standOn(run, section);
   settle(run, kSettleFrames);
   return true;
@@ -184,11 +189,17 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
     row.allocs = timing.allocsPerFrame();
     row.meanCpuMs = cpuTotal / kHeadlessFrames;
   }
-  // The drawn frames run after the timed loop, in a world of their own.
-  drawnFrames(name, row, false);
-  if (std::getenv("TOVIKA_BENCH_FULL")) drawnFrames(name, row, true);
+  // The drawn frames run after the timed loop, in a world of their own (TOVIKA_BENCH_DRAWN=0
+  // leaves them out: the loads and headless frames alone take a few minutes, not an hour).
+  const char* drawn = std::getenv("TOVIKA_BENCH_DRAWN");
+  if (!drawn || std::string(drawn) != "0") {
+    drawnFrames(name, row, false);
+    if (std::getenv("TOVIKA_BENCH_FULL")) drawnFrames(name, row, true);
+  }
   state.counters["load_ms"] = row.loadMs;
   state.counters["bake_ms"] = row.bakeMs;
+  state.counters["load_cpu_ms"] = row.loadCpuMs;
+  state.counters["bake_cpu_ms"] = row.bakeCpuMs;
   state.counters["frame_ms"] = row.meanMs;
   state.counters["worst_ms"] = row.worstMs;
   state.counters["worst_cpu_ms"] = row.worstCpuMs;
@@ -200,12 +211,13 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
 
 void printTable(const std::vector<Entry>& skipped) {
   if (rows().empty()) return;
-  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "loaded", "load_ms", "bake_ms",
-              "frame_ms", "worst_ms", "cpu_ms", "wcpu_ms", "allocs/f", "fps", "cpu_ms/f", "full_fps");
+  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "loaded", "load_ms",
+              "bake_ms", "load_cpu", "bake_cpu", "frame_ms", "worst_ms", "cpu_ms", "wcpu_ms", "allocs/f", "fps",
+              "cpu_ms/f", "full_fps");
   auto line = [](const Row& r) {
-    std::printf("%-22s %-14s %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f %8.2f %8.1f %8.2f %8.1f\n", r.name.c_str(),
-                r.how.c_str(), r.loadMs, r.bakeMs, r.meanMs, r.worstMs, r.meanCpuMs, r.worstCpuMs, r.allocs,
-                r.drawn ? r.fps : 0.0, r.drawn ? r.cpuMsPerFrame : 0.0, r.fullFps);
+    std::printf("%-22s %-14s %8.2f %8.2f %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f %8.2f %8.1f %8.2f %8.1f\n", r.name.c_str(),
+                r.how.c_str(), r.loadMs, r.bakeMs, r.loadCpuMs, r.bakeCpuMs, r.meanMs, r.worstMs, r.meanCpuMs,
+                r.worstCpuMs, r.allocs, r.drawn ? r.fps : 0.0, r.drawn ? r.cpuMsPerFrame : 0.0, r.fullFps);
   };
   for (const Row& r : rows()) line(r);
   // The worst row of each column (the lowest rate for the rates).
@@ -216,6 +228,8 @@ void printTable(const std::vector<Entry>& skipped) {
   };
   const Col cols[] = {{"load_ms", &Row::loadMs, false},
                       {"bake_ms", &Row::bakeMs, false},
+                      {"load_cpu_ms", &Row::loadCpuMs, false},
+                      {"bake_cpu_ms", &Row::bakeCpuMs, false},
                       {"frame_ms", &Row::meanMs, false},
                       {"worst_ms", &Row::worstMs, false},
                       {"cpu_ms", &Row::meanCpuMs, false},

@@ -40,8 +40,10 @@ struct NavBuildSettings {
   float agentMaxSlope = 45;  // degrees
   float cellSize = 0.15f;
   float cellHeight = 0.1f;
-  int tileSize = 48;       // cells along a tile's side (smaller tiles rebake faster, bake slower)
-  int tilesPerFrame = 48;  // of a big batch, baked by each frame's agent update
+  int tileSize = 48;  // cells along a tile's side (smaller tiles rebake faster, bake slower)
+  // Of a big batch, baked by each frame's agent update: a tile takes about 1.3 ms of CPU, so a
+  // share of 8 keeps the frame (its game thread and the bake's threads together) within 16.7 ms.
+  int tilesPerFrame = 8;
   int floorLayer = 8;
   uint32_t wallLayers = 1u << 13;
   std::string wallTag = "Wall";

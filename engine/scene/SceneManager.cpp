@@ -216,7 +216,7 @@ bool SceneManager::readDescription(int buildIndex, Json& out) {
   return true;
 }
 
-Scene* SceneManager::loadNow(int buildIndex, LoadMode mode, const Json* parsed) {
+Scene* SceneManager::loadNow(int buildIndex, LoadMode mode, Json* parsed) {
   Json local;
   if (!parsed) {
     readDescription(buildIndex, local);
@@ -237,8 +237,11 @@ Scene* SceneManager::loadNow(int buildIndex, LoadMode mode, const Json* parsed) 
   Scene* raw = s.get();
   scenes_.push_back(std::move(s));
   if (mode == LoadMode::Single || !active_) active_ = raw;
-  Json objects = parsed->contains("objects") ? (*parsed)["objects"] : Json::array();
-  Json root = {{"children", objects}};
+  // The description is the caller's to give up: its objects move into the root list (a copy of
+  // the boss arena's took 2 to 3 ms of its build frame).
+  Json root = Json::object();
+  auto objects = parsed->find("objects");
+  root["children"] = objects != parsed->end() ? std::move(*objects) : Json::array();
   instantiateDescription(root, raw, nullptr, raw->name, nullptr);
   for (auto& svc : engine_.services()) svc->sceneLoaded(engine_, *raw);
   // Said once the scene stands, so what watches the game from outside (a window test) can follow.

@@ -107,7 +107,8 @@ class SceneManager {
   bool loadable(int buildIndex) const;
   void queue(Pending p);
   static Pending makePending(int index, LoadMode mode, std::shared_ptr<AsyncOperation> op, bool async);
-  Scene* loadNow(int buildIndex, LoadMode mode, const nlohmann::json* parsed);
+  // Builds the scene from `parsed` (read from its file when null), whose objects it takes.
+  Scene* loadNow(int buildIndex, LoadMode mode, nlohmann::json* parsed);
   bool readDescription(int buildIndex, nlohmann::json& out);
   void unloadNow(Scene* s);
   GameObject* buildObject(const nlohmann::json& desc, Scene* scene, Transform* parent, struct BindContext& ctx,
