@@ -4,9 +4,11 @@
 // the program under `taskset -c N` for one core) and 300 frames drawn at 1280x720 on the cheap path
 // (the full path's rate beside it with TOVIKA_BENCH_FULL=1; none with TOVIKA_BENCH_DRAWN=0). A
 // section is loaded into a campaign standing two checkpoints away, as the streaming brings it in,
-// and played at its own checkpoint.
-// Build-list entries with no scene file are skipped and listed. At the end the program prints one
-// table, a row per scene, and the worst row of each column.
+// and played at its own checkpoint. The load is timed twice: at once outside a frame with its whole
+// bake (load_ms, bake_ms; their CPU time beside), and as the running game asks for it, its worst
+// frame while it reads, builds and bakes a share a frame (ldf_cpu: the game thread's CPU; ldf_proc:
+// every thread's, the bake's too). Build-list entries with no scene file are skipped and listed.
+// At the end the program prints one table, a row per scene, and the worst row of each column.
 //
 //   build/scenes                                   every scene
 //   build/scenes --benchmark_filter='split_2[0-9]'  some of them
@@ -90,6 +92,7 @@ struct Row {
   std::string name;
   std::string how;
   double loadMs = 0, bakeMs = 0, loadCpuMs = 0, bakeCpuMs = 0;  // wall; CPU of every thread (the bake's too)
+  double streamWorstCpuMs = 0, streamWorstProcessMs = 0;        // the worst frame of a load inside frames
   double meanMs = 0, worstMs = 0, meanCpuMs = 0, worstCpuMs = 0, allocs = 0;
   double fps = 0, cpuMsPerFrame = 0, fullFps = -1;
   bool drawn = false;
@@ -116,8 +119,9 @@ void standOn(tv::test::CampaignCrossing& run, int cp) {
 
 // The scene loaded as the game loads it into `run`, timed with its bake; the world is then where
 // the frames are measured. False when the campaign under it did not settle.
-bool loadAsTheGame(tv::test::CampaignCrossing& run, const std::string& name, Row* row) {
-  tv::NavMesh* nav = run.engine.service<tv::NavMesh>();
+// What the scene is loaded over: the campaign standing two checkpoints from a section (at the
+// start for the overlay, the settings and the dreams), or nothing but the build list.
+bool underIt(tv::test::CampaignCrossing& run, const std::string& name) {
   const int section = sectionOf(name);
   if (overCampaign(name)) {
     const int base = section < 0 ? 0 : section >= 2 ? section - 2 : section + 2;
@@ -125,7 +129,14 @@ bool loadAsTheGame(tv::test::CampaignCrossing& run, const std::string& name, Row
   } else if (!run.engine.scenes().loadBuildList()) {
     return false;
   }
-  if (nav) nav->flush();
+  if (tv::NavMesh* nav = run.engine.service<tv::NavMesh>()) nav->flush();
+  return true;
+}
+
+bool loadAsTheGame(tv::test::CampaignCrossing& run, const std::string& name, Row* row) {
+  tv::NavMesh* nav = run.engine.service<tv::NavMesh>();
+  const int section = sectionOf(name);
+  if (!underIt(run, name)) return false;
   const auto t0 = Clock::now();
   const double c0 = bench_cpu::processSeconds();
   run.engine.scenes().loadScene(name, overCampaign(name) ? tv::LoadMode::Additive : tv::LoadMode::Single);
@@ -138,6 +149,28 @@ bool loadAsTheGame(tv::test::CampaignCrossing& run, const std::string& name, Row
   if (section >= 0 && section <= 28) standOn(run, section);
   settle(run, kSettleFrames);
   return true;
+}
+
+// The scene loaded as the running game asks for it (inside a frame: its file read in one frame, its
+// objects built in a later one, its mesh baked a share a frame after that), each frame timed until
+// the scene stands and its mesh has not changed for 30 frames: the worst of those frames in the game
+// thread's CPU and in the whole process's (the bake's threads too).
+void loadedInFrames(const std::string& name, Row& row) {
+  tv::test::CampaignCrossing run;
+  if (!underIt(run, name)) return;
+  tv::NavMesh* nav = run.engine.service<tv::NavMesh>();
+  auto op =
+      run.engine.scenes().loadSceneAsync(name, overCampaign(name) ? tv::LoadMode::Additive : tv::LoadMode::Single);
+  int stable = 0, tiles = -1;
+  for (int i = 0; i < 900 && stable < 30; ++i) {
+    const double c0 = threadNowMs(), p0 = bench_cpu::processSeconds();
+    run.engine.frame(kDt);
+    row.streamWorstCpuMs = std::max(row.streamWorstCpuMs, threadNowMs() - c0);
+    row.streamWorstProcessMs = std::max(row.streamWorstProcessMs, (bench_cpu::processSeconds() - p0) * 1000);
+    const int now = nav ? nav->tileCount() : 0;
+    stable = op && op->isDone() && now == tiles ? stable + 1 : 0;
+    tiles = now;
+  }
 }
 
 void drawnFrames(const std::string& name, Row& row, bool full) {
@@ -189,6 +222,7 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
     row.allocs = timing.allocsPerFrame();
     row.meanCpuMs = cpuTotal / kHeadlessFrames;
   }
+  loadedInFrames(name, row);
   // The drawn frames run after the timed loop, in a world of their own (TOVIKA_BENCH_DRAWN=0
   // leaves them out: the loads and headless frames alone take a few minutes, not an hour).
   const char* drawn = std::getenv("TOVIKA_BENCH_DRAWN");
@@ -200,6 +234,8 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
   state.counters["bake_ms"] = row.bakeMs;
   state.counters["load_cpu_ms"] = row.loadCpuMs;
   state.counters["bake_cpu_ms"] = row.bakeCpuMs;
+  state.counters["load_frame_cpu_ms"] = row.streamWorstCpuMs;
+  state.counters["load_frame_process_ms"] = row.streamWorstProcessMs;
   state.counters["frame_ms"] = row.meanMs;
   state.counters["worst_ms"] = row.worstMs;
   state.counters["worst_cpu_ms"] = row.worstCpuMs;
@@ -211,13 +247,14 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
 
 void printTable(const std::vector<Entry>& skipped) {
   if (rows().empty()) return;
-  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "loaded", "load_ms",
-              "bake_ms", "load_cpu", "bake_cpu", "frame_ms", "worst_ms", "cpu_ms", "wcpu_ms", "allocs/f", "fps",
-              "cpu_ms/f", "full_fps");
+  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "loaded", "load_ms",
+              "bake_ms", "load_cpu", "bake_cpu", "ldf_cpu", "ldf_proc", "frame_ms", "worst_ms", "cpu_ms", "wcpu_ms",
+              "allocs/f", "fps", "cpu_ms/f", "full_fps");
   auto line = [](const Row& r) {
-    std::printf("%-22s %-14s %8.2f %8.2f %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f %8.2f %8.1f %8.2f %8.1f\n", r.name.c_str(),
-                r.how.c_str(), r.loadMs, r.bakeMs, r.loadCpuMs, r.bakeCpuMs, r.meanMs, r.worstMs, r.meanCpuMs,
-                r.worstCpuMs, r.allocs, r.drawn ? r.fps : 0.0, r.drawn ? r.cpuMsPerFrame : 0.0, r.fullFps);
+    std::printf("%-22s %-14s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f %8.2f %8.1f %8.2f %8.1f\n",
+                r.name.c_str(), r.how.c_str(), r.loadMs, r.bakeMs, r.loadCpuMs, r.bakeCpuMs, r.streamWorstCpuMs,
+                r.streamWorstProcessMs, r.meanMs, r.worstMs, r.meanCpuMs, r.worstCpuMs, r.allocs, r.drawn ? r.fps : 0.0,
+                r.drawn ? r.cpuMsPerFrame : 0.0, r.fullFps);
   };
   for (const Row& r : rows()) line(r);
   // The worst row of each column (the lowest rate for the rates).
@@ -230,6 +267,8 @@ void printTable(const std::vector<Entry>& skipped) {
                       {"bake_ms", &Row::bakeMs, false},
                       {"load_cpu_ms", &Row::loadCpuMs, false},
                       {"bake_cpu_ms", &Row::bakeCpuMs, false},
+                      {"load_frame_cpu_ms", &Row::streamWorstCpuMs, false},
+                      {"load_frame_process_ms", &Row::streamWorstProcessMs, false},
                       {"frame_ms", &Row::meanMs, false},
                       {"worst_ms", &Row::worstMs, false},
                       {"cpu_ms", &Row::meanCpuMs, false},
