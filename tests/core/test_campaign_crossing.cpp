@@ -105,8 +105,9 @@ TEST_P(CrossingShot, AsTheCameraSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CrossingShot, ::testing::Values(0, 1, 4, 5, 28));
 
-// The drones' room crossed on other rounds than its own test's: the engine's random stream set
-// differently, as the whole crossing meets it after the sections before.
+// The drones' room crossed on other rounds than its own test's (the engine's random stream seeded
+// differently, as the whole crossing meets it after the sections before): never caught, never
+// seen by a drone.
 class DroneRoomRounds : public ::testing::TestWithParam<int> {};
 
 TEST_P(DroneRoomRounds, ItsWalkCrossesItOnOtherRounds) {
@@ -119,4 +120,4 @@ TEST_P(DroneRoomRounds, ItsWalkCrossesItOnOtherRounds) {
   EXPECT_EQ(run.retries, 0) << "caught on this round and crossed on a later try";
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, DroneRoomRounds, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(Campaign, DroneRoomRounds, ::testing::Range(1, 17));

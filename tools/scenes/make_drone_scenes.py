@@ -64,12 +64,12 @@ def drone(name, at, points, up=False):
 
 def split_5():
     """The drones' room: the drones sweep the south of the room, the straight way from door to door,
-    and call the robots; the north of the room, where the robots pace and the terminal that opens
-    the exit stands, lies past their cones' reach (at the avatar's height a cone reaches about 5.4
-    from below its drone, the farthest its turn takes it), so a player who keeps north of them is
-    left to the robots."""
+    and call the robots, which pace the middle; the terminal that opens the exit stands by the north
+    wall, past the cones' reach (at the avatar's height a cone reaches about 5.4 from below its
+    drone, the farthest its turn takes it) and out of the robots' sight, so a player who keeps north
+    of the drones and out of the robots' way crosses unseen."""
     x0 = 140
-    north = 15  # the room's north edge: 16 deep, the drones' half and the robots' strip
+    north = 15  # the room's north edge: 16 deep, the drones' south, the robots' middle, the terminal's north
     return {"objects": [
         # The landing west of the entry door holds checkpoint 5; the room's floors reach north.
         {"name": "Floors", "children": [floor("Floor0", x0 - 5, 4)] +
