@@ -104,3 +104,20 @@ TEST_P(CrossingShot, AsTheCameraSeesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CrossingShot, ::testing::Values(0, 1, 4, 5, 28));
+
+// The drones' room crossed on other rounds than its own test's (the engine's random stream seeded
+// differently, as the whole crossing meets it after the sections before): never caught, never
+// seen by a drone.
+class DroneRoomRounds : public ::testing::TestWithParam<int> {};
+
+TEST_P(DroneRoomRounds, ItsWalkCrossesItOnOtherRounds) {
+  tv::EngineOptions o;
+  o.seed = static_cast<uint64_t>(GetParam());
+  CampaignCrossing run(o);
+  ASSERT_EQ(run.startAt(5), "");
+  EXPECT_EQ(run.cross(5), "");
+  EXPECT_EQ(run.deaths, 0);
+  EXPECT_EQ(run.retries, 0) << "caught on this round and crossed on a later try";
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, DroneRoomRounds, ::testing::Range(1, 17));

@@ -20,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "opposition/Enemy_Collider.h"
 #include "opposition/drone_enemy.h"
 #include "opposition/enemySc.h"
 #include "opposition/turret_collision.h"
@@ -220,3 +221,35 @@ TEST_P(PickupCaptions, ClearOfEachOtherAndOfTheWalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, PickupCaptions, ::testing::Values(1, 10, 12, 15, 20));
+
+// A drone of the drones' zone, patrolling, sees the avatar standing just inside the rim its cone
+// draws on the floor (the rim turns with the drone: the avatar keeps to it, on the side of the rim
+// that lies inside the room).
+TEST(DroneSight, TheAvatarAtTheRimOfTheDrawnConeIsSeen) {
+  Campaign c(5, true);
+  tv::GameObject* droneObj = c.e.find("Scene_5/DroneA");
+  ASSERT_TRUE(droneObj);
+  drone_enemy* drone = droneObj->getComponent<drone_enemy>();
+  ASSERT_TRUE(drone && drone->cone_collider);
+  drone->setEnabled(true);  // the campaign held it still from its first frame
+  c.level.frames(2);
+  ASSERT_TRUE(drone->enemy_col);
+  bool seen = false;
+  tv::Vec3 rim(0);
+  for (int i = 0; i < 60 && !seen; ++i) {
+    drone->setEnabled(true);
+    // Across the tilt (the cone's local x is level in the world), the northern of the two ends.
+    const tv::Transform& cone = drone->cone_collider->transform();
+    const tv::Vec3 a = cone.transformPoint(tv::Vec3(3.95f * 0.95f, -8, 0));
+    const tv::Vec3 b = cone.transformPoint(tv::Vec3(-3.95f * 0.95f, -8, 0));
+    rim = a.z > b.z ? a : b;
+    c.place(tv::Vec3(rim.x, 0, rim.z));
+    c.level.frames(1);
+    seen = drone->enemy_col->playerCollide;
+  }
+  EXPECT_TRUE(seen) << "at (" << rim.x << ", " << rim.z << ")";
+  // Held there, the drone still, until the camera has come round to the avatar: still seen.
+  c.frames(90);
+  EXPECT_TRUE(drone->enemy_col->playerCollide) << "at (" << rim.x << ", " << rim.z << ")";
+  c.shot("drone_rim.png");
+}

@@ -231,6 +231,27 @@ TEST(Drone, RingAndBeams) {
   EXPECT_EQ(visible, 7) << "pair 0 stays at the origin";
 }
 
+// The cone sees what it shows: the avatar standing inside its drawn rim or on it is seen; a
+// little past the rim it is not. (Held still: the drone's spin would turn the cone away.)
+TEST(Drone, TheConeSeesOutToItsDrawnRim) {
+  struct Case {
+    float rim;  // fraction of the drawn radius (3.95) where the avatar stands
+    bool seen;
+  } cases[] = {{0.2f, true}, {0.85f, true}, {1.0f, true}, {1.15f, false}};
+  for (const Case& c : cases) {
+    RobotWorld w;
+    DroneRig r = drone(w, {tv::Vec3(-4, 0, 0), tv::Vec3(4, 0, 0)});
+    w.build();
+    w.frames(2);
+    r.drone->setEnabled(false);
+    // Across the tilt, on the drawn cone's floor ring (its local x is level in the world).
+    const tv::Vec3 rim = r.cone()->transform()->transformPoint(tv::Vec3(3.95f * c.rim, -8, 0));
+    w.putPlayer(tv::Vec3(rim.x, 0, rim.z));
+    w.frames(3);
+    EXPECT_EQ(r.cone()->playerCollide, c.seen) << c.rim << " of the drawn radius";
+  }
+}
+
 // The beams are decoration: their flicker keeps its own stream, so a drone in a section never
 // shifts the draws the robots patrol by.
 TEST(Drone, TheBeamsFlickerWithoutDrawingFromTheEnginesStream) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "core/LevelScenes.h"
 #include "core/PrefKeys.h"
@@ -19,7 +20,8 @@
 namespace tv::test {
 
 namespace {
-constexpr float kDroneClear = 4.5f;  // a drone's swept disc (radius 2) plus room to get away
+// A drone's cone where it meets the avatar (7 down its axis: radius 3.95 x 7 / 8) plus room to get away.
+constexpr float kDroneClear = 5.5f;
 constexpr float kRobotClear = 9.0f;  // a robot sees 7.5 ahead
 
 // A push away from the floor the drones' cones sweep (a disc under each tilted cone, turning with
@@ -293,6 +295,7 @@ std::string CampaignCrossing::cross(int n) {
     const tv::Vec3 c = cp->transform().position();
     if (std::hypot(at().x - c.x, at().z - c.z) > 1.0f) break;  // not back on the checkpoint
     ++retries;
+    std::cout << name << ": caught, try " << attempt + 1 << " of " << kAttempts << "\n";
     deaths = 0;  // the walk's verbs stop at a death: this try starts clean
     tally.clear();
     failed = play();

@@ -16,9 +16,7 @@ struct CampaignCrossing : SectionRun {
   // The last ordinary section; its exit leads to the arena's entrance (checkpoint 28).
   static constexpr int kLastSection = 27;
   // Tries a section gets when the avatar is caught: each restart puts it back on the checkpoint.
-  // Section 5's walk (two robots called by a terminal and two drones) meets rounds it does not
-  // get through on the crossing's random stream up to three times before one it does.
-  static constexpr int kAttempts = 6;
+  static constexpr int kAttempts = 3;
   int retries = 0;  // sections started again after a catch (deaths counts the others)
 
   // From the start menu (loaded here) through the campaign button, the loader's play button and

@@ -63,34 +63,44 @@ def drone(name, at, points, up=False):
 
 
 def split_5():
+    """The drones' room: the drones sweep the south of the room, the straight way from door to door,
+    and call the robots, which pace the middle; the terminal that opens the exit stands by the north
+    wall, past the cones' reach (at the avatar's height a cone reaches about 5.4 from below its
+    drone, the farthest its turn takes it) and out of the robots' sight, so a player who keeps north
+    of the drones and out of the robots' way crosses unseen."""
     x0 = 140
+    north = 15  # the room's north edge: 16 deep, the drones' south, the robots' middle, the terminal's north
     return {"objects": [
-        # The landing west of the entry door holds checkpoint 5.
-        {"name": "Floors", "children": [floor("Floor%d" % i, x0 - 5 + 10 * i, 4) for i in range(4)]},
+        # The landing west of the entry door holds checkpoint 5; the room's floors reach north.
+        {"name": "Floors", "children": [floor("Floor0", x0 - 5, 4)] +
+         [floor("Floor%d" % i, x0 - 5 + 10 * i, (north - 1) / 2, 10, north + 1) for i in range(1, 4)]},
         {"name": "Walls", "children": [
             wall("WallSouth", [x0 + 15, 0.75, -1.25], [30.5, 1.5, 0.5]),
-            wall("WallNorth", [x0 + 15, 0.75, 9.25], [30.5, 1.5, 0.5]),
-            wall("Crate", [x0 + 20, 0.75, 6.5], [2, 1.5, 2]),
+            wall("WallNorth", [x0 + 15, 0.75, north + 0.25], [30.5, 1.5, 0.5]),
+            wall("Crate", [x0 + 16, 0.75, 1.5], [2, 1.5, 2]),
             # Ends beside the doors, so the way through the zone is through them.
             wall("WallWestSouth", [x0, 0.75, 0.25], [0.5, 1.5, 2.5]),
-            wall("WallWestNorth", [x0, 0.75, 7.75], [0.5, 1.5, 2.5]),
+            wall("WallWestNorth", [x0, 0.75, (6.5 + north) / 2], [0.5, 1.5, north - 6.5]),
             wall("WallEastSouth", [x0 + 30, 0.75, 0.25], [0.5, 1.5, 2.5]),
-            wall("WallEastNorth", [x0 + 30, 0.75, 7.75], [0.5, 1.5, 2.5]),
+            wall("WallEastNorth", [x0 + 30, 0.75, (6.5 + north) / 2], [0.5, 1.5, north - 6.5]),
         ]},
         {"name": "Scene_5", "components": [{"type": "Scene_activateObj", "fields": {"centerOffset": [x0 + 15, 0, 4]}}],
          "children": [
              # The section's first gate is its level end: the zone comes first.
              make_zone.zone("Scene_5", "Zone_5", entry_x=x0 + 0.5, exit_x=x0 + 29.5, z=4, number=5),
-             {"name": "securityTerminal_E", "template": "securityTerminal", "position": [x0 + 16, 0, 8.2]},
+             # The terminal calls no robot over while it is hacked: here the drones do the calling.
+             {"name": "securityTerminal_E", "template": "securityTerminal", "position": [x0 + 16, 0, north - 0.8],
+              "overrides": [{"path": "", "type": "SecurityTerminal", "fields": {"notifyNearBotEnabled": False}}]},
              {"name": "Enemies_drones", "children": [
-                 robot("RobotGuard", [x0 + 25, 0, 2], [x0 + 25, 0, 7]),
-                 robot("RobotPolice", [x0 + 8, 0, 7.5], [x0 + 14, 0, 7.5], rider=True)]},
+                 robot("RobotGuard", [x0 + 24, 0, 5.5], [x0 + 18, 0, 5]),
+                 robot("RobotPolice", [x0 + 6, 0, 5], [x0 + 12, 0, 5.5], rider=True)]},
+             # Each drone paces the south of the room, far enough from the doors that a player
+             # standing in one is out of its reach.
              {"name": "DronePoints", "children": [
-                 {"name": "A0", "position": [x0 + 5, 8, 1.5]}, {"name": "A1", "position": [x0 + 12, 8, 6.5]},
-                 {"name": "A2", "position": [x0 + 5, 8, 6.5]},
-                 {"name": "B0", "position": [x0 + 18, 8, 2]}, {"name": "B1", "position": [x0 + 26, 8, 6]}]},
-             drone("DroneA", [x0 + 8, 8, 4], ["A0", "A1", "A2"]),
-             drone("DroneB", [x0 + 22, 8, 4], ["B0", "B1"], up=True),
+                 {"name": "A0", "position": [x0 + 7, 8, 1.5]}, {"name": "A1", "position": [x0 + 13, 8, 2.5]},
+                 {"name": "B0", "position": [x0 + 17, 8, 2.5]}, {"name": "B1", "position": [x0 + 23, 8, 1.5]}]},
+             drone("DroneA", [x0 + 10, 8, 2], ["A0", "A1"]),
+             drone("DroneB", [x0 + 20, 8, 2], ["B0", "B1"], up=True),
              # The grid walker: a little cart on the path finder's grid, waiting to be sent somewhere.
              {"name": "A*", "position": [x0 + 20, 0, 4], "components": [
                  {"type": "Grid", "fields": {"gridWorldSize": [16, 9], "nodeRadius": 0.25, "unwalkableMask": 8192}},
