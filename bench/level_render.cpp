@@ -4,6 +4,8 @@
 // last frame of each quality is saved there (level_1_full.png, level_1_cheap.png) to be looked at.
 // BM_SectionFrames/N does the same for campaign section N, loaded as a continued game at its
 // checkpoint with the sections and the decor round it (section_N_cheap.png, section_N_full.png).
+// LEVEL_RENDER_ALL_LAMPS=1 lights every mesh by every lamp of the pass, as the renderer did before
+// it chose lamps per draw (with LP_NUM_THREADS set to the machine's cores less one, the old figures).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,6 +28,7 @@ void drawnFrames(benchmark::State& state, tv::test::LevelWorld& w, tv::RenderSer
                  const std::string& shot) {
   state.SetLabel(std::string(cheap ? "cheap" : "full") + " on " + render->graphicsDeviceName());
   render->quality = cheap ? tv::RenderQuality::Cheap : tv::RenderQuality::Full;
+  if (std::getenv("LEVEL_RENDER_ALL_LAMPS")) render->lampsPerDraw = false;
   w.frames(60);
   double seconds = 0, cpu = 0, mainCpu = 0;
   int64_t frames = 0;
