@@ -75,6 +75,9 @@ class RenderService : public Service, public Screen {
   bool antialiasing = true;
   // Leaves out meshes wholly hidden behind solid boxes drawn nearer; the picture stays the same.
   bool occlusionCulling = true;
+  // Lights each mesh by the lamps whose reach meets its box alone, and draws what receives no
+  // shadow without the shadow's code; the picture stays the same.
+  bool lampsPerDraw = true;
   // Many copies of a small mesh go to the rasterizer as one list of world-space triangles rather
   // than an instanced draw. Set for a software rasterizer (when a backend is set), which spends
   // about as much on each instance as on a whole small mesh.

@@ -19,6 +19,11 @@ struct BackendOptions {
   bool hidden = false;  // no visible window (tests, benchmarks)
 };
 
+// The threads a software rasterizer draws on (LP_NUM_THREADS, read by Mesa's when the first
+// context opens): the cores this process may run on, which under `taskset` or a container's
+// limit are fewer than the machine has.
+unsigned rasterizerThreads();
+
 // Opens the window and context. Null, with a log line, when that cannot be done (no display,
 // no GL 3.3), so callers carry on without drawing.
 std::unique_ptr<RenderBackend> createBackend(Engine& engine, const BackendOptions& options);

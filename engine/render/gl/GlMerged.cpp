@@ -11,8 +11,8 @@ bool GlRenderer::mergeable(const Program& p, const Mesh& mesh, size_t count) con
   return mergePass_ && count >= 2 && p.worldSpaceOk && mesh.vertexCount() <= kMergeMaxVertices;
 }
 
-void GlRenderer::drawMerged(Program& p, Material& m, const MeshGpu& info, int sub, bool receive, const Mat4* models,
-                            size_t count) {
+void GlRenderer::drawMerged(Program& p, Material& m, const MeshGpu& info, int sub, bool receive, uint8_t lamps,
+                            const Mat4* models, size_t count) {
   if (sub < 0 || sub >= static_cast<int>(info.ranges.size())) return;
   const auto [start, n] = info.ranges[static_cast<size_t>(sub)];
   const std::vector<Vertex>& src = info.cpuVertices;
@@ -73,7 +73,7 @@ void GlRenderer::drawMerged(Program& p, Material& m, const MeshGpu& info, int su
   }
   stats_.instances += static_cast<int>(count);
   if (outI.empty()) return;
-  useMaterial(p, m, nullptr, receive);
+  useMaterial(p, m, nullptr, receive, lamps);
   glBindVertexArray(mergedVao_);
   upload(GL_ARRAY_BUFFER, mergedVbo_, mergedVboCapacity_, outV.data(), outV.size() * sizeof(Vertex));
   upload(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_, mergedIboCapacity_, outI.data(), outI.size() * sizeof(uint32_t));

@@ -1,6 +1,9 @@
 #include "engine/render/gl/GlRenderer.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,15 +32,23 @@ namespace tv::gl {
 
 // ---------------------------------------------------------------- creation
 
+unsigned rasterizerThreads() {
+  // The cores this process may use, not the machine's: on 4 of 15 cores, 14 threads took turns
+  // on 4 and drew slower than 4. The game's thread mostly waits for the picture while they draw
+  // (4 threads drew the first level at ~74 fps on 4 cores, 3 threads at ~58), so all of them.
+  unsigned cores = 0;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+  if (cores == 0) cores = std::thread::hardware_concurrency();
+  return std::clamp(cores, 1u, 32u);
+}
+
 std::unique_ptr<RenderBackend> createBackend(Engine& engine, const BackendOptions& o) {
   Log& log = engine.log();
-  // Without a GPU, Mesa's rasterizer draws on as many threads as it is told (all cores by
-  // default). The game's own thread and the audio mixer keep working while it draws, so it gets
-  // one core fewer; a player's own setting stands. Read when the driver starts, so set first.
-  if (!std::getenv("LP_NUM_THREADS")) {
-    const unsigned cores = std::thread::hardware_concurrency();
-    if (cores > 1) setenv("LP_NUM_THREADS", std::to_string(std::min(cores - 1, 32u)).c_str(), 0);
-  }
+  // Without a GPU, Mesa's rasterizer draws on as many threads as it is told; a player's own
+  // setting stands. Read when the driver starts, so set first.
+  if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", std::to_string(rasterizerThreads()).c_str(), 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log.error(std::string("no video: ") + SDL_GetError() + "; nothing will be drawn");
     return nullptr;
@@ -259,7 +270,22 @@ void GlRenderer::applyState(const Program& p, const Material* m) {
   if (cut >= 0) glUniform1f(cut, b == BlendMode::Cutout ? (m ? m->getFloat("_Cutoff", 0.5f) : 0.5f) : -1.0f);
 }
 
-Program* GlRenderer::programFor(const Material& m, const Texture* mainOverride) {
+uint8_t GlRenderer::lampsTouching(const BoundingBox& b) const {
+  uint8_t lamps = 0;
+  const Vec3 lo = b.min(), hi = b.max();
+  for (int i = 0; i < lights_.pointCount; ++i) {
+    const Vec4& at = lights_.pointPos[i];
+    const Vec3 c(at);
+    const Vec3 d = c - glm::clamp(c, lo, hi);
+    // A little past the range: rounding in the box or the interpolated position never leaves out
+    // a lamp that still adds something.
+    const float reach = at.w * 1.01f + 0.01f;
+    if (glm::dot(d, d) <= reach * reach) lamps |= static_cast<uint8_t>(1u << i);
+  }
+  return lamps;
+}
+
+Program* GlRenderer::programFor(const Material& m, const Texture* mainOverride, uint8_t lamps, bool receiveShadows) {
   Program* p = shaders_->get(m.shader);
   if (!p || (!p->lit && !p->cutoutSwitch)) return p;
   // The faceted look, the main texture and the cutout are the material's; the rest is the pass's.
@@ -268,16 +294,51 @@ Program* GlRenderer::programFor(const Material& m, const Texture* mainOverride) 
     LightKey look;
     look.flat = m.getFloat("_Flat", 0) > 0.5f;
     look.untextured = !mainOverride && !m.mainTexture;
-    key = passLightKey_ | look.pack();
+    LightKey pass = LightKey::unpack(passLightKey_);
+    // A shader that draws where its mesh is lights its pixels by the lamps that reach the mesh
+    // alone; one that moves its vertices by itself keeps them all.
+    if (p->worldSpaceOk) {
+      pass.points = std::popcount(static_cast<unsigned>(lamps & lampMaskAll()));
+      if (!receiveShadows) pass.shadows = pass.soft = false;
+    }
+    key = pass.pack() | look.pack();
   }
   if (p->cutoutSwitch && drawnBlend(*p, &m) != BlendMode::Cutout) key |= LightKey{.noCutout = true}.pack();
   if (!p->lit && key == 0) return p;  // cut out: the program as written
   return shaders_->variant(*p, key);
 }
 
-void GlRenderer::bindProgramForPass(Program& p) {
+void GlRenderer::bindProgramForPass(Program& p, uint8_t lamps) {
   glUseProgram(p.id);
-  if (p.frameStamp == pass_) return;
+  // A variant built for fewer lamps holds those lamps in its first places, in the pass's order.
+  if (!p.worldSpaceOk) lamps = kAllLamps;
+  lamps &= lampMaskAll();
+  auto setLamps = [&] {
+    p.lampMask = lamps;
+    const int count = std::popcount(static_cast<unsigned>(lamps));
+    GLint cl = p.loc("u_PointCount");
+    if (cl >= 0) glUniform1i(cl, count);
+    if (count == 0) return;
+    Vec4 pos[8], color[8], spot[8];
+    int n = 0;
+    for (int i = 0; i < lights_.pointCount; ++i)
+      if (lamps & (1u << i)) {
+        pos[n] = lights_.pointPos[i];
+        color[n] = lights_.pointColor[i];
+        spot[n] = lights_.pointSpot[i];
+        ++n;
+      }
+    const std::pair<const char*, const Vec4*> arrays[3] = {
+        {"u_PointPos", pos}, {"u_PointColor", color}, {"u_PointSpot", spot}};
+    for (const auto& [name, values] : arrays) {
+      GLint l = p.loc(name);
+      if (l >= 0) glUniform4fv(l, count, glm::value_ptr(values[0]));
+    }
+  };
+  if (p.frameStamp == pass_) {
+    if (p.lampMask != lamps) setLamps();
+    return;
+  }
   p.frameStamp = pass_;
   auto m4 = [&](const char* n, const Mat4& m) {
     GLint l = p.loc(n);
@@ -307,10 +368,7 @@ void GlRenderer::bindProgramForPass(Program& p) {
   i1("u_DirCount", lights_.dirCount);
   f4n("u_DirDir", lights_.dirDir, lights_.dirCount);
   f4n("u_DirColor", lights_.dirColor, lights_.dirCount);
-  i1("u_PointCount", lights_.pointCount);
-  f4n("u_PointPos", lights_.pointPos, lights_.pointCount);
-  f4n("u_PointColor", lights_.pointColor, lights_.pointCount);
-  f4n("u_PointSpot", lights_.pointSpot, lights_.pointCount);
+  setLamps();
   f4("u_AmbientSky", lights_.ambientSky);
   f4("u_AmbientGround", lights_.ambientGround);
   f4("u_Fog", lights_.fog);
@@ -319,8 +377,8 @@ void GlRenderer::bindProgramForPass(Program& p) {
   f4("u_ShadowParams", lights_.shadows ? lights_.shadowParams : Vec4(0));
 }
 
-void GlRenderer::useMaterial(Program& p, Material& m, const Texture* mainOverride, bool receiveShadows) {
-  bindProgramForPass(p);
+void GlRenderer::useMaterial(Program& p, Material& m, const Texture* mainOverride, bool receiveShadows, uint8_t lamps) {
+  bindProgramForPass(p, lamps);
   applyState(p, &m);
   setMaterialUniforms(p, m, mainOverride);
   GLint rs = p.loc("u_ReceiveShadows");

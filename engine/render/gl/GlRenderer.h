@@ -97,14 +97,25 @@ class GlRenderer : public RenderBackend {
     bool cullFront = false;
   };
   void applyState(const Program& p, const Material* m);
-  void bindProgramForPass(Program& p);
+  // A set of the pass's lamps (lights_.point*), a bit each.
+  static constexpr uint8_t kAllLamps = 0xff;
+  // The lamps whose reach meets the box: a lamp lights nothing past its range, so a surface
+  // inside the box is lit by these alone, to the bit.
+  uint8_t lampsTouching(const BoundingBox& b) const;
+  uint8_t lampMaskAll() const { return static_cast<uint8_t>((1u << lights_.pointCount) - 1u); }
+  void bindProgramForPass(Program& p, uint8_t lamps = kAllLamps);
   // The program a material draws with in this pass: a lit shader's variant for the pass's lights
-  // (and for the material's look: faceted, untextured unless `mainOverride` stands in).
-  Program* programFor(const Material& m, const Texture* mainOverride = nullptr);
+  // (and for the material's look: faceted, untextured unless `mainOverride` stands in). A draw
+  // that lies inside a box may name the lamps that reach it (`lamps`) and say it receives no
+  // shadow: its variant then leaves the others out. Only shaders drawing where their mesh is
+  // (the shared vertex stage) take that; the others keep every lamp.
+  Program* programFor(const Material& m, const Texture* mainOverride = nullptr, uint8_t lamps = kAllLamps,
+                      bool receiveShadows = true);
   void setMaterialUniforms(Program& p, const Material& m, const Texture* mainOverride);
-  // Everything a draw of the material needs set before it: the pass's program, its state, the
-  // material's uniforms and whether it receives shadows.
-  void useMaterial(Program& p, Material& m, const Texture* mainOverride, bool receiveShadows);
+  // Everything a draw of the material needs set before it: the pass's program (with the lamps
+  // its variant was chosen for), its state, the material's uniforms and whether it receives shadows.
+  void useMaterial(Program& p, Material& m, const Texture* mainOverride, bool receiveShadows,
+                   uint8_t lamps = kAllLamps);
   GLuint textureId(const Texture* t);
   bool ensureMesh(Mesh& m, MeshGpu*& info);
   // What was uploaded for the mesh as it is now, or null (nothing is uploaded here).
@@ -119,8 +130,8 @@ class GlRenderer : public RenderBackend {
   static constexpr int kMergeMaxVertices = 64;
   static constexpr size_t kHandOverTriangles = 1000;
   bool mergeable(const Program& p, const Mesh& mesh, size_t count) const;
-  void drawMerged(Program& p, Material& m, const MeshGpu& info, int sub, bool receive, const Mat4* models,
-                  size_t count);
+  void drawMerged(Program& p, Material& m, const MeshGpu& info, int sub, bool receive, uint8_t lamps,
+                  const Mat4* models, size_t count);
   // Fills a stream buffer (bound to `target`) with `bytes`, growing its store when it is too small.
   static void upload(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes);
   void drawFullscreen();

@@ -71,7 +71,8 @@ struct MeshItem {
   Mesh* mesh;
   int sub;
   bool receive;
-  float depth;  // near first within a batch, so the depth test spares hidden pixels
+  uint8_t lamps;  // the pass's lamps that reach it (GlRenderer::lampsTouching)
+  float depth;    // near first within a batch, so the depth test spares hidden pixels
   Mat4 model;
 };
 
@@ -84,7 +85,8 @@ struct BlendedItem {
   Mesh* mesh;
   int sub;
   size_t instance;
-  size_t seq;  // place in the service's list (listPlace), for ties
+  size_t seq;     // place in the service's list (listPlace), for ties
+  uint8_t lamps;  // the pass's lamps that reach it (meshes; streamed things keep them all)
 };
 
 // A renderer's slot `sub` by its place in the service's list: blended ties draw in that order.

@@ -54,20 +54,25 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
       Mesh* mesh =
           kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
       if (!mesh || mesh->vertexCount() == 0) continue;
-      mesh = qualityMesh(mesh);
+      Mesh* drawn = qualityMesh(mesh);
       Mat4 model = r->transform()->localToWorld();
+      // The lamps that reach what is drawn (the coarse stand-in's own box, when it stands in).
+      const uint8_t lamps =
+          !service.lampsPerDraw ? kAllLamps : lampsTouching(drawn == mesh ? b : drawn->bounds().transformed(model));
+      const bool receive = r->receiveShadows || !service.lampsPerDraw;
+      mesh = drawn;
       int subs = std::max(mesh->subMeshCount(), static_cast<int>(r->materials.size()));
       for (int s = 0; s < subs; ++s) {
         int sub = std::min(s, mesh->subMeshCount() - 1);
         Material* m = slotMaterial(*r, s, defaultMat);
-        Program* p = programFor(*m);
+        Program* p = programFor(*m, nullptr, lamps, receive);
         if (!p) continue;
         bool isBlended = m->blended() || (m->blend == BlendMode::Opaque && p->blendSet &&
                                           (p->blend == BlendMode::Transparent || p->blend == BlendMode::Additive));
         if (isBlended)
-          blended.push_back({depthOf(b.center), r->sortingOrder, r, m, mesh, sub, 0, listPlace(*r, s)});
+          blended.push_back({depthOf(b.center), r->sortingOrder, r, m, mesh, sub, 0, listPlace(*r, s), lamps});
         else
-          opaque.push_back({p, m, mesh, sub, r->receiveShadows, depthOf(b.center), model});
+          opaque.push_back({p, m, mesh, sub, r->receiveShadows, lamps, depthOf(b.center), model});
       }
       continue;
     }
@@ -89,7 +94,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
           break;
       }
     }
-    blended.push_back({depthOf(b.center), r->sortingOrder, r, m, nullptr, 0, 0, listPlace(*r, 0)});
+    blended.push_back({depthOf(b.center), r->sortingOrder, r, m, nullptr, 0, 0, listPlace(*r, 0), kAllLamps});
   }
   if (service.occlusionCulling && !cam.wireframe) cullHidden(opaque, blended);
 
@@ -100,6 +105,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.sub != b.sub) return a.sub < b.sub;
     if (a.receive != b.receive) return a.receive < b.receive;
+    if (a.lamps != b.lamps) return a.lamps < b.lamps;
     return a.depth < b.depth;
   });
   // Blended things, far to near; neighbours with the same look are streamed in one call.
@@ -121,17 +127,18 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     }
   uploadInstances(inst);
 
-  auto drawMesh = [&](Program& p, Material& m, Mesh& mesh, int sub, bool receive, size_t first, size_t count) {
+  auto drawMesh = [&](Program& p, Material& m, Mesh& mesh, int sub, bool receive, uint8_t lamps, size_t first,
+                      size_t count) {
     MeshGpu* info = nullptr;
     if (!ensureMesh(mesh, info)) return;
     if (sub < 0 || sub >= static_cast<int>(info->ranges.size())) return;
     auto [start, n] = info->ranges[static_cast<size_t>(sub)];
     if (n <= 0) return;
     if (mergeable(p, mesh, count)) {
-      drawMerged(p, m, *info, sub, receive, &inst[first], count);
+      drawMerged(p, m, *info, sub, receive, lamps, &inst[first], count);
       return;
     }
-    useMaterial(p, m, nullptr, receive);
+    useMaterial(p, m, nullptr, receive, lamps);
     glBindVertexArray(mesh.gpu.ids[0]);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int c = 0; c < 4; ++c)
@@ -147,9 +154,11 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
   for (size_t i = 0; i < opaque.size();) {
     size_t j = i + 1;
     while (j < opaque.size() && opaque[j].program == opaque[i].program && opaque[j].material == opaque[i].material &&
-           opaque[j].mesh == opaque[i].mesh && opaque[j].sub == opaque[i].sub && opaque[j].receive == opaque[i].receive)
+           opaque[j].mesh == opaque[i].mesh && opaque[j].sub == opaque[i].sub &&
+           opaque[j].receive == opaque[i].receive && opaque[j].lamps == opaque[i].lamps)
       ++j;
-    drawMesh(*opaque[i].program, *opaque[i].material, *opaque[i].mesh, opaque[i].sub, opaque[i].receive, i, j - i);
+    const MeshItem& o = opaque[i];
+    drawMesh(*o.program, *o.material, *o.mesh, o.sub, o.receive, o.lamps, i, j - i);
     i = j;
   }
 
@@ -158,7 +167,7 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
   const Texture* streamTex = nullptr;
   auto flush = [&]() {
     if (scratch_.empty() || !streamMat) return;
-    Program* p = programFor(*streamMat, streamTex);
+    Program* p = programFor(*streamMat, streamTex, kAllLamps, false);
     if (p) {
       useMaterial(*p, *streamMat, streamTex, false);
       glDisable(GL_CULL_FACE);  // strips and quads are seen from both sides
@@ -179,12 +188,12 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
         while (k + run < blended.size()) {
           const BlendedItem& nx = blended[k + run];
           if (!nx.mesh || nx.mesh != bl.mesh || nx.mat != bl.mat || nx.sub != bl.sub || !nx.r->gameObject()->isStatic ||
-              nx.r->receiveShadows != bl.r->receiveShadows)
+              nx.r->receiveShadows != bl.r->receiveShadows || nx.lamps != bl.lamps)
             break;
           ++run;
         }
-      Program* p = programFor(*bl.mat);
-      if (p) drawMesh(*p, *bl.mat, *bl.mesh, bl.sub, bl.r->receiveShadows, bl.instance, run);
+      Program* p = programFor(*bl.mat, nullptr, bl.lamps, bl.r->receiveShadows || !service.lampsPerDraw);
+      if (p) drawMesh(*p, *bl.mat, *bl.mesh, bl.sub, bl.r->receiveShadows, bl.lamps, bl.instance, run);
       k += run - 1;
       continue;
     }

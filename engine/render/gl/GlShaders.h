@@ -48,6 +48,7 @@ struct Program {
   std::vector<UniformInfo> uniforms;  // active uniforms except the engine's own (u_*)
   std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> builtins;  // u_* locations
   uint64_t frameStamp = 0;  // per-pass uniforms were set for this pass
+  uint8_t lampMask = 0;     // which of the pass's lamps its lamp uniforms hold (GlRenderer::lampsTouching)
   // Reads the pass's lights (u_DirCount): built again for each set-up of lights it meets.
   bool lit = false;
   // Its vertex stage is the shared mesh one and nothing else reads the model matrix or the local

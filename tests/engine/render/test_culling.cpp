@@ -229,6 +229,14 @@ TEST(CullList, StaticRenderersOutOfViewAreLeftOutAndChangesAreCaughtUpWith) {
   EXPECT_TRUE(has(ahead[3]));
 }
 
+int differingPixels(const tv::Texture& a, const tv::Texture& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (!(a.getPixel(x, y) == b.getPixel(x, y))) ++n;
+  return n;
+}
+
 // Draws the world with the renderer's shortcuts on and off; both pictures must be the same.
 void sameWithAndWithout(rendertest::World& w, const char* name, int minHidden) {
   w.render->occlusionCulling = false;
@@ -245,11 +253,7 @@ void sameWithAndWithout(rendertest::World& w, const char* name, int minHidden) {
   EXPECT_TRUE(culled.savePng(tv::test::outPath(std::string("culling_") + name + ".png")));
   EXPECT_GE(w.render->stats().hidden, minHidden);
   EXPECT_LT(w.render->stats().triangles, plainTriangles) << "the sides facing away are left out";
-  int differing = 0;
-  for (int y = 0; y < plain.height(); ++y)
-    for (int x = 0; x < plain.width(); ++x)
-      if (!(plain.getPixel(x, y) == culled.getPixel(x, y))) ++differing;
-  EXPECT_EQ(differing, 0) << name;
+  EXPECT_EQ(differingPixels(plain, culled), 0) << name;
 }
 
 TEST(CullingDrawn, HiddenTinyAndMergedMeshesLeaveThePictureAsItWas) {
@@ -303,15 +307,85 @@ TEST(CullingDrawn, HiddenTinyAndMergedMeshesLeaveThePictureAsItWas) {
   holed->getComponent<tv::MeshRenderer>()->setSharedMaterial(solid);
   w.frames(2);
   ASSERT_TRUE(w.render->readPixels(solidShot));
-  int changed = 0;
-  for (int y = 0; y < holesShot.height(); ++y)
-    for (int x = 0; x < holesShot.width(); ++x)
-      if (!(holesShot.getPixel(x, y) == solidShot.getPixel(x, y))) ++changed;
-  EXPECT_GT(changed, 500);
+  EXPECT_GT(differingPixels(holesShot, solidShot), 500);
   holed->getComponent<tv::MeshRenderer>()->setSharedMaterial(cutout);
   // Cheap quality too (half the picture, the upscale).
   w.render->quality = tv::RenderQuality::Cheap;
   sameWithAndWithout(w, "field_cheap", 68);
+}
+
+// Each mesh lit by the lamps that reach its box (and a receiver-free variant where no shadow
+// falls): lamps pooled on some floor tiles and not others, a spot, more lamps than a pass takes,
+// round figures (coarse in the cheap quality), merged cubes, a glass pane and a shadowing sun.
+TEST(CullingDrawn, LampsLightingOnlyWhatTheyReachLeaveThePictureAsItWas) {
+  auto w = rendertest::makeWorld(true, 480, 270);
+  REQUIRE_GL(w);
+  tv::Engine& e = *w.engine;
+  tv::GameObject* cam = e.createObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform().setPosition({0, 14, -14});
+  cam->transform().setEulerAngles({45, 0, 0});
+  cam->addComponent<tv::Camera>()->clearFlags = tv::CameraClearFlags::SolidColor;
+  tv::GameObject* sun = e.createObject("Sun");
+  sun->transform().setEulerAngles({50, 30, 0});
+  auto* sunLight = sun->addComponent<tv::Light>();
+  sunLight->type = tv::LightType::Directional;
+  sunLight->intensity = 0.4f;
+  sunLight->shadows = tv::LightShadows::Hard;
+  auto cube = tv::Mesh::createPrimitive(tv::PrimitiveType::Cube);
+  auto plane = tv::Mesh::createPrimitive(tv::PrimitiveType::Plane);
+  auto sphere = tv::Mesh::createPrimitive(tv::PrimitiveType::Sphere);
+  auto floorMat = std::make_shared<tv::Material>();
+  floorMat->color = tv::Color(0.6f, 0.6f, 0.65f);
+  floorMat->setFloat("_Glossiness", 0.6f);
+  auto red = std::make_shared<tv::Material>();
+  red->color = tv::Color(0.9f, 0.2f, 0.2f);
+  auto glass = std::make_shared<tv::Material>();
+  glass->blend = tv::BlendMode::Transparent;
+  glass->color = tv::Color(0.3f, 0.6f, 1.0f, 0.5f);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 6; ++j)
+      box(e, "Tile", plane, floorMat, {-14.0f + 4.0f * i, 0, -4.0f + 4.0f * j}, {0.4f, 1, 0.4f}, true);
+  for (int i = 0; i < 10; ++i) box(e, "Crate", cube, red, {-12.0f + 2.7f * i, 0.5f, 2.0f + (i % 3)}, tv::Vec3(1), true);
+  tv::GameObject* figure = box(e, "Figure", sphere, red, {3, 1, 0}, tv::Vec3(1.5f), false);
+  figure->getComponent<tv::MeshRenderer>()->receiveShadows = false;
+  box(e, "Pane", cube, glass, {-2, 1.5f, -1}, {3, 3, 0.2f}, true);
+  std::vector<tv::Light*> lamps;
+  auto lamp = [&](tv::Vec3 at, float range, tv::Color c, tv::LightType type) {
+    tv::GameObject* go = e.createObject("Lamp");
+    go->transform().setPosition(at);
+    go->transform().setEulerAngles({90, 0, 0});
+    auto* l = go->addComponent<tv::Light>();
+    l->type = type;
+    l->range = range;
+    l->color = c;
+    l->intensity = 2;
+    lamps.push_back(l);
+  };
+  lamp({-9, 1.5f, 0}, 4, tv::Color(1, 0.5f, 0.2f), tv::LightType::Point);
+  lamp({3, 1.2f, 1}, 3, tv::Color(0.3f, 1, 0.4f), tv::LightType::Point);
+  lamp({8, 3, 6}, 6, tv::Color(0.4f, 0.5f, 1), tv::LightType::Spot);
+  for (int i = 0; i < 6; ++i) lamp({-12.0f + 5.0f * i, 0.8f, 12}, 2.5f, tv::Color(1, 1, 0.5f), tv::LightType::Point);
+  auto shot = [&](bool perDraw, tv::Texture& out) {
+    w.render->lampsPerDraw = perDraw;
+    w.render->mergeInstances = true;
+    w.frames(2);
+    ASSERT_TRUE(w.render->readPixels(out));
+  };
+  for (tv::RenderQuality q : {tv::RenderQuality::Full, tv::RenderQuality::Cheap}) {
+    w.render->quality = q;
+    const char* name = q == tv::RenderQuality::Full ? "lamps" : "lamps_cheap";
+    tv::Texture all, perDraw, dark;
+    shot(false, all);
+    shot(true, perDraw);
+    EXPECT_TRUE(perDraw.savePng(tv::test::outPath(std::string("culling_") + name + ".png")));
+    EXPECT_EQ(differingPixels(all, perDraw), 0) << name;
+    // The lamps light a good part of the picture, so the comparison above shows something.
+    for (tv::Light* l : lamps) l->setEnabled(false);
+    shot(true, dark);
+    for (tv::Light* l : lamps) l->setEnabled(true);
+    EXPECT_GT(differingPixels(all, dark), 2000) << name;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // What a player sees: a fixture scene drawn offscreen, saved as PNG, checked where each thing
 // must appear.
+#include <sched.h>
+
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/GlBackend.h"
 
 using rendertest::at;
 
@@ -119,6 +122,26 @@ TEST(RenderOffscreen, BrokenAssetsLogAndTheFrameStillDraws) {
   EXPECT_GT(p.r, 0.9f);
   EXPECT_GT(p.b, 0.9f);
   EXPECT_LT(p.g, 0.1f);
+}
+
+// The software rasterizer's threads follow the cores this process may run on (taskset, a
+// container's limit), not every core of the machine.
+TEST(RenderOffscreen, RasterizerThreadsAreTheCoresThisProcessMayUse) {
+  cpu_set_t saved;
+  CPU_ZERO(&saved);
+  ASSERT_EQ(sched_getaffinity(0, sizeof(saved), &saved), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE && cpus.size() < 2; ++c)
+    if (CPU_ISSET(c, &saved)) cpus.push_back(c);
+  for (size_t n = 1; n <= cpus.size(); ++n) {
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (size_t i = 0; i < n; ++i) CPU_SET(cpus[i], &some);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+    EXPECT_EQ(tv::gl::rasterizerThreads(), n);
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof(saved), &saved), 0);
+  EXPECT_EQ(tv::gl::rasterizerThreads(), std::min<unsigned>(CPU_COUNT(&saved), 32));
 }
 
 }  // namespace
