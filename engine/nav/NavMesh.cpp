@@ -8,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavInternal.h"
 #include "engine/physics/RigidBody.h"
@@ -368,7 +369,7 @@ void NavImpl::buildTiles(const std::vector<std::pair<int, int>>& todo) {
   auto work = [&] {
     for (size_t i = next++; i < todo.size(); i = next++) built[i] = makeTile(todo[i].first, todo[i].second);
   };
-  const size_t threads = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+  const size_t threads = std::min<size_t>({todo.size(), usableCores(), 8});
   std::vector<std::thread> pool;
   for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

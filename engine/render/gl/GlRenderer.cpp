@@ -1,7 +1,5 @@
 #include "engine/render/gl/GlRenderer.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
@@ -33,15 +32,10 @@ namespace tv::gl {
 // ---------------------------------------------------------------- creation
 
 unsigned rasterizerThreads() {
-  // The cores this process may use, not the machine's: on 4 of 15 cores, 14 threads took turns
-  // on 4 and drew slower than 4. The game's thread mostly waits for the picture while they draw
-  // (4 threads drew the first level at ~74 fps on 4 cores, 3 threads at ~58), so all of them.
-  unsigned cores = 0;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
-  if (cores == 0) cores = std::thread::hardware_concurrency();
-  return std::clamp(cores, 1u, 32u);
+  // On 4 of 15 cores, 14 threads took turns on 4 and drew slower than 4. The game's thread mostly
+  // waits for the picture while they draw (4 threads drew the first level at ~74 fps on 4 cores,
+  // 3 threads at ~58), so all of them.
+  return std::clamp(usableCores(), 1u, 32u);
 }
 
 std::unique_ptr<RenderBackend> createBackend(Engine& engine, const BackendOptions& o) {
