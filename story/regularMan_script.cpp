@@ -86,7 +86,9 @@ void regularMan_script::update() {
   tv::Engine& e = engine();
   if (tv::NavMeshAgent* a = agent.get()) {
     if (anim) anim->speed = a->speed / 15;
-    if (!a->pathPending() && a->remainingDistance() < kArrive) {
+    if (a->pathPending()) {
+      if (anim) anim->play("idle");  // it stands until its way is planned
+    } else if (a->remainingDistance() < kArrive) {
       if (anim) anim->play("idle");
       PickRandomDestination();
     } else if (anim) {

@@ -1,8 +1,7 @@
 #pragma once
-// A navigation agent: plans on the nav mesh at once (pending only while its tiles are still to come,
-// see NavBuildSettings::crowdTiles) and moves its object by
-// scaled frame time after every update, with speed, acceleration, braking, turning and avoidance
-// of other agents by priority.
+// A navigation agent: plans on the nav mesh at once (pending only while its tiles are still to
+// come, see NavBuildSettings::crowdTiles) and moves its object by scaled frame time after every
+// update, with speed, acceleration, braking, turning and avoidance of other agents by priority.
 #include <vector>
 
 #include "engine/core/Component.h"
