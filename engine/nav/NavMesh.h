@@ -49,7 +49,7 @@ struct NavBuildSettings {
   // tiles): more pending tiles than this round the agents, and the batch keeps to the frames'
   // share alone, the agents' tiles first. Agents by a pending tile wait, unplaced, and come alive
   // once it is in; questions are answered on what is in. At or below it (every other scene and
-  // section: 40 at most) an agent or a question has the tiles round it baked at once.
+  // section: 45 at most) an agent or a question has the tiles round it baked at once.
   int crowdTiles = 96;
   int floorLayer = 8;
   uint32_t wallLayers = 1u << 13;
