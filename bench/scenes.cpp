@@ -7,7 +7,8 @@
 // and played at its own checkpoint. The load is timed twice: at once outside a frame with its whole
 // bake (load_ms, bake_ms; their CPU time beside), and as the running game asks for it, its worst
 // frame while it reads, builds and bakes a share a frame (ldf_cpu: the game thread's CPU; ldf_proc:
-// every thread's, the bake's too). Build-list entries with no scene file are skipped and listed.
+// every thread's, the bake's too; ldb_cpu, ldb_proc: the same over the frames after the one that
+// built it, its bake's). Build-list entries with no scene file are skipped and listed.
 // At the end the program prints one table, a row per scene, and the worst row of each column.
 //
 //   build/scenes                                   every scene
@@ -93,6 +94,7 @@ struct Row {
   std::string how;
   double loadMs = 0, bakeMs = 0, loadCpuMs = 0, bakeCpuMs = 0;  // wall; CPU of every thread (the bake's too)
   double streamWorstCpuMs = 0, streamWorstProcessMs = 0;        // the worst frame of a load inside frames
+  double bakeWorstCpuMs = 0, bakeWorstProcessMs = 0;            // of those after the build
   double meanMs = 0, worstMs = 0, meanCpuMs = 0, worstCpuMs = 0, allocs = 0;
   double fps = 0, cpuMsPerFrame = 0, fullFps = -1;
   bool drawn = false;
@@ -163,10 +165,16 @@ void loadedInFrames(const std::string& name, Row& row) {
       run.engine.scenes().loadSceneAsync(name, overCampaign(name) ? tv::LoadMode::Additive : tv::LoadMode::Single);
   int stable = 0, tiles = -1;
   for (int i = 0; i < 900 && stable < 30; ++i) {
+    const bool built = op && op->isDone();
     const double c0 = threadNowMs(), p0 = bench_cpu::processSeconds();
     run.engine.frame(kDt);
-    row.streamWorstCpuMs = std::max(row.streamWorstCpuMs, threadNowMs() - c0);
-    row.streamWorstProcessMs = std::max(row.streamWorstProcessMs, (bench_cpu::processSeconds() - p0) * 1000);
+    const double cpu = threadNowMs() - c0, process = (bench_cpu::processSeconds() - p0) * 1000;
+    row.streamWorstCpuMs = std::max(row.streamWorstCpuMs, cpu);
+    row.streamWorstProcessMs = std::max(row.streamWorstProcessMs, process);
+    if (built) {
+      row.bakeWorstCpuMs = std::max(row.bakeWorstCpuMs, cpu);
+      row.bakeWorstProcessMs = std::max(row.bakeWorstProcessMs, process);
+    }
     const int now = nav ? nav->tileCount() : 0;
     stable = op && op->isDone() && now == tiles ? stable + 1 : 0;
     tiles = now;
@@ -236,6 +244,8 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
   state.counters["bake_cpu_ms"] = row.bakeCpuMs;
   state.counters["load_frame_cpu_ms"] = row.streamWorstCpuMs;
   state.counters["load_frame_process_ms"] = row.streamWorstProcessMs;
+  state.counters["load_bake_frame_cpu_ms"] = row.bakeWorstCpuMs;
+  state.counters["load_bake_frame_process_ms"] = row.bakeWorstProcessMs;
   state.counters["frame_ms"] = row.meanMs;
   state.counters["worst_ms"] = row.worstMs;
   state.counters["worst_cpu_ms"] = row.worstCpuMs;
@@ -247,14 +257,15 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
 
 void printTable(const std::vector<Entry>& skipped) {
   if (rows().empty()) return;
-  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "loaded", "load_ms",
-              "bake_ms", "load_cpu", "bake_cpu", "ldf_cpu", "ldf_proc", "frame_ms", "worst_ms", "cpu_ms", "wcpu_ms",
-              "allocs/f", "fps", "cpu_ms/f", "full_fps");
+  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "loaded",
+              "load_ms", "bake_ms", "load_cpu", "bake_cpu", "ldf_cpu", "ldf_proc", "ldb_cpu", "ldb_proc", "frame_ms",
+              "worst_ms", "cpu_ms", "wcpu_ms", "allocs/f", "fps", "cpu_ms/f", "full_fps");
   auto line = [](const Row& r) {
-    std::printf("%-22s %-14s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f %8.2f %8.1f %8.2f %8.1f\n",
-                r.name.c_str(), r.how.c_str(), r.loadMs, r.bakeMs, r.loadCpuMs, r.bakeCpuMs, r.streamWorstCpuMs,
-                r.streamWorstProcessMs, r.meanMs, r.worstMs, r.meanCpuMs, r.worstCpuMs, r.allocs, r.drawn ? r.fps : 0.0,
-                r.drawn ? r.cpuMsPerFrame : 0.0, r.fullFps);
+    std::printf(
+        "%-22s %-14s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f %8.2f %8.1f %8.2f %8.1f\n",
+        r.name.c_str(), r.how.c_str(), r.loadMs, r.bakeMs, r.loadCpuMs, r.bakeCpuMs, r.streamWorstCpuMs,
+        r.streamWorstProcessMs, r.bakeWorstCpuMs, r.bakeWorstProcessMs, r.meanMs, r.worstMs, r.meanCpuMs, r.worstCpuMs,
+        r.allocs, r.drawn ? r.fps : 0.0, r.drawn ? r.cpuMsPerFrame : 0.0, r.fullFps);
   };
   for (const Row& r : rows()) line(r);
   // The worst row of each column (the lowest rate for the rates).
@@ -269,6 +280,8 @@ void printTable(const std::vector<Entry>& skipped) {
                       {"bake_cpu_ms", &Row::bakeCpuMs, false},
                       {"load_frame_cpu_ms", &Row::streamWorstCpuMs, false},
                       {"load_frame_process_ms", &Row::streamWorstProcessMs, false},
+                      {"load_bake_frame_cpu_ms", &Row::bakeWorstCpuMs, false},
+                      {"load_bake_frame_process_ms", &Row::bakeWorstProcessMs, false},
                       {"frame_ms", &Row::meanMs, false},
                       {"worst_ms", &Row::worstMs, false},
                       {"cpu_ms", &Row::meanCpuMs, false},

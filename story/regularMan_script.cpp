@@ -75,7 +75,10 @@ void regularMan_script::PickRandomDestination() {
     tv::Vec3 dest(p.x, 0, p.z);
     tv::NavMeshHit hit;
     if (nav && nav->samplePosition(dest, hit, kRoam)) dest = hit.position;
-    if (agent->setDestination(dest) && agent->pathStatus() != tv::NavMeshPathStatus::PathInvalid) return;
+    // A way still pending (its tiles come in with the frames' bake) is taken as it is.
+    if (agent->setDestination(dest) &&
+        (agent->pathPending() || agent->pathStatus() != tv::NavMeshPathStatus::PathInvalid))
+      return;
   }
 }
 
@@ -83,7 +86,9 @@ void regularMan_script::update() {
   tv::Engine& e = engine();
   if (tv::NavMeshAgent* a = agent.get()) {
     if (anim) anim->speed = a->speed / 15;
-    if (a->remainingDistance() < kArrive) {
+    if (a->pathPending()) {
+      if (anim) anim->play("idle");  // it stands until its way is planned
+    } else if (a->remainingDistance() < kArrive) {
       if (anim) anim->play("idle");
       PickRandomDestination();
     } else if (anim) {

@@ -169,7 +169,17 @@ bool NavImpl::setDestination(NavAgentState& st, const Vec3& target) {
     return false;
   }
   flushFor({a->transform()->position(), target});
-  if (!st.placed) place(st, a->transform()->position() - offsetOf(*a));
+  const Vec3 at = a->transform()->position() - offsetOf(*a);
+  if ((!st.placed && held(at)) || held(target)) {
+    // Its tiles (or the target's) are still to come with the frames' share: planned once in.
+    st.destWaiting = true;
+    st.destAsked = target;
+    st.cacheValid = false;
+    st.arrived = false;
+    return true;
+  }
+  st.destWaiting = false;
+  if (!st.placed) place(st, at);
   if (!st.placed) {
     if (!st.warnedOff) {
       engine.log().warnf("navigation: agent on \"{}\" is not on the nav mesh; its destination is ignored",
@@ -209,6 +219,16 @@ void NavImpl::replanAll() {
 void NavImpl::moveTo(NavAgentState& st, const Vec3& p) {
   if (!finite(p)) return;
   st.cacheValid = false;
+  if (held(p) && !(st.placed && flatDistance(p, st.pos) < kSlideLimit)) {
+    // Moved where the tiles are still to come: it waits there, its way kept for when they are in.
+    if (st.placed && st.hasPath && !st.destWaiting) {
+      st.destWaiting = true;
+      st.destAsked = st.dest;
+    }
+    st.placed = false;
+    st.hasPath = false;
+    return;
+  }
   if (st.placed && flatDistance(p, st.pos) < kSlideLimit && std::fabs(p.y - st.pos.y) < st.agent->height) {
     st.corridor.movePosition(fv(p), query, &filter);
     st.pos = Vec3(st.corridor.getPos()[0], st.corridor.getPos()[1], st.corridor.getPos()[2]);
@@ -308,8 +328,13 @@ void NavImpl::updateAgents(float dt) {
     NavAgentState& st = *sp;
     NavMeshAgent* a = st.agent;
     lead(st);
-    if (!st.placed) place(st, a->transform()->position() - offsetOf(*a));
+    if (!st.placed && !held(a->transform()->position() - offsetOf(*a)))
+      place(st, a->transform()->position() - offsetOf(*a));
     if (!st.placed) continue;
+    if (st.destWaiting && !held(st.destAsked)) {
+      st.destWaiting = false;
+      plan(st, st.destAsked);
+    }
     if (a->updatePosition && st.wrote) {
       Vec3 tp = a->transform()->position();
       if (glm::distance(tp, st.lastWritten) > 1e-4f) {
@@ -501,7 +526,12 @@ bool NavMeshAgent::setDestination(const Vec3& target) {
   return navOf(*this)->impl().setDestination(*state_, target);
 }
 
-Vec3 NavMeshAgent::destination() const { return state_ && state_->hasPath ? state_->dest : transform()->position(); }
+Vec3 NavMeshAgent::destination() const {
+  if (state_ && state_->destWaiting) return state_->destAsked;
+  return state_ && state_->hasPath ? state_->dest : transform()->position();
+}
+
+bool NavMeshAgent::pathPending() const { return state_ && state_->destWaiting; }
 Vec3 NavMeshAgent::velocity() const { return state_ ? state_->vel : Vec3(0); }
 
 void NavMeshAgent::setVelocity(const Vec3& v) {
@@ -545,7 +575,8 @@ bool NavMeshAgent::isOnNavMesh() const {
   if (!state_) return false;
   NavImpl& impl = navOf(*this)->impl();
   impl.flushFor({transform()->position()});
-  if (!state_->placed) impl.place(*state_, transform()->position() - Vec3(0, baseOffset, 0));
+  const Vec3 at = transform()->position() - Vec3(0, baseOffset, 0);
+  if (!state_->placed && !impl.held(at)) impl.place(*state_, at);
   return state_->placed;
 }
 
@@ -553,8 +584,19 @@ bool NavMeshAgent::warp(const Vec3& position) {
   if (!state_ || !finite(position)) return false;
   NavImpl& impl = navOf(*this)->impl();
   impl.flushFor({position});
+  if (impl.held(position - Vec3(0, baseOffset, 0))) {
+    // Its tiles are still to come: it waits there, unplaced, and comes alive once they are in.
+    state_->destWaiting = false;
+    state_->placed = false;
+    state_->hasPath = false;
+    state_->vel = state_->dvel = Vec3(0);
+    state_->cacheValid = false;
+    if (updatePosition) transform()->setPosition(position);
+    return true;
+  }
   Vec3 on;
   if (!impl.nearest(position - Vec3(0, baseOffset, 0), on)) return false;  // stays where it was
+  state_->destWaiting = false;
   state_->hasPath = false;
   state_->vel = state_->dvel = Vec3(0);
   return impl.place(*state_, position - Vec3(0, baseOffset, 0));
@@ -563,6 +605,7 @@ bool NavMeshAgent::warp(const Vec3& position) {
 void NavMeshAgent::resetPath() {
   if (!state_) return;
   state_->hasPath = false;
+  state_->destWaiting = false;
   state_->status = NavMeshPathStatus::PathInvalid;
   state_->cacheValid = false;
 }

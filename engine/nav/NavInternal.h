@@ -59,6 +59,8 @@ struct NavAgentState {
   bool hasPath = false;
   Vec3 dest{0};
   NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+  bool destWaiting = false;  // destAsked is planned once the tiles round both ends are in
+  Vec3 destAsked{0};
   uint64_t meshVersion = 0;
   float topologyTimer = 0;
   // Path and distance, worked out when asked and kept until the agent moves or replans.
@@ -114,6 +116,8 @@ struct NavImpl {
   bool anyDirty = false;
   std::vector<uint64_t> dirtyIds;  // colliders to look at again
   bool flushing = false;
+  bool spreading = false;    // a crowd over this batch: nothing is baked out of the frames' share
+  uint64_t spreadFrame = 0;  // the frame that found the crowd
 
   std::vector<std::unique_ptr<NavAgentState>> agents;
 
@@ -129,6 +133,12 @@ struct NavImpl {
   void bakeNear(const std::vector<Vec3>& points);
   void bakeTiles(const std::vector<std::pair<int, int>>& todo);
   bool waitingNear(const Vec3& p) const;  // a pending tile at or next to p's
+  // Latches spreading for the batch once more than crowdTiles pending tiles lie round the agents.
+  bool spread();
+  bool held(const Vec3& p) const { return spreading && waitingNear(p); }  // an agent here waits
+  // The pending tiles round the agents that wait (their spot, then a destination asked), in agent
+  // order, at most limit of them.
+  void crowdTodo(size_t limit, std::vector<std::pair<int, int>>& todo) const;
   size_t frameBudget() const;
   NavRole classify(const Collider& c) const;
   void markDirty(uint64_t id, NavSource& src);

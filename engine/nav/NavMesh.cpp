@@ -51,6 +51,15 @@ void obstacleTriangles(const NavMeshObstacle& o, std::vector<float>& v, std::vec
   }
 }
 
+// The nine tiles at and round p's (none for a point that is not a number).
+template <class F>
+void forRound(const Vec3& p, float tileWidth, F&& f) {
+  if (!finite(p)) return;
+  const int tx = static_cast<int>(std::floor(p.x / tileWidth)), tz = static_cast<int>(std::floor(p.z / tileWidth));
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dz = -1; dz <= 1; ++dz) f(std::pair<int, int>{tx + dx, tz + dz});
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- set-up
@@ -108,6 +117,7 @@ void NavImpl::reset(const NavBuildSettings& settings) {
   query->init(mesh, 8192);
   tiles.clear();
   dirtyTiles.clear();
+  spreading = false;
   for (auto& [k, src] : colliders) {
     src.baked = false;
     markDirty(k, src);
@@ -280,23 +290,63 @@ void NavImpl::refresh() {
 
 void NavImpl::bake(size_t limit) {
   if (dirtyTiles.empty() || limit == 0) return;
-  // The first tiles in grid order, so a batch spread over frames comes in the same way every run.
+  // The first tiles in grid order, so a batch spread over frames comes in the same way every run;
+  // a crowd waiting on the batch has its own tiles first, so the figures come alive soonest.
   std::vector<std::pair<int, int>> todo;
+  if (limit < dirtyTiles.size() && spread()) {
+    // The frame that finds the crowd runs the new scene's first updates (every start): it has
+    // paid for the scene, and the share begins with the next one.
+    if (engine.inFrame() && engine.time().frameCount() == spreadFrame) return;
+    crowdTodo(limit, todo);
+    for (const auto& t : todo) dirtyTiles.erase(t);
+  }
   auto it = dirtyTiles.begin();
   for (; it != dirtyTiles.end() && todo.size() < limit; ++it) todo.push_back(*it);
   dirtyTiles.erase(dirtyTiles.begin(), it);
+  std::sort(todo.begin(), todo.end());
   bakeTiles(todo);
+}
+
+bool NavImpl::spread() {
+  if (spreading) return true;
+  const size_t crowd = static_cast<size_t>(std::max(0, s.crowdTiles));
+  if (dirtyTiles.size() <= frameBudget() || dirtyTiles.size() <= crowd) return false;
+  std::set<std::pair<int, int>> round;
+  for (const auto& st : agents) {
+    forRound(st->agent->transform()->position(), tileWidth, [&](const std::pair<int, int>& t) {
+      if (dirtyTiles.count(t)) round.insert(t);
+    });
+    if (round.size() > crowd) {
+      spreading = true;
+      spreadFrame = engine.inFrame() ? engine.time().frameCount() : UINT64_MAX;
+      engine.log().infof("navigation: {} agents stand over {} pending tiles; they wait for the frames' share",
+                         agents.size(), dirtyTiles.size());
+      break;
+    }
+  }
+  return spreading;
+}
+
+void NavImpl::crowdTodo(size_t limit, std::vector<std::pair<int, int>>& todo) const {
+  auto take = [&](const Vec3& p) {
+    forRound(p, tileWidth, [&](const std::pair<int, int>& t) {
+      if (todo.size() < limit && dirtyTiles.count(t) && std::find(todo.begin(), todo.end(), t) == todo.end())
+        todo.push_back(t);
+    });
+  };
+  for (const auto& st : agents) {
+    if (todo.size() >= limit) break;
+    if (!st->placed) take(st->agent->transform()->position());
+    if (st->destWaiting) take(st->destAsked);
+  }
 }
 
 void NavImpl::bakeNear(const std::vector<Vec3>& points) {
   std::vector<std::pair<int, int>> todo;
-  for (const Vec3& p : points) {
-    if (!finite(p)) continue;
-    const int tx = static_cast<int>(std::floor(p.x / tileWidth)), tz = static_cast<int>(std::floor(p.z / tileWidth));
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dz = -1; dz <= 1; ++dz)
-        if (dirtyTiles.erase({tx + dx, tz + dz})) todo.emplace_back(tx + dx, tz + dz);
-  }
+  for (const Vec3& p : points)
+    forRound(p, tileWidth, [&](const std::pair<int, int>& t) {
+      if (dirtyTiles.erase(t)) todo.push_back(t);
+    });
   if (todo.empty()) return;
   std::sort(todo.begin(), todo.end());  // grid order, as a frame's share comes in
   bakeTiles(todo);
@@ -306,6 +356,7 @@ void NavImpl::bakeTiles(const std::vector<std::pair<int, int>>& todo) {
   buildTiles(todo);
   ++version;
   if (dirtyTiles.empty()) {
+    spreading = false;
     replanAll();
     return;
   }
@@ -324,12 +375,10 @@ void NavImpl::bakeTiles(const std::vector<std::pair<int, int>>& todo) {
 }
 
 bool NavImpl::waitingNear(const Vec3& p) const {
-  if (dirtyTiles.empty() || !finite(p)) return false;
-  const int tx = static_cast<int>(std::floor(p.x / tileWidth)), tz = static_cast<int>(std::floor(p.z / tileWidth));
-  for (int dx = -1; dx <= 1; ++dx)
-    for (int dz = -1; dz <= 1; ++dz)
-      if (dirtyTiles.count({tx + dx, tz + dz})) return true;
-  return false;
+  if (dirtyTiles.empty()) return false;
+  bool any = false;
+  forRound(p, tileWidth, [&](const std::pair<int, int>& t) { any = any || dirtyTiles.count(t) > 0; });
+  return any;
 }
 
 size_t NavImpl::frameBudget() const { return static_cast<size_t>(s.tilesPerFrame); }
@@ -347,10 +396,11 @@ void NavImpl::flushFor(std::initializer_list<Vec3> points) {
   flushing = true;
   refresh();
   // A small change is baked at once, as before; a big batch (a section streamed in) waits for the
-  // frames' share, but for its tiles round the points the question is asked about.
+  // frames' share, but for its tiles round the points the question is asked about (unless a crowd
+  // waits on it: then the question is answered on what is in).
   if (dirtyTiles.size() <= frameBudget())
     bake(SIZE_MAX);
-  else
+  else if (!spread())
     bakeNear(std::vector<Vec3>(points));
   flushing = false;
 }
@@ -689,8 +739,8 @@ void NavMesh::afterUpdate(Engine&, float dt) {
   impl_->flush(impl_->frameBudget());
   // An agent by a tile still waiting has the tiles round it baked before it moves; the rest of a
   // big batch keeps to the frames' share, so an agent walking into a section streaming in never
-  // stalls a frame with the whole of it.
-  if (!impl_->dirtyTiles.empty()) {
+  // stalls a frame with the whole of it. A crowd over the batch waits for the share instead.
+  if (!impl_->dirtyTiles.empty() && !impl_->spread()) {
     std::vector<Vec3> near;
     for (auto& st : impl_->agents) {
       const Vec3 p = st->agent->transform()->position();

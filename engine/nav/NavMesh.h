@@ -19,7 +19,8 @@
 // Changes are baked at the next frame's agent update, or at once by the next query. A big batch
 // (more than tilesPerFrame tiles: a section streamed in) is baked that many tiles a frame instead,
 // so no frame stalls; a query or an agent at one of its tiles still waiting has the pending tiles
-// round it baked at once, and flush() bakes the rest at once.
+// round it baked at once, unless a crowd stands over the batch (crowdTiles): then agents wait for
+// their tiles instead. flush() bakes the rest at once.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,12 @@ struct NavBuildSettings {
   // Of a big batch, baked by each frame's agent update: a tile takes about 1.3 ms of CPU, so a
   // share of 8 keeps the frame (its game thread and the bake's threads together) within 16.7 ms.
   int tilesPerFrame = 8;
+  // A crowd spread over a big batch (a scene just loaded with its figures over most of its
+  // tiles): more pending tiles than this round the agents, and the batch keeps to the frames'
+  // share alone, the agents' tiles first. Agents by a pending tile wait, unplaced, and come alive
+  // once it is in; questions are answered on what is in. At or below it (every other scene and
+  // section: 45 at most) an agent or a question has the tiles round it baked at once.
+  int crowdTiles = 96;
   int floorLayer = 8;
   uint32_t wallLayers = 1u << 13;
   std::string wallTag = "Wall";

@@ -1,7 +1,7 @@
 #pragma once
-// A navigation agent: plans on the nav mesh at once (no pending paths) and moves its object by
-// scaled frame time after every update, with speed, acceleration, braking, turning and avoidance
-// of other agents by priority.
+// A navigation agent: plans on the nav mesh at once (pending only while its tiles are still to
+// come, see NavBuildSettings::crowdTiles) and moves its object by scaled frame time after every
+// update, with speed, acceleration, braking, turning and avoidance of other agents by priority.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -59,7 +59,9 @@ class NavMeshAgent : public Component {
   float remainingDistance() const;
   const NavMeshPath& path() const;
   bool hasPath() const;
-  bool pathPending() const { return false; }
+  // A destination asked while the tiles round the agent or the target are still to come (a crowd
+  // over a scene just loaded): planned once they are in.
+  bool pathPending() const;
   NavMeshPathStatus pathStatus() const;
   bool isOnNavMesh() const;
   bool warp(const Vec3& position);

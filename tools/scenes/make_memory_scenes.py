@@ -296,8 +296,10 @@ def memory_street():
     # The street's own spawn list: one point, where the memory begins.
     objs.append({"name": "PlayerLoader", "components": [comp("PlayerLoader_script")],
                  "children": [{"name": "Spawn0", "position": list(start)}]})
-    objs.append({"name": "NavSettings", "components": [comp("NavMeshSettings", cellSize=0.6, cellHeight=0.2,
-                                                            tileSize=64, agentRadius=0.35)]})
+    # 0.8 m cells, 48 to a tile (38.4 m, as with 0.6 and 64): a tile bakes like a section's, so the
+    # frames' share of the street keeps within its frame while the crowd waits for it.
+    objs.append({"name": "NavSettings", "components": [comp("NavMeshSettings", cellSize=0.8, cellHeight=0.2,
+                                                            tileSize=48, agentRadius=0.35)]})
     floor = drone.floor("Street", 0, 0, 600, 600, "materials/memory_street")
     floor["static"] = True
     objs.append(floor)

@@ -234,6 +234,76 @@ TEST(NavMeshBake, ABigBatchIsBakedAShareAFrameAndAtOnceWhereItIsNeeded) {
   EXPECT_TRUE(walker->isOnNavMesh());
 }
 
+// A crowd spread over a big batch (a scene just loaded with its figures over most of its tiles)
+// must not have the whole batch baked in its first frame: the frames keep to their share, the
+// crowd's tiles first, and each agent waits where it stands until the tiles round it are in. A
+// few agents over the same batch still have their tiles at once, placed in their first frame.
+TEST(NavMeshBake, ACrowdOverABigBatchWaitsForTheShareAndAFewAgentsDoNot) {
+  NavBuildSettings s;
+  s.cellSize = 0.3f;  // 14.4 m tiles: an 8 by 8 floor
+  s.crowdTiles = 24;
+  struct Case {
+    const char* what;
+    std::vector<Vec3> at;
+    bool waits;
+  } cases[] = {
+      {"a crowd over the floor", {}, true},
+      {"three agents together", {{-30, 0, -30}, {-29, 0, -31}, {-31, 0, -29}}, false},
+  };
+  for (float x = -45; x < 50; x += 25)
+    for (float z = -45; z < 50; z += 25) cases[0].at.push_back({x, 0, z});
+  Engine whole;
+  NavMesh* all = NavMesh::install(whole);
+  all->setSettings(s);
+  box(whole, "Floor", {0, -0.5f, 0}, {110, 1, 110}, 8);
+  all->flush();
+  const int tiles = all->tileCount();
+  const Vec3 far(45, 0, 45);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    NavMesh* nav = NavMesh::install(e);
+    nav->setSettings(s);
+    box(e, "Floor", {0, -0.5f, 0}, {110, 1, 110}, 8);
+    std::vector<NavMeshAgent*> agents;
+    for (const Vec3& p : c.at) agents.push_back(agentAt(e, "Agent", p));
+    // Asked before its tiles are in: planned once they are.
+    ASSERT_TRUE(agents[0]->setDestination(far));
+    EXPECT_EQ(agents[0]->pathPending(), c.waits);
+    int before = 0, mostInAFrame = 0, firstAlive = -1, doneAt = -1;
+    bool teleported = false;
+    for (int frame = 0; frame < 60; ++frame) {
+      e.frame(kStep);
+      mostInAFrame = std::max(mostInAFrame, nav->tileCount() - before);
+      before = nav->tileCount();
+      if (doneAt < 0 && nav->tileCount() == tiles) doneAt = frame;
+      // The others stand still: never moved off their spots, before or after they are placed.
+      for (size_t i = 1; i < agents.size(); ++i) {
+        const Vec3 p = agents[i]->transform()->position();
+        if (std::hypot(p.x - c.at[i].x, p.z - c.at[i].z) > 0.05f) teleported = true;
+        if (firstAlive < 0 && agents[i]->isOnNavMesh()) firstAlive = frame;
+      }
+      if (frame == 0 && !c.waits)
+        for (NavMeshAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+    }
+    EXPECT_GE(doneAt, 0);
+    EXPECT_FALSE(teleported);
+    if (c.waits) {
+      EXPECT_LE(mostInAFrame, s.tilesPerFrame);
+      EXPECT_GE(doneAt, tiles / s.tilesPerFrame - 1);
+      EXPECT_GE(firstAlive, 0);
+      EXPECT_LT(firstAlive, doneAt / 2) << "the crowd's tiles come first";
+    } else {
+      EXPECT_GT(mostInAFrame, s.tilesPerFrame) << "the three's tiles at once, beside the share";
+    }
+    for (NavMeshAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_FALSE(agents[0]->pathPending());
+    EXPECT_TRUE(agents[0]->hasPath());
+    EXPECT_EQ(agents[0]->pathStatus(), NavMeshPathStatus::PathComplete);
+  }
+}
+
 // A floor may stay out of the bake (it still stops what falls and takes taps) or ask for coarser
 // cells, which it gets only where they tile a tile exactly.
 TEST(NavMeshBake, ModifiersLeaveFloorsOutOrBakeThemCoarser) {
