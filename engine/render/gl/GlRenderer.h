@@ -229,11 +229,6 @@ class GlRenderer : public RenderBackend {
   std::vector<ImageEffect*> effectsScratch_;
   std::vector<MeshItem> opaqueScratch_;
   std::vector<BlendedItem> blendedScratch_;
-  struct OpaqueRun {
-    float depth;  // the mean distance of its items
-    uint32_t first, end;
-  };
-  std::vector<OpaqueRun> opaqueRuns_;
   std::vector<Mat4> instScratch_;
   std::vector<Renderer*> candidatesScratch_;
   CullList cull_;

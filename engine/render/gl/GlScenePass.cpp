@@ -151,28 +151,15 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
     stats_.instances += static_cast<int>(count);
     stats_.triangles += static_cast<int>(n / 3 * static_cast<GLsizei>(count));
   };
-  // The calls, a run of like items each. The cheap quality draws them nearest first (by their
-  // items' mean distance), so what lies behind (a pillar field under the floor) fails its depth
-  // test before it is shaded; the full one keeps the order of its looks, to the bit.
-  std::vector<OpaqueRun>& runs = opaqueRuns_;
-  runs.clear();
   for (size_t i = 0; i < opaque.size();) {
     size_t j = i + 1;
-    float depth = opaque[i].depth;
     while (j < opaque.size() && opaque[j].program == opaque[i].program && opaque[j].material == opaque[i].material &&
            opaque[j].mesh == opaque[i].mesh && opaque[j].sub == opaque[i].sub &&
            opaque[j].receive == opaque[i].receive && opaque[j].lamps == opaque[i].lamps)
-      depth += opaque[j++].depth;
-    runs.push_back({depth / static_cast<float>(j - i), static_cast<uint32_t>(i), static_cast<uint32_t>(j)});
+      ++j;
+    const MeshItem& o = opaque[i];
+    drawMesh(*o.program, *o.material, *o.mesh, o.sub, o.receive, o.lamps, i, j - i);
     i = j;
-  }
-  if (cheap_)
-    std::sort(runs.begin(), runs.end(), [](const OpaqueRun& a, const OpaqueRun& b) {
-      return a.depth != b.depth ? a.depth < b.depth : a.first < b.first;
-    });
-  for (const OpaqueRun& run : runs) {
-    const MeshItem& o = opaque[run.first];
-    drawMesh(*o.program, *o.material, *o.mesh, o.sub, o.receive, o.lamps, run.first, run.end - run.first);
   }
 
   scratch_.clear();
