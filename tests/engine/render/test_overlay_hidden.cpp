@@ -29,8 +29,7 @@ OverlayQuad rect(float x0, float y0, float x1, float y1, Color c, const tv::Text
 
 long blendedPixels(const std::vector<OverlayQuad>& quads) {
   double a = 0;
-  for (const OverlayQuad& q : quads)
-    a += (q.corners[2].x - q.corners[0].x) * (q.corners[2].y - q.corners[0].y);
+  for (const OverlayQuad& q : quads) a += (q.corners[2].x - q.corners[0].x) * (q.corners[2].y - q.corners[0].y);
   return static_cast<long>(a);
 }
 
@@ -41,16 +40,16 @@ TEST(OverlayHidden, PrunedQuadsDrawTheSamePicture) {
   icon.apply();
   const tv::Vec4 page(60.3f, 20.7f, 180.0f, 150.0f);
   std::vector<OverlayQuad> quads = {
-      rect(0, 0, 320, 200, Color(0.1f, 0.2f, 0.3f, 1)),                      // the backdrop, cut around the panel
-      rect(0, 0, 320, 200, Color(0.0f, 0.0f, 0.0f, 0.55f)),                  // a dimmer, cut as well
-      rect(40.5f, 30.25f, 90.5f, 60.75f, Color::white(), &icon),             // an icon wholly under the panel
-      rect(10.5f, 150.2f, 70.7f, 190.9f, Color(1, 1, 1, 0.8f), &icon),       // one half under it: kept whole
+      rect(0, 0, 320, 200, Color(0.1f, 0.2f, 0.3f, 1)),                       // the backdrop, cut around the panel
+      rect(0, 0, 320, 200, Color(0.0f, 0.0f, 0.0f, 0.55f)),                   // a dimmer, cut as well
+      rect(40.5f, 30.25f, 90.5f, 60.75f, Color::white(), &icon),              // an icon wholly under the panel
+      rect(10.5f, 150.2f, 70.7f, 190.9f, Color(1, 1, 1, 0.8f), &icon),        // one half under it: kept whole
       rect(65, 25, 235, 165, Color(0.2f, 0.4f, 0.3f, 0.97f), nullptr, page),  // translucent pages, stacked
       rect(65, 25, 235, 165, Color(0.3f, 0.2f, 0.3f, 0.97f), nullptr, page),
-      rect(30.4f, 10.6f, 290.2f, 185.5f, Color(0.05f, 0.1f, 0.1f, 1)),       // the opaque panel
-      rect(65, 25, 235, 165, Color(0.2f, 0.5f, 0.4f, 1), nullptr, page),     // an opaque page over them
-      rect(100, 80, 140, 100, Color(0.9f, 0.9f, 0.9f, 1)),                   // a button on the page
-      rect(0, 0, 320, 200, Color(1, 0, 0, 0.0f)),                            // a faded flash on top of all
+      rect(30.4f, 10.6f, 290.2f, 185.5f, Color(0.05f, 0.1f, 0.1f, 1)),    // the opaque panel
+      rect(65, 25, 235, 165, Color(0.2f, 0.5f, 0.4f, 1), nullptr, page),  // an opaque page over them
+      rect(100, 80, 140, 100, Color(0.9f, 0.9f, 0.9f, 1)),                // a button on the page
+      rect(0, 0, 320, 200, Color(1, 0, 0, 0.0f)),                         // a faded flash on top of all
   };
   // A turned quad wholly under the panel: its bounds decide.
   OverlayQuad turned = rect(0, 0, 1, 1, Color(1, 1, 0, 1));
