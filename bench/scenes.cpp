@@ -2,7 +2,8 @@
 // (single), the overlay, the settings, the skills, the dreams and the sections additively over the
 // running campaign. For each one, the load with its navigation bake, then 600 frames headless (run
 // the program under `taskset -c N` for one core) and 300 frames drawn at 1280x720 on the cheap path
-// (the full path's rate beside it with TOVIKA_BENCH_FULL=1; none with TOVIKA_BENCH_DRAWN=0). A
+// (the full path's rate beside it with TOVIKA_BENCH_FULL=1; none with TOVIKA_BENCH_DRAWN=0, only
+// those with TOVIKA_BENCH_DRAWN=only; the game thread's own share of a drawn frame in main_ms/f). A
 // section is loaded into a campaign standing two checkpoints away, as the streaming brings it in,
 // and played at its own checkpoint. The load is timed twice: at once outside a frame with its whole
 // bake (load_ms, bake_ms; their CPU time beside), and as the running game asks for it, its worst
@@ -96,7 +97,7 @@ struct Row {
   double streamWorstCpuMs = 0, streamWorstProcessMs = 0;        // the worst frame of a load inside frames
   double bakeWorstCpuMs = 0, bakeWorstProcessMs = 0;            // of those after the build
   double meanMs = 0, worstMs = 0, meanCpuMs = 0, worstCpuMs = 0, allocs = 0;
-  double fps = 0, cpuMsPerFrame = 0, fullFps = -1;
+  double fps = 0, cpuMsPerFrame = 0, mainCpuMsPerFrame = 0, fullFps = -1;
   bool drawn = false;
 };
 std::vector<Row>& rows() {
@@ -188,7 +189,7 @@ void drawnFrames(const std::string& name, Row& row, bool full) {
   render->quality = full ? tv::RenderQuality::Full : tv::RenderQuality::Cheap;
   if (!loadAsTheGame(run, name, nullptr)) return;
   const auto t0 = Clock::now();
-  const double c0 = bench_cpu::processSeconds();
+  const double c0 = bench_cpu::processSeconds(), m0 = threadNowMs();
   for (int i = 0; i < kDrawnFrames; ++i) {
     run.engine.frame(kDt);
     render->backend()->finish();
@@ -202,6 +203,7 @@ void drawnFrames(const std::string& name, Row& row, bool full) {
   row.drawn = true;
   row.fps = kDrawnFrames / seconds;
   row.cpuMsPerFrame = cpu * 1000 / kDrawnFrames;
+  row.mainCpuMsPerFrame = (threadNowMs() - m0) / kDrawnFrames;
   if (const char* dir = std::getenv("TOVIKA_BENCH_SHOT"))
     render->saveScreenshot(std::string(dir) + "/" + name + ".png");
 }
@@ -210,7 +212,10 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
   Row row;
   row.name = name;
   row.how = overCampaign(name) ? "over campaign" : "single";
+  const char* drawn = std::getenv("TOVIKA_BENCH_DRAWN");
+  const bool drawnOnly = drawn && std::string(drawn) == "only";
   for (auto _ : state) {
+    if (drawnOnly) continue;
     tv::test::CampaignCrossing run;
     if (!loadAsTheGame(run, name, &row)) {
       state.SkipWithError("the campaign under it did not settle");
@@ -230,10 +235,9 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
     row.allocs = timing.allocsPerFrame();
     row.meanCpuMs = cpuTotal / kHeadlessFrames;
   }
-  loadedInFrames(name, row);
+  if (!drawnOnly) loadedInFrames(name, row);
   // The drawn frames run after the timed loop, in a world of their own (TOVIKA_BENCH_DRAWN=0
   // leaves them out: the loads and headless frames alone take a few minutes, not an hour).
-  const char* drawn = std::getenv("TOVIKA_BENCH_DRAWN");
   if (!drawn || std::string(drawn) != "0") {
     drawnFrames(name, row, false);
     if (std::getenv("TOVIKA_BENCH_FULL")) drawnFrames(name, row, true);
@@ -252,20 +256,24 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
   state.counters["allocs_per_frame"] = row.allocs;
   state.counters["fps"] = row.fps;
   state.counters["cpu_ms_per_frame"] = row.cpuMsPerFrame;
+  state.counters["main_cpu_ms_per_frame"] = row.mainCpuMsPerFrame;
+  if (row.fullFps >= 0) state.counters["full_fps"] = row.fullFps;
   rows().push_back(row);
 }
 
 void printTable(const std::vector<Entry>& skipped) {
   if (rows().empty()) return;
-  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "loaded",
+  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "loaded",
               "load_ms", "bake_ms", "load_cpu", "bake_cpu", "ldf_cpu", "ldf_proc", "ldb_cpu", "ldb_proc", "frame_ms",
-              "worst_ms", "cpu_ms", "wcpu_ms", "allocs/f", "fps", "cpu_ms/f", "full_fps");
+              "worst_ms", "cpu_ms", "wcpu_ms", "allocs/f", "fps", "cpu_ms/f", "main_ms/f", "full_fps");
   auto line = [](const Row& r) {
     std::printf(
-        "%-22s %-14s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f %8.2f %8.1f %8.2f %8.1f\n",
+        "%-22s %-14s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f %8.2f %8.1f %8.2f %8.2f "
+        "%8.1f\n",
         r.name.c_str(), r.how.c_str(), r.loadMs, r.bakeMs, r.loadCpuMs, r.bakeCpuMs, r.streamWorstCpuMs,
         r.streamWorstProcessMs, r.bakeWorstCpuMs, r.bakeWorstProcessMs, r.meanMs, r.worstMs, r.meanCpuMs, r.worstCpuMs,
-        r.allocs, r.drawn ? r.fps : 0.0, r.drawn ? r.cpuMsPerFrame : 0.0, r.fullFps);
+        r.allocs, r.drawn ? r.fps : 0.0, r.drawn ? r.cpuMsPerFrame : 0.0, r.drawn ? r.mainCpuMsPerFrame : 0.0,
+        r.fullFps);
   };
   for (const Row& r : rows()) line(r);
   // The worst row of each column (the lowest rate for the rates).
@@ -288,7 +296,8 @@ void printTable(const std::vector<Entry>& skipped) {
                       {"worst_cpu_ms", &Row::worstCpuMs, false},
                       {"allocs_per_frame", &Row::allocs, false},
                       {"fps", &Row::fps, true},
-                      {"cpu_ms_per_frame", &Row::cpuMsPerFrame, false}};
+                      {"cpu_ms_per_frame", &Row::cpuMsPerFrame, false},
+                      {"main_cpu_ms_per_frame", &Row::mainCpuMsPerFrame, false}};
   std::printf("\nworst per column:\n");
   for (const Col& c : cols) {
     const Row* worst = nullptr;

@@ -22,6 +22,17 @@ struct OverlayQuad {
   Vec4 clip{0, 0, 0, 0};
 };
 
+// Leaves out the screen-space quads that a later plain opaque rectangle (untextured, alpha 1,
+// not turned) hides wholly, and cuts a plain rectangle that one hides in part down to the strips
+// around it: a full-screen dimmer under a panel is blended only where it shows. The picture stays
+// the same to the bit (the cuts lie on whole pixels, between pixel centres). World-space quads
+// are kept as they are. `scratch` is the caller's, so a frame allocates nothing once it has grown.
+void dropHiddenOverlay(std::vector<OverlayQuad>& quads, std::vector<OverlayQuad>& scratch);
+
+// The whole pixels (x0, y0, x1, y1, from the bottom-left) a plain opaque screen-space quad surely
+// covers, or an empty rectangle (x0 >= x1) for any other quad.
+Vec4 opaqueCover(const OverlayQuad& q);
+
 class OverlaySource {
  public:
   virtual ~OverlaySource() = default;

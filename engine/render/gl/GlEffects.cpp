@@ -1,6 +1,7 @@
 // Image effects: each enabled effect on a camera is one or more full-screen passes over the
 // camera's picture, in the order the effects were added.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -65,7 +66,8 @@ bool changesPicture(const ImageEffect& e) {
 // they look at the picture only through its texture coordinates.
 bool drawsScaled(ImageEffectKind k) {
   return k == ImageEffectKind::Bloom || k == ImageEffectKind::CinematicBloom || k == ImageEffectKind::Vignette ||
-         k == ImageEffectKind::LensAberration || k == ImageEffectKind::Grayscale || k == ImageEffectKind::ColorCurves;
+         k == ImageEffectKind::LensAberration || k == ImageEffectKind::Grayscale || k == ImageEffectKind::ColorCurves ||
+         k == ImageEffectKind::Blur;
 }
 
 uint64_t curveHash(const ColorCurvesEffect& e) {
@@ -365,12 +367,53 @@ bool GlRenderer::applyEffects(Camera& cam, const std::vector<ImageEffect*>& effe
       }
       case ImageEffectKind::Blur: {
         auto* b = static_cast<BlurEffect*>(e);
+        const float spread = std::max(0.0f, b->blurSpread) * 2.0f;
+        const int iterations = std::min(b->iterations, 10);
+        Program* copy = get("ImageEffects/Copy");
+        if (cheap_ && iterations > 0) {
+          // The cheap quality blurs as wide (the half-size passes' spreads add as squares), on a
+          // picture halved again while a pass would step more than a texel and a quarter: the
+          // same soft backdrop from a few small passes instead of many half-size ones, each of
+          // them a wait for the rasterizer.
+          float reach = 0;
+          for (int k = 0; k < iterations; ++k) reach += std::pow(1.0f + static_cast<float>(k) * 0.5f, 2.0f);
+          float total = spread * std::sqrt(reach);  // in half-size texels
+          Target* level = &fxHalfA_;
+          Target* other = &fxHalfB_;
+          int lw = hw, lh = hh;
+          ensureTarget(fxHalfA_, hw, hh, false);
+          runPass(*copy, src->color, w, h, fxHalfA_);
+          drawFullscreen();
+          Target* smaller[2][2] = {{&fxQuarterA_, &fxQuarterB_}, {&fxEighthA_, &fxEighthB_}};
+          for (int d = 0; d < 2 && total > 2.5f; ++d) {
+            const int sw = std::max(1, lw / 2), sh = std::max(1, lh / 2);
+            ensureTarget(*smaller[d][0], sw, sh, false);
+            runPass(*copy, level->color, lw, lh, *smaller[d][0]);
+            drawFullscreen();
+            level = smaller[d][0], other = smaller[d][1], lw = sw, lh = sh;
+            total *= 0.5f;
+          }
+          ensureTarget(*other, lw, lh, false);
+          const int pairs = std::max(1, static_cast<int>(std::ceil(total * total / 1.5625f)));
+          const float step = total / std::sqrt(static_cast<float>(pairs));
+          Program* blur = get("ImageEffects/Blur");
+          for (int k = 0; k < pairs; ++k) {
+            runPass(*blur, level->color, lw, lh, *other);
+            setV(*blur, "u_Direction", Vec4(step, 0, 0, 0));
+            drawFullscreen();
+            runPass(*blur, other->color, lw, lh, *level);
+            setV(*blur, "u_Direction", Vec4(0, step, 0, 0));
+            drawFullscreen();
+          }
+          runPass(*copy, level->color, lw, lh, out);
+          drawFullscreen();
+          break;
+        }
         ensureTarget(fxHalfA_, hw, hh, false);
         ensureTarget(fxHalfB_, hw, hh, false);
-        Program* copy = get("ImageEffects/Copy");
         runPass(*copy, src->color, w, h, fxHalfA_);
         drawFullscreen();
-        blurPass(fxHalfA_, fxHalfB_, std::max(0.0f, b->blurSpread) * 2.0f, std::min(b->iterations, 10));
+        blurPass(fxHalfA_, fxHalfB_, spread, iterations);
         runPass(*copy, fxHalfA_.color, hw, hh, *dst);
         drawFullscreen();
         break;

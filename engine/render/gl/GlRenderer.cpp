@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -514,6 +515,8 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     sceneTarget_ = &sceneLow_;
   }
 
+  // The UI first: the cheap quality leaves the scene unshaded under its opaque panels.
+  collectOverlay(engine);
   std::vector<Camera*>& cams = camsScratch_;
   cams.clear();
   for (Camera* c : service.cameras())
@@ -753,10 +756,11 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
     case CameraClearFlags::Nothing:
       break;
   }
+  std::vector<ImageEffect*> fx = cam.effects();
+  if (toScreen && cheap_) hideUnderUi(fx, x, y, w, h);
   if (cam.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   drawScene(service, cam);
   if (cam.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  std::vector<ImageEffect*> fx = cam.effects();
   if (!fx.empty())
     scaledUp_ = applyEffects(
         cam, fx, *tgt, Vec4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)),
@@ -766,11 +770,60 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
   stats_.cameras++;
 }
 
-void GlRenderer::drawOverlay(Engine& engine) {
+void GlRenderer::collectOverlay(Engine& engine) {
   std::vector<OverlayQuad>& quads = overlayScratch_;
   quads.clear();
   for (auto& s : engine.services())
     if (auto* src = dynamic_cast<OverlaySource*>(s.get())) src->collectOverlay(engine, drawW_, drawH_, quads);
+  dropHiddenOverlay(quads, overlayKept_);
+  uiCovers_.clear();
+  if (!cheap_ || sceneTarget_ == &screen_) return;
+  // Only panels that hide a good share of the screen; the margin keeps what the camera's
+  // effects gather from round a pixel (a blur, a glow) as it was where the scene shows.
+  const float margin = 32, minArea = static_cast<float>(drawW_) * static_cast<float>(drawH_) / 16;
+  for (const OverlayQuad& q : quads) {
+    const Vec4 c = opaqueCover(q);
+    if ((c.z - c.x) * (c.w - c.y) < minArea) continue;
+    const Vec4 low = Vec4(c.x + margin, c.y + margin, c.z - margin, c.w - margin) * sceneScale_;
+    const Vec4 px(std::ceil(low.x), std::ceil(low.y), std::floor(low.z), std::floor(low.w));
+    if (px.x < px.z && px.y < px.w) uiCovers_.push_back(px);
+  }
+}
+
+void GlRenderer::hideUnderUi(const std::vector<ImageEffect*>& effects, int x, int y, int w, int h) {
+  if (uiCovers_.empty()) return;
+  // Effects that move the picture about (a lens, a glitch, a history) could show what lies under
+  // a panel; with those the scene is drawn whole.
+  for (const ImageEffect* e : effects) {
+    if (!e->isActiveAndEnabled()) continue;
+    switch (e->effectKind()) {
+      case ImageEffectKind::Bloom:
+      case ImageEffectKind::CinematicBloom:
+      case ImageEffectKind::Vignette:
+      case ImageEffectKind::Grayscale:
+      case ImageEffectKind::ColorCurves:
+      case ImageEffectKind::Blur:
+      case ImageEffectKind::NoiseAndScratches:
+        break;
+      default:
+        return;
+    }
+  }
+  // The nearest depth there: every surface behind it fails its depth test before it is shaded.
+  glClearDepth(0);
+  for (const Vec4& c : uiCovers_) {
+    const int x0 = std::max(x, static_cast<int>(c.x)), y0 = std::max(y, static_cast<int>(c.y));
+    const int x1 = std::min(x + w, static_cast<int>(c.z)), y1 = std::min(y + h, static_cast<int>(c.w));
+    if (x0 >= x1 || y0 >= y1) continue;
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glClearDepth(1);
+  glScissor(x, y, w, h);
+}
+
+void GlRenderer::drawOverlay(Engine& engine) {
+  std::vector<OverlayQuad>& quads = overlayScratch_;
   if (quads.empty()) return;
   Program* plain = shaders_->get("Hidden/Overlay");
   if (!plain) return;

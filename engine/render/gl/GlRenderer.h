@@ -203,7 +203,7 @@ class GlRenderer : public RenderBackend {
 
   std::unordered_map<const Mesh*, MeshGpu> meshInfo_;
   // Effect scratch and history, kept between frames.
-  Target fxA_, fxB_, fxHalfA_, fxHalfB_, fxQuarterA_, fxQuarterB_;
+  Target fxA_, fxB_, fxHalfA_, fxHalfB_, fxQuarterA_, fxQuarterB_, fxEighthA_, fxEighthB_;
   struct History {
     Ref<Component> owner;
     Target target;
@@ -245,7 +245,12 @@ class GlRenderer : public RenderBackend {
   std::vector<float> widthsScratch_;
   std::vector<Color> colorsScratch_;
   std::vector<GlyphQuad> glyphsScratch_;
-  std::vector<OverlayQuad> overlayScratch_;
+  std::vector<OverlayQuad> overlayScratch_, overlayKept_;
+  // The cheap quality's scene pixels (sceneLow_'s, x0 y0 x1 y1) under the UI's big opaque panels,
+  // kept a margin inside them: the scene is not shaded there (hideUnderUi).
+  std::vector<Vec4> uiCovers_;
+  void collectOverlay(Engine& engine);
+  void hideUnderUi(const std::vector<ImageEffect*>& effects, int x, int y, int w, int h);
   std::shared_ptr<Material> defaultMat_;
   int warnedBadMesh_ = 0;
   int glErrors_ = 0;
