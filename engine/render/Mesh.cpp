@@ -283,7 +283,10 @@ std::shared_ptr<Mesh> Mesh::createPrimitive(PrimitiveType type, int sides) {
       return b.finish("Cylinder");
     }
     case PrimitiveType::Plane: {
-      b.grid(10, 10, [](float s, float t, Vec3& p, Vec3& nn) {
+      // Ten cells a side, as level floors expect; the coarse one is a single cell. A flat face
+      // interpolates all it carries the same either way, so only the vertex work differs.
+      const int cells = sides < kPrimitiveSides ? 1 : 10;
+      b.grid(cells, cells, [](float s, float t, Vec3& p, Vec3& nn) {
         p = Vec3((s - 0.5f) * 10, 0, (t - 0.5f) * 10);
         nn = Vec3(0, 1, 0);
       });
@@ -323,9 +326,9 @@ std::shared_ptr<Mesh> Mesh::primitive(Resources& res, PrimitiveType type) {
 
 std::shared_ptr<Mesh> Mesh::coarsePrimitive(Resources& res, PrimitiveType type) {
   static const char* keys[] = {nullptr, "primitive:Sphere:coarse", "primitive:Capsule:coarse",
-                               "primitive:Cylinder:coarse"};
+                               "primitive:Cylinder:coarse", "primitive:Plane:coarse"};
   const int i = static_cast<int>(type);
-  if (i >= 4 || !keys[i]) return nullptr;
+  if (i >= 5 || !keys[i]) return nullptr;
   return res.cached<Mesh>(keys[i], [type](const std::string&) { return createPrimitive(type, kCoarseSides); });
 }
 

@@ -84,7 +84,9 @@ class Mesh {
   // The engine-wide shared copy of a primitive (do not bend it: take a copy first).
   static std::shared_ptr<Mesh> primitive(Resources& res, PrimitiveType type);
   // A shared copy of a round primitive with half the sides, for a picture whose figures
-  // cover a few dozen pixels (the cheap quality); null for the flat ones, which have no fewer.
+  // cover a few dozen pixels (the cheap quality), and of the plane as a single cell (a software
+  // rasterizer sets up each of its 200 small triangles, and a flat face shades the same in two);
+  // null for the cube and the quad, which have no fewer.
   static constexpr int kCoarseSides = 12;
   static std::shared_ptr<Mesh> coarsePrimitive(Resources& res, PrimitiveType type);
   // "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad" (any case).

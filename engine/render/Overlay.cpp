@@ -72,6 +72,16 @@ Vec4 opaqueCover(const OverlayQuad& q) {
   return Vec4(static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1), static_cast<float>(r.y1));
 }
 
+bool coversScreen(const OverlayQuad& q, int w, int h) {
+  if (q.worldSpace || q.texture || !(q.color.a >= 1) || !axisRect(q)) return false;
+  // Every pixel centre inside the rectangle (and its clip).
+  auto spans = [&](float x0, float y0, float x1, float y1) {
+    return x0 < 0.5f && y0 < 0.5f && x1 > static_cast<float>(w) - 0.5f && y1 > static_cast<float>(h) - 0.5f;
+  };
+  if (!spans(q.corners[0].x, q.corners[0].y, q.corners[2].x, q.corners[2].y)) return false;
+  return !clipped(q) || spans(q.clip.x, q.clip.y, q.clip.x + q.clip.z, q.clip.y + q.clip.w);
+}
+
 void dropHiddenOverlay(std::vector<OverlayQuad>& quads, std::vector<OverlayQuad>& scratch) {
   // From the top of the list down: what is drawn later covers what was drawn before.
   PixelRect covers[kMaxCovers];

@@ -33,6 +33,9 @@ void dropHiddenOverlay(std::vector<OverlayQuad>& quads, std::vector<OverlayQuad>
 // covers, or an empty rectangle (x0 >= x1) for any other quad.
 Vec4 opaqueCover(const OverlayQuad& q);
 
+// Whether a plain opaque screen-space quad covers every pixel of a screen of w by h.
+bool coversScreen(const OverlayQuad& q, int w, int h);
+
 class OverlaySource {
  public:
   virtual ~OverlaySource() = default;

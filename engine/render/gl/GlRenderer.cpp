@@ -503,8 +503,9 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   cheap_ = service.quality == RenderQuality::Cheap;
   sceneScale_ = cheap_ ? RenderService::kCheapSceneScale : 1.0f;
   if (cheap_ && !coarse_[0].full) {
-    const PrimitiveType round[3] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder};
-    for (int i = 0; i < 3; ++i)
+    const PrimitiveType round[4] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+                                    PrimitiveType::Plane};
+    for (int i = 0; i < 4; ++i)
       coarse_[i] = {Mesh::primitive(engine_.resources(), round[i]),
                     Mesh::coarsePrimitive(engine_.resources(), round[i])};
   }
@@ -536,6 +537,9 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     if (!c->targetTexture) lastScreen = c;
   scaledUp_ = false;
   for (Camera* c : cams) {
+    // Under a panel covering the whole screen only a camera with a history to keep draws (its
+    // next uncovered frame would blend in a stale picture).
+    if (!c->targetTexture && uiHidesAll_ && !keepsHistory(*c)) continue;
     if (!c->targetTexture) {
       // The first screen camera starts from black, whatever it clears; one that fills the
       // whole picture with its own colour already does more than that.
@@ -776,6 +780,8 @@ void GlRenderer::collectOverlay(Engine& engine) {
   for (auto& s : engine.services())
     if (auto* src = dynamic_cast<OverlaySource*>(s.get())) src->collectOverlay(engine, drawW_, drawH_, quads);
   dropHiddenOverlay(quads, overlayKept_);
+  uiHidesAll_ = false;
+  for (const OverlayQuad& q : quads) uiHidesAll_ = uiHidesAll_ || coversScreen(q, drawW_, drawH_);
   uiCovers_.clear();
   if (!cheap_ || sceneTarget_ == &screen_) return;
   // Only panels that hide a good share of the screen; the margin keeps what the camera's
@@ -788,6 +794,12 @@ void GlRenderer::collectOverlay(Engine& engine) {
     const Vec4 px(std::ceil(low.x), std::ceil(low.y), std::floor(low.z), std::floor(low.w));
     if (px.x < px.z && px.y < px.w) uiCovers_.push_back(px);
   }
+}
+
+bool GlRenderer::keepsHistory(const Camera& cam) {
+  for (const ImageEffect* e : cam.effects())
+    if (e->isActiveAndEnabled() && e->effectKind() == ImageEffectKind::MotionBlur) return true;
+  return false;
 }
 
 void GlRenderer::hideUnderUi(const std::vector<ImageEffect*>& effects, int x, int y, int w, int h) {

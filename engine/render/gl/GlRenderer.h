@@ -179,12 +179,14 @@ class GlRenderer : public RenderBackend {
   Target shadowTarget_;
   int shadowSize_ = 0;
   // The cheap quality draws the engine's shared round primitives (and casts their shadows) with
-  // fewer sides: the figures built of them cover a few dozen pixels, and a software rasterizer
-  // sets up every triangle on the game's own thread. Both kept alive here, so the match holds.
+  // fewer sides, and the plane as one cell: the figures built of them cover a few dozen pixels,
+  // and a software rasterizer sets up every triangle on the game's own thread (the floors' small
+  // triangles cost a section's scene pass about half its time). Both kept alive here, so the
+  // match holds.
   struct CoarseMesh {
     std::shared_ptr<Mesh> full, coarse;
   };
-  CoarseMesh coarse_[3];
+  CoarseMesh coarse_[4];
   Mesh* qualityMesh(Mesh* m) const {
     if (cheap_)
       for (const CoarseMesh& c : coarse_)
@@ -249,6 +251,10 @@ class GlRenderer : public RenderBackend {
   // The cheap quality's scene pixels (sceneLow_'s, x0 y0 x1 y1) under the UI's big opaque panels,
   // kept a margin inside them: the scene is not shaded there (hideUnderUi).
   std::vector<Vec4> uiCovers_;
+  // An opaque screen-space panel covers every pixel (a loading screen, a full-page menu): the
+  // screen's cameras draw nothing anyone would see.
+  bool uiHidesAll_ = false;
+  static bool keepsHistory(const Camera& cam);
   void collectOverlay(Engine& engine);
   void hideUnderUi(const std::vector<ImageEffect*>& effects, int x, int y, int w, int h);
   std::shared_ptr<Material> defaultMat_;

@@ -102,3 +102,29 @@ TEST(OverlayHidden, WhatCannotHideLeavesTheListAlone) {
 }
 
 }  // namespace
+
+// Only a plain opaque rectangle over every pixel centre hides the whole screen.
+TEST(OverlayHidden, APageCoversTheScreenOnlyOverEveryPixel) {
+  tv::Texture tex(2, 2);
+  OverlayQuad world = rect(0, 0, 320, 200, Color(0, 0, 0, 1));
+  world.worldSpace = true;
+  OverlayQuad turned = rect(-10, -10, 330, 210, Color(0, 0, 0, 1));
+  std::swap(turned.corners[1], turned.corners[3]);
+  const struct {
+    OverlayQuad q;
+    bool covers;
+  } cases[] = {
+      {rect(0, 0, 320, 200, Color(0, 0, 0, 1)), true},
+      {rect(-5, -5, 400, 300, Color(0.3f, 0.2f, 0.1f, 1)), true},
+      {rect(0.4f, 0, 320, 200, Color(0, 0, 0, 1)), true},  // still over the first pixel's centre
+      {rect(0.6f, 0, 320, 200, Color(0, 0, 0, 1)), false},
+      {rect(0, 0, 320, 199.4f, Color(0, 0, 0, 1)), false},
+      {rect(0, 0, 320, 200, Color(0, 0, 0, 0.99f)), false},
+      {rect(0, 0, 320, 200, Color::white(), &tex), false},
+      {rect(0, 0, 320, 200, Color(0, 0, 0, 1), nullptr, tv::Vec4(0, 0, 320, 200)), true},
+      {rect(0, 0, 320, 200, Color(0, 0, 0, 1), nullptr, tv::Vec4(0, 0, 300, 200)), false},
+      {world, false},
+      {turned, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(tv::coversScreen(cases[i].q, 320, 200), cases[i].covers) << i;
+}

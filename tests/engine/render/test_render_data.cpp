@@ -114,6 +114,22 @@ TEST(Meshes, PrimitivesHaveTheirSizeAndFaceOutward) {
     EXPECT_EQ(coarse, tv::Mesh::coarsePrimitive(w.engine->resources(), t)) << "one shared copy";
   }
   EXPECT_EQ(tv::Mesh::coarsePrimitive(w.engine->resources(), tv::PrimitiveType::Cube), nullptr);
+  // The coarse plane is one cell: the same square, facing up, its texture corner to corner.
+  auto plane = tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Plane),
+       flat = tv::Mesh::coarsePrimitive(w.engine->resources(), tv::PrimitiveType::Plane);
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(plane->vertexCount(), 121);
+  EXPECT_EQ(flat->vertexCount(), 4);
+  EXPECT_EQ(flat->triangleCount(), 2);
+  EXPECT_TRUE(tv::math::approxEqual(flat->bounds().min(), plane->bounds().min()));
+  EXPECT_TRUE(tv::math::approxEqual(flat->bounds().max(), plane->bounds().max()));
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(tv::math::approxEqual(flat->normals()[i], {0, 1, 0}));
+    // Where the full plane has the same texture coordinate, it has the same position.
+    for (size_t j = 0; j < plane->uv().size(); ++j)
+      if (plane->uv()[j] == flat->uv()[i])
+        EXPECT_TRUE(tv::math::approxEqual(plane->vertices()[j], flat->vertices()[i]));
+  }
   auto quad = tv::Mesh::createPrimitive(tv::PrimitiveType::Quad);
   EXPECT_TRUE(tv::math::approxEqual(quad->normals()[0], {0, 0, -1}));  // faces a camera looking along +z
 }

@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -225,6 +226,69 @@ TEST(RenderFeatures, UiQuadsGoOverTheSceneAndWorldQuadsBehindIt) {
   ASSERT_TRUE(w.render->readPixels(shot));
   EXPECT_GT(shot.getPixel(30, 20).g, 0.9f);
   EXPECT_LT(shot.getPixel(30, 20).r, 0.1f);
+}
+
+// A full page of opaque UI (a loading screen, a menu) hides the whole scene: the screen's cameras
+// are left undrawn, the picture is the page's, and a camera drawing into a texture still draws.
+// One keeping a history (motion blur) draws on, so it has no stale picture when the page goes.
+class PageSource : public tv::Service, public tv::OverlaySource {
+ public:
+  bool shown = true;
+  tv::Vec4 rect{0, 0, 320, 240};
+  void collectOverlay(tv::Engine&, int, int, std::vector<tv::OverlayQuad>& out) override {
+    if (!shown) return;
+    tv::OverlayQuad page;
+    page.corners[0] = {rect.x, rect.y, 0};
+    page.corners[1] = {rect.z, rect.y, 0};
+    page.corners[2] = {rect.z, rect.w, 0};
+    page.corners[3] = {rect.x, rect.w, 0};
+    page.color = tv::Color(0.2f, 0.4f, 0.6f, 1);
+    out.push_back(page);
+  }
+};
+
+TEST(RenderFeatures, AnOpaquePageOverTheWholeScreenLeavesTheScreensCamerasUndrawn) {
+  for (tv::RenderQuality q : {tv::RenderQuality::Full, tv::RenderQuality::Cheap}) {
+    const bool cheap = q == tv::RenderQuality::Cheap;
+    auto w = rendertest::makeWorld(true, 320, 240);
+    REQUIRE_GL(w);
+    w.render->quality = q;
+    w.render->antialiasing = false;
+    auto* page = w.engine->addService(std::make_unique<PageSource>());
+    tv::Camera* cam = frontCamera(*w.engine);
+    tv::GameObject* cube = w.engine->createObject("cube");
+    cube->addComponent<tv::MeshFilter>()->setMesh(tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Cube));
+    cube->addComponent<tv::MeshRenderer>()->setSharedMaterial(unlit(tv::Color::red()));
+    auto rt = std::make_shared<tv::RenderTexture>(32, 32, 24);
+    tv::GameObject* eye = w.engine->createObject("eye");
+    eye->transform().setPosition({0, 0, -5});
+    auto* eyeCam = eye->addComponent<tv::Camera>();
+    eyeCam->targetTexture = rt;
+    w.frames(1);
+    EXPECT_EQ(w.render->stats().cameras, 1) << cheap << ": only the texture's camera";
+    tv::Texture shot, seen;
+    ASSERT_TRUE(w.render->readPixels(shot));
+    for (auto [x, y] : {std::pair{0, 0}, {160, 120}, {319, 239}}) {
+      EXPECT_NEAR(shot.getPixel(x, y).b, 0.6f, 0.01f) << cheap << " " << x << "," << y;
+      EXPECT_NEAR(shot.getPixel(x, y).r, 0.2f, 0.01f) << cheap;
+    }
+    ASSERT_TRUE(w.render->readPixels(*rt, seen));
+    EXPECT_GT(seen.getPixel(16, 16).r, 0.9f) << cheap << ": the texture still shows the cube";
+    // A page a pixel short of an edge, or none: the scene is drawn.
+    for (tv::Vec4 r : {tv::Vec4(1, 0, 320, 240), tv::Vec4(0, 0, 320, 239)}) {
+      page->rect = r;
+      w.frames(1);
+      EXPECT_EQ(w.render->stats().cameras, 2) << cheap;
+    }
+    page->shown = false;
+    page->rect = tv::Vec4(0, 0, 320, 240);
+    w.frames(1);
+    EXPECT_GT(shotAt(*w.render, *cam, {0, 0, 0}).r, 0.9f) << cheap << ": the cube once the page is gone";
+    page->shown = true;
+    cam->gameObject()->addComponent<tv::MotionBlurEffect>();
+    w.frames(1);
+    EXPECT_EQ(w.render->stats().cameras, 2) << cheap << ": motion blur keeps its history";
+  }
 }
 
 // The cheap quality draws the scene smaller and keeps its depth there: world quads test
