@@ -35,6 +35,17 @@ bool visible(const Plane planes[6], const BoundingBox& b) {
   return true;
 }
 
+bool sweptVisible(const Plane planes[6], const BoundingBox& b, const Vec3& sweep) {
+  for (int i = 0; i < 6; ++i) {
+    const Plane& pl = planes[i];
+    float r = b.extents.x * std::abs(pl.n.x) + b.extents.y * std::abs(pl.n.y) + b.extents.z * std::abs(pl.n.z);
+    // The plane's distance is linear along the sweep: its nearest end decides.
+    const float d = glm::dot(pl.n, b.center) + pl.d;
+    if (std::max(d, d + glm::dot(pl.n, sweep)) < -r) return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- box meshes
 
 BoxShape boxShapeOf(const Mesh& mesh) {

@@ -22,6 +22,9 @@ struct Plane {
 // Frustum planes of a clip matrix (inside: dot(n, p) + d >= 0).
 void frustumPlanes(const Mat4& clip, Plane out[6]);
 bool visible(const Plane planes[6], const BoundingBox& b);
+// Whether a box swept along `sweep` (a shadow caster along its light, as far as the shadow can
+// reach) meets the frustum: a caster whose shadow falls wholly outside the view casts nothing seen.
+bool sweptVisible(const Plane planes[6], const BoundingBox& b, const Vec3& sweep);
 
 // How a mesh stands as a solid: whether it is exactly the box of its bounds, closed on all six
 // sides (the cube primitive and meshes like it), and which way its triangles wind seen from

@@ -82,8 +82,11 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   lightView = glm::translate(Mat4(1), snap) * lightView;
   Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
   Mat4 lightVP = lightProj * lightView;
-  Plane planes[6];
+  Plane planes[6], view[6];
   frustumPlanes(lightVP, planes);
+  // Only casters whose shadow can reach into the camera's view: the receivers that show are there.
+  frustumPlanes(viewProj_, view);
+  const Vec3 reach = dir * (radius * 4.0f);
 
   std::vector<std::pair<Mesh*, Mat4>>& casters = castersScratch_;
   casters.clear();
@@ -98,7 +101,9 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
     mesh = qualityMesh(mesh);
     Material* m = slotMaterial(*r, 0, nullptr);
     if (m && m->blended()) continue;
-    if (!visible(planes, r->worldBounds())) continue;
+    const BoundingBox box = r->worldBounds();
+    if (!visible(planes, box)) continue;
+    if (!sweptVisible(view, box, reach)) continue;
     casters.emplace_back(mesh, r->transform()->localToWorld());
   }
   std::sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });

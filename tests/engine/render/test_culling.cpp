@@ -139,6 +139,35 @@ TEST(Occlusion, ABoxBetweenPixelCentresDrawsNothing) {
   EXPECT_TRUE(occ.mayBeSeen(kUnit, place(at(100, 135), tv::Vec3(0.1f))));
 }
 
+// A shadow caster is kept while its box, swept along the light as far as a shadow reaches,
+// meets the view: behind the camera with the light shining past it into the view, it stays.
+TEST(ShadowCasters, OnlyThoseWhoseShadowCanReachTheViewAreKept) {
+  tv::Plane view[6];
+  tv::frustumPlanes(perspectiveView(), view);
+  const tv::Vec3 forward(0, 0, 40), back(0, 0, -40), down(0, -80, 0);
+  const struct {
+    tv::Vec3 at;
+    tv::Vec3 sweep;
+    bool kept;
+  } cases[] = {
+      {{0, 0, 10}, back, true},      // in view: kept whatever the light
+      {{0, 0, -5}, forward, true},   // behind the camera, its shadow falling ahead
+      {{0, 0, -5}, back, false},     // behind the camera, its shadow falling further behind
+      {{0, 0, -5}, tv::Vec3(0), false},
+      {{0, 60, 20}, down, true},     // high above the view, the light straight down
+      {{0, 60, 20}, forward, false},
+      {{0, 0, 700}, back * 8.0f, true},  // past the far plane, shining back into the view
+      {{0, 0, 700}, back, false},        // ...but not far enough to reach it
+  };
+  for (const auto& c : cases) {
+    const tv::BoundingBox b(c.at, tv::Vec3(1));
+    EXPECT_EQ(tv::sweptVisible(view, b, c.sweep), c.kept) << c.at.y << "," << c.at.z << " " << c.sweep.z;
+    if (glm::length(c.sweep) == 0) {
+      EXPECT_EQ(tv::sweptVisible(view, b, c.sweep), tv::visible(view, b)) << "no sweep: the box alone";
+    }
+  }
+}
+
 TEST(BoxShapes, OnlyClosedBoxesOfTheirBoundsAreSolid) {
   auto cube = tv::Mesh::createPrimitive(tv::PrimitiveType::Cube);
   const tv::BoxShape shape = tv::boxShapeOf(*cube);
@@ -385,6 +414,44 @@ TEST(CullingDrawn, LampsLightingOnlyWhatTheyReachLeaveThePictureAsItWas) {
     shot(true, dark);
     for (tv::Light* l : lamps) l->setEnabled(true);
     EXPECT_GT(differingPixels(all, dark), 2000) << name;
+  }
+}
+
+// Drawn: a wall behind and above the camera, out of its view, still shades the floor in front
+// (the sun shines past the camera), in both qualities.
+TEST(CullingDrawn, ACasterOutOfViewStillShadowsWhatIsSeen) {
+  for (tv::RenderQuality q : {tv::RenderQuality::Full, tv::RenderQuality::Cheap}) {
+    auto w = rendertest::makeWorld(true, 320, 180);
+    REQUIRE_GL(w);
+    w.render->quality = q;
+    tv::Engine& e = *w.engine;
+    tv::GameObject* camObj = e.createObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform().setPosition({0, 3, -6});
+    camObj->transform().setEulerAngles({30, 0, 0});
+    auto* cam = camObj->addComponent<tv::Camera>();
+    cam->clearFlags = tv::CameraClearFlags::SolidColor;
+    tv::GameObject* sun = e.createObject("Sun");
+    sun->transform().setEulerAngles({35, 0, 0});  // shining forward and down, past the camera
+    auto* light = sun->addComponent<tv::Light>();
+    light->type = tv::LightType::Directional;
+    light->shadows = tv::LightShadows::Hard;
+    light->shadowStrength = 1;
+    auto floorMat = std::make_shared<tv::Material>();
+    floorMat->color = tv::Color(0.7f, 0.7f, 0.7f);
+    box(e, "Floor", tv::Mesh::createPrimitive(tv::PrimitiveType::Cube), floorMat, {0, -0.5f, 10}, {40, 1, 40}, true);
+    // Left half only: its shadow darkens the floor's left side ahead of the camera.
+    box(e, "Wall", tv::Mesh::createPrimitive(tv::PrimitiveType::Cube), floorMat, {-5, 6, -9}, {10, 6, 1}, true);
+    w.frames(2);
+    tv::Texture shot;
+    ASSERT_TRUE(w.render->readPixels(shot));
+    auto at = [&](tv::Vec3 p) {
+      const tv::Vec3 s = cam->worldToScreenPoint(p);
+      EXPECT_TRUE(s.x > 0 && s.x < 320 && s.y > 0 && s.y < 180 && s.z > 0) << "in view";
+      return shot.getPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const tv::Color shaded = at({-3, 0, 2}), lit = at({3, 0, 2});
+    EXPECT_LT(shaded.r + 0.1f, lit.r) << static_cast<int>(q) << ": " << shaded.r << " vs " << lit.r;
   }
 }
 
