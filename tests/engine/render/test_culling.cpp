@@ -150,11 +150,11 @@ TEST(ShadowCasters, OnlyThoseWhoseShadowCanReachTheViewAreKept) {
     tv::Vec3 sweep;
     bool kept;
   } cases[] = {
-      {{0, 0, 10}, back, true},      // in view: kept whatever the light
-      {{0, 0, -5}, forward, true},   // behind the camera, its shadow falling ahead
-      {{0, 0, -5}, back, false},     // behind the camera, its shadow falling further behind
+      {{0, 0, 10}, back, true},     // in view: kept whatever the light
+      {{0, 0, -5}, forward, true},  // behind the camera, its shadow falling ahead
+      {{0, 0, -5}, back, false},    // behind the camera, its shadow falling further behind
       {{0, 0, -5}, tv::Vec3(0), false},
-      {{0, 60, 20}, down, true},     // high above the view, the light straight down
+      {{0, 60, 20}, down, true},  // high above the view, the light straight down
       {{0, 60, 20}, forward, false},
       {{0, 0, 700}, back * 8.0f, true},  // past the far plane, shining back into the view
       {{0, 0, 700}, back, false},        // ...but not far enough to reach it
