@@ -29,5 +29,9 @@ void main() {
   float z = gl_FragCoord.z - 2.0 * fwidth(gl_FragCoord.z);
   if (z > texture(u_SceneDepth, gl_FragCoord.xy * u_DepthTest.yz).r) discard;
 #endif
+#if defined(TV_UNTEXTURED) && TV_UNTEXTURED == 1
+  o_Color = v_Color;  // plain rectangles: the white texture would give 1
+#else
   o_Color = texture(_MainTex, v_UV) * v_Color;
+#endif
 }

@@ -875,6 +875,16 @@ void GlRenderer::drawOverlay(Engine& engine) {
       if (u.name == "_MainTex") texUnit = u.unit;
     Mat4 vp = worldPass ? world->viewProjection() : screenProj;
     if (vpLoc >= 0) glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(vp));
+    // Plain screen-space rectangles (the panels, most of the UI's pixels) in a program that reads
+    // no texture: a software rasterizer samples for every pixel, and white times a colour is that
+    // colour to the bit.
+    Program* flat = worldPass ? nullptr : shaders_->get("Hidden/Overlay", "#define TV_UNTEXTURED 1\n");
+    if (flat && flat != p) {
+      glUseProgram(flat->id);
+      if (GLint l = flat->loc("u_ViewProj"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(vp));
+      glUseProgram(p->id);
+    }
+    Program* bound = p;
     if (worldPass && !sceneDepthInShader) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
@@ -900,7 +910,12 @@ void GlRenderer::drawOverlay(Engine& engine) {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      if (texUnit >= 0) {
+      Program* use = !curTex && flat ? flat : p;
+      if (use != bound) {
+        glUseProgram(use->id);
+        bound = use;
+      }
+      if (use == p && texUnit >= 0) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(texUnit));
         glBindTexture(GL_TEXTURE_2D, textureId(curTex));
         glActiveTexture(GL_TEXTURE0);
