@@ -41,9 +41,12 @@ PixelRect outer(const OverlayQuad& q) {
   return r;
 }
 
+// An untextured, fully opaque, unturned screen-space rectangle: what can hide what lies under it.
+bool plainOpaque(const OverlayQuad& q) { return !q.worldSpace && !q.texture && q.color.a >= 1 && axisRect(q); }
+
 // The pixels a plain opaque rectangle surely covers (a pixel kept back on each side), or empty.
 PixelRect inner(const OverlayQuad& q) {
-  if (q.worldSpace || q.texture || !(q.color.a >= 1) || !axisRect(q)) return {};
+  if (!plainOpaque(q)) return {};
   auto lo = [](float v) { return static_cast<int>(std::floor(v)) + 1; };
   auto hi = [](float v) { return static_cast<int>(std::ceil(v)) - 1; };
   PixelRect r{lo(q.corners[0].x), lo(q.corners[0].y), hi(q.corners[2].x), hi(q.corners[2].y)};
@@ -73,7 +76,7 @@ Vec4 opaqueCover(const OverlayQuad& q) {
 }
 
 bool coversScreen(const OverlayQuad& q, int w, int h) {
-  if (q.worldSpace || q.texture || !(q.color.a >= 1) || !axisRect(q)) return false;
+  if (!plainOpaque(q)) return false;
   // Every pixel centre inside the rectangle (and its clip).
   auto spans = [&](float x0, float y0, float x1, float y1) {
     return x0 < 0.5f && y0 < 0.5f && x1 > static_cast<float>(w) - 0.5f && y1 > static_cast<float>(h) - 0.5f;

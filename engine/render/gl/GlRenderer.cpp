@@ -503,11 +503,11 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   cheap_ = service.quality == RenderQuality::Cheap;
   sceneScale_ = cheap_ ? RenderService::kCheapSceneScale : 1.0f;
   if (cheap_ && !coarse_[0].full) {
-    const PrimitiveType round[4] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
-                                    PrimitiveType::Plane};
+    const PrimitiveType coarsened[4] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+                                        PrimitiveType::Plane};
     for (int i = 0; i < 4; ++i)
-      coarse_[i] = {Mesh::primitive(engine_.resources(), round[i]),
-                    Mesh::coarsePrimitive(engine_.resources(), round[i])};
+      coarse_[i] = {Mesh::primitive(engine_.resources(), coarsened[i]),
+                    Mesh::coarsePrimitive(engine_.resources(), coarsened[i])};
   }
   sceneTarget_ = &screen_;
   if (sceneScale_ < 1) {
