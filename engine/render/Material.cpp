@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/JsonText.h"
 #include "engine/scene/Resources.h"
 
@@ -189,8 +190,11 @@ std::shared_ptr<Material> Material::fromJson(Resources& res, const nlohmann::jso
       else
         warn(k);
     } else if (k == "texture") {
+      // A path, or a render texture a camera draws into ({"name": ..., "width": ..., "height": ...}).
       if (v.is_string())
         m->mainTexture = Texture::load(res, v.get<std::string>());
+      else if (v.is_object())
+        m->mainTexture = renderTextureFromJson(res, v);
       else
         warn(k);
     } else if (k == "offset") {

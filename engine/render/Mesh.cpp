@@ -245,7 +245,8 @@ std::shared_ptr<Mesh> Mesh::createPrimitive(PrimitiveType type, int sides) {
       return b.finish("Cube");
     }
     case PrimitiveType::Sphere: {
-      b.grid(sides, std::max(2, sides * 2 / 3), [](float s, float t, Vec3& p, Vec3& nn) {
+      // An even number of rows, so that one runs round the equator and the sphere is a unit wide.
+      b.grid(sides, std::max(2, sides * 2 / 3 / 2 * 2), [](float s, float t, Vec3& p, Vec3& nn) {
         float lon = s * 2 * kPi, lat = (t - 0.5f) * kPi;
         nn = Vec3(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
         p = nn * 0.5f;
@@ -324,12 +325,26 @@ std::shared_ptr<Mesh> Mesh::primitive(Resources& res, PrimitiveType type) {
   return res.cached<Mesh>(keys[static_cast<int>(type)], [type](const std::string&) { return createPrimitive(type); });
 }
 
-std::shared_ptr<Mesh> Mesh::coarsePrimitive(Resources& res, PrimitiveType type) {
-  static const char* keys[] = {nullptr, "primitive:Sphere:coarse", "primitive:Capsule:coarse",
-                               "primitive:Cylinder:coarse", "primitive:Plane:coarse"};
+std::shared_ptr<Mesh> Mesh::coarsePrimitive(Resources& res, PrimitiveType type, Detail detail) {
+  static const char* names[] = {nullptr, "Sphere", "Capsule", "Cylinder", "Plane"};
   const int i = static_cast<int>(type);
-  if (i >= 5 || !keys[i]) return nullptr;
-  return res.cached<Mesh>(keys[i], [type](const std::string&) { return createPrimitive(type, kCoarseSides); });
+  if (i >= 5 || !names[i]) return nullptr;
+  if (detail != Detail::Coarse && type == PrimitiveType::Plane) return nullptr;
+  static const char* details[] = {":coarse", ":tiny", ":box"};
+  const std::string key = std::string("primitive:") + names[i] + details[static_cast<int>(detail)];
+  return res.cached<Mesh>(key, [type, detail, i](const std::string&) {
+    if (detail == Detail::Coarse) return createPrimitive(type, kCoarseSides);
+    if (detail == Detail::Tiny) return createPrimitive(type, kTinySides);
+    // The cube is one unit across, as the sphere is; the capsule and the cylinder are two tall.
+    std::shared_ptr<Mesh> box = createPrimitive(PrimitiveType::Cube);
+    if (type != PrimitiveType::Sphere) {
+      std::vector<Vec3> v = box->vertices();
+      for (Vec3& p : v) p.y *= 2;
+      box->setVertices(std::move(v));
+    }
+    box->name = names[i] + std::string("Box");
+    return box;
+  });
 }
 
 namespace {

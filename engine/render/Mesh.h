@@ -83,12 +83,16 @@ class Mesh {
   static std::shared_ptr<Mesh> createPrimitive(PrimitiveType type, int sides = kPrimitiveSides);
   // The engine-wide shared copy of a primitive (do not bend it: take a copy first).
   static std::shared_ptr<Mesh> primitive(Resources& res, PrimitiveType type);
-  // A shared copy of a round primitive with half the sides, for a picture whose figures
-  // cover a few dozen pixels (the cheap quality), and of the plane as a single cell (a software
+  // Shared stand-ins of a primitive for a picture where it covers few pixels (the cheap
+  // quality): `Coarse`, a round one with half the sides and the plane as a single cell (a software
   // rasterizer sets up each of its 200 small triangles, and a flat face shades the same in two);
-  // null for the cube and the quad, which have no fewer.
+  // `Tiny`, a round one with eight sides, for one a few pixels across; `Box`, its bounding box,
+  // for a shadow it casts within a texel or so of the shadow map. Null where the primitive has no
+  // fewer (the cube and the quad; the plane has no tiny one and no box).
+  enum class Detail { Coarse, Tiny, Box };
   static constexpr int kCoarseSides = 12;
-  static std::shared_ptr<Mesh> coarsePrimitive(Resources& res, PrimitiveType type);
+  static constexpr int kTinySides = 8;
+  static std::shared_ptr<Mesh> coarsePrimitive(Resources& res, PrimitiveType type, Detail detail = Detail::Coarse);
   // "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad" (any case).
   static bool parsePrimitive(const std::string& name, PrimitiveType& out);
   // A primitive name, or a mesh file under assets/ ("meshes/stairs": a JSON with "vertices",

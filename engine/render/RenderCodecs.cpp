@@ -126,18 +126,7 @@ bool FieldCodec<std::shared_ptr<RenderTexture>>::read(const Json& j, std::shared
   }
   Resources* res = resourcesOf(ctx);
   if (!res || !j.is_object()) return false;
-  auto num = [&](const char* k, int fallback) {
-    return j.contains(k) && j[k].is_number_integer() ? j[k].get<int>() : fallback;
-  };
-  int w = std::clamp(num("width", 256), 1, 8192), h = std::clamp(num("height", 256), 1, 8192);
-  int d = num("depth", 24);
-  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-  auto make = [&](const std::string&) {
-    auto rt = std::make_shared<RenderTexture>(w, h, d);
-    rt->name = name;
-    return rt;
-  };
-  out = name.empty() ? make("") : res->cached<RenderTexture>("rendertexture:" + name, make);
+  out = renderTextureFromJson(*res, j);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // A texture that cameras draw into. Materials can use it like any texture; its pixels on the
 // CPU side are filled only when read back (RenderService::readPixels).
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/render/Texture.h"
 
@@ -19,5 +20,11 @@ class RenderTexture : public Texture {
   // The backend remakes its framebuffer when the size changes (its handle is `gpu`).
   void setSize(int width, int height) { resize(width, height); }
 };
+
+class Resources;
+// {"name": "wireView", "width": 256, "height": 160, "depth": 24}: a named one is shared by
+// every field and material that names it (the first to ask sets its size), so a camera drawing
+// into it and a screen showing it meet. Null when `j` is not an object.
+std::shared_ptr<RenderTexture> renderTextureFromJson(Resources& res, const nlohmann::json& j);
 
 }  // namespace tv

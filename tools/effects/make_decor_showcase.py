@@ -138,10 +138,15 @@ def scene():
         comp("FisheyeEffect"), comp("MemoryLevel_Camera"),
         comp("BrightnessEffect", _Brightness=1.08, _Contrast=1.1),
     ]))
-    objs.append(node("WireCam", (0, 6, -8), rot=(20, 0, 0), comps=[
-        {"type": "Camera", "enabled": False, "fields": {"depth": -1, "clearFlags": "SolidColor"}},
+    # A close watch on the dancer in wire frame, shown on the monitor at the avatar's right. Its
+    # view reaches no further than her, so it draws her and little else.
+    wire_view = {"name": "wireView", "width": 256, "height": 160}
+    objs.append(node("WireCam", (6.5, 1.6, 4.2), rot=(4, 0, 0), comps=[
+        {"type": "Camera", "enabled": False, "fields": {
+            "depth": -1, "clearFlags": "SolidColor", "backgroundColor": [0.02, 0.06, 0.04, 1], "fieldOfView": 40,
+            "nearClip": 0.3, "farClip": 6}},
         comp("WireFrame"),
-        comp("SetRenderTexture", cam={"ref": "WireCam"}, renderTexture={"name": "wireView", "width": 256, "height": 160}),
+        comp("SetRenderTexture", cam={"ref": "WireCam"}, renderTexture=wire_view),
     ]))
     objs.append(node("Sun", rot=(50, -30, 0), tag="DirectionalLight", comps=[
         comp("Light", type="Directional", intensity=0.9, color=[1, 0.95, 0.88], shadows="Hard")]))
@@ -186,6 +191,11 @@ def scene():
     objs.append(node("DottedGuide", (2.5, 0.3, 2.6), comps=[
         comp("SpriteRenderer", color=[0.45, 1, 0.6, 0])  # its colour is what the dots take
     , comp("InfoTerminal_DottedLines")], children=dots))
+    objs.append(mesh("WireMonitor", "Cube", (4.9, 1.6, 0.2), (2.2, 1.4, 0.1), rot=(25, 20, 0),
+                     material=mat(0.05, 0.07, 0.08), children=[
+        mesh("Screen", "Quad", (0, 0, -0.6), (0.92, 0.9, 1),
+             material={"shader": "Unlit/Texture", "color": [0.6, 1, 0.7, 1], "texture": wire_view}),
+        mesh("Stand", "Cube", (0, -0.9, 3), (0.08, 1.2, 0.6), material=mat(0.2, 0.22, 0.25))]))
     objs.append(mesh("Monitor", "Cube", (-4.6, 1.3, 1.4), (1.4, 0.9, 0.1), material=mat(0.05, 0.07, 0.08), children=[
         node("Graph", comps=[comp("LineRenderer", useWorldSpace=False, startWidth=0.04, endWidth=0.04, castShadows=False,
                                   startColor=[0.3, 1, 0.4, 1], endColor=[0.3, 1, 0.4, 1]), comp("computerScreen")],

@@ -464,6 +464,30 @@ void GlRenderer::uploadInstances(const std::vector<Mat4>& inst) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(inst.size() * sizeof(Mat4)), inst.data());
 }
 
+Mesh* GlRenderer::qualityMesh(Mesh* m, const Mat4& model, float pixelsPerUnit, bool shadow) const {
+  if (!cheap_) return m;
+  for (const CoarseMesh& c : coarse_) {
+    if (m != c.full.get()) continue;
+    if (c.tiny) {
+      // The round primitives are half a unit in radius before their scale.
+      const float axis =
+          std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+      const float radius = 0.5f * axis * pixelsPerUnit;
+      if (shadow && c.box && radius < kBoxBelowTexels) return c.box.get();
+      if (radius < kTinyBelowPixels) return c.tiny.get();
+    }
+    return c.coarse ? c.coarse.get() : m;
+  }
+  return m;
+}
+
+float GlRenderer::pixelsPerUnitAt(const Vec3& p) const {
+  const float across = 0.5f * screenSize_.y * std::abs(proj_[1][1]);
+  if (camOrtho_) return across;
+  // Nearer than a tenth of a unit (or behind) counts as very near: the full detail.
+  return across / std::max(glm::dot(p - camPos_, camForward_), 0.1f);
+}
+
 void GlRenderer::drawFullscreen() {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -505,9 +529,11 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
   if (cheap_ && !coarse_[0].full) {
     const PrimitiveType coarsened[4] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
                                         PrimitiveType::Plane};
+    Resources& res = engine_.resources();
     for (int i = 0; i < 4; ++i)
-      coarse_[i] = {Mesh::primitive(engine_.resources(), coarsened[i]),
-                    Mesh::coarsePrimitive(engine_.resources(), coarsened[i])};
+      coarse_[i] = {Mesh::primitive(res, coarsened[i]), Mesh::coarsePrimitive(res, coarsened[i]),
+                    Mesh::coarsePrimitive(res, coarsened[i], Mesh::Detail::Tiny),
+                    Mesh::coarsePrimitive(res, coarsened[i], Mesh::Detail::Box)};
   }
   sceneTarget_ = &screen_;
   if (sceneScale_ < 1) {

@@ -181,18 +181,23 @@ class GlRenderer : public RenderBackend {
   // The cheap quality draws the engine's shared round primitives (and casts their shadows) with
   // fewer sides, and the plane as one cell: the figures built of them cover a few dozen pixels,
   // and a software rasterizer sets up every triangle on the game's own thread (the floors' small
-  // triangles cost a section's scene pass about half its time). Both kept alive here, so the
-  // match holds.
+  // triangles cost a section's scene pass about half its time). A round one a few pixels across
+  // takes eight sides, and its shadow within about a texel of the shadow map its box: a crowd's
+  // limbs are that, and were most of the street's triangles. All kept alive here, so the match
+  // holds.
   struct CoarseMesh {
-    std::shared_ptr<Mesh> full, coarse;
+    std::shared_ptr<Mesh> full, coarse, tiny, box;
   };
   CoarseMesh coarse_[4];
-  Mesh* qualityMesh(Mesh* m) const {
-    if (cheap_)
-      for (const CoarseMesh& c : coarse_)
-        if (m == c.full.get() && c.coarse) return c.coarse.get();
-    return m;
-  }
+  // Below this radius in the picture's pixels eight sides stray from the round outline by under a
+  // third of a pixel; below a texel's radius a box's shadow strays from the round one's by under
+  // half a texel.
+  static constexpr float kTinyBelowPixels = 4.0f, kBoxBelowTexels = 1.0f;
+  // What draws in place of `m` placed by `model`, where one world unit covers `pixelsPerUnit`
+  // pixels (texels of the shadow map, for a `shadow`).
+  Mesh* qualityMesh(Mesh* m, const Mat4& model, float pixelsPerUnit, bool shadow) const;
+  // Pixels of this pass's picture that one world unit covers at `p` (perspective: at its depth).
+  float pixelsPerUnitAt(const Vec3& p) const;
 
   // Per camera pass.
   Mat4 view_{1}, proj_{1}, viewProj_{1};

@@ -54,8 +54,8 @@ void GlRenderer::drawScene(RenderService& service, Camera& cam) {
       Mesh* mesh =
           kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
       if (!mesh || mesh->vertexCount() == 0) continue;
-      Mesh* drawn = qualityMesh(mesh);
       Mat4 model = r->transform()->localToWorld();
+      Mesh* drawn = qualityMesh(mesh, model, pixelsPerUnitAt(b.center), false);
       // The lamps that reach what is drawn (the coarse stand-in's own box, when it stands in).
       const uint8_t lamps =
           !service.lampsPerDraw ? kAllLamps : lampsTouching(drawn == mesh ? b : drawn->bounds().transformed(model));

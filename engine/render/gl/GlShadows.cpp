@@ -87,6 +87,7 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   // Only casters whose shadow can reach into the camera's view: the receivers that show are there.
   frustumPlanes(viewProj_, view);
   const Vec3 reach = dir * (radius * 4.0f);
+  const float texelsPerUnit = 1.0f / texel;
 
   std::vector<std::pair<Mesh*, Mat4>>& casters = castersScratch_;
   casters.clear();
@@ -98,13 +99,13 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
     Mesh* mesh =
         kd == RendererKind::Mesh ? static_cast<MeshRenderer*>(r)->drawnMesh() : static_cast<TubeRenderer*>(r)->mesh();
     if (!mesh || mesh->vertexCount() == 0) continue;
-    mesh = qualityMesh(mesh);
     Material* m = slotMaterial(*r, 0, nullptr);
     if (m && m->blended()) continue;
     const BoundingBox box = r->worldBounds();
     if (!visible(planes, box)) continue;
     if (!sweptVisible(view, box, reach)) continue;
-    casters.emplace_back(mesh, r->transform()->localToWorld());
+    const Mat4 model = r->transform()->localToWorld();
+    casters.emplace_back(qualityMesh(mesh, model, texelsPerUnit, true), model);
   }
   std::sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<Mat4>& inst = instScratch_;

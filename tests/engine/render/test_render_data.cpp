@@ -1,6 +1,7 @@
 // Rendering as data, without GL: camera rays, meshes and their bounds, tubes, particles, trails,
 // lines, materials and textures.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
@@ -10,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/scene/Resources.h"
 
@@ -88,7 +90,7 @@ TEST(Meshes, PrimitivesHaveTheirSizeAndFaceOutward) {
                         {tv::PrimitiveType::Plane, {10, 0, 10}}, {tv::PrimitiveType::Quad, {1, 1, 0}}};
   // The cheap quality's coarse round primitives keep the size and the outward faces.
   for (const Case& c : cases)
-    for (int sides : {tv::Mesh::kPrimitiveSides, tv::Mesh::kCoarseSides}) {
+    for (int sides : {tv::Mesh::kPrimitiveSides, tv::Mesh::kCoarseSides, tv::Mesh::kTinySides}) {
       auto m = tv::Mesh::createPrimitive(c.type, sides);
       SCOPED_TRACE(m->name + " with " + std::to_string(sides) + " sides");
       EXPECT_TRUE(tv::math::approxEqual(m->bounds().size(), c.size));
@@ -112,8 +114,20 @@ TEST(Meshes, PrimitivesHaveTheirSizeAndFaceOutward) {
     ASSERT_NE(coarse, nullptr);
     EXPECT_LE(coarse->triangleCount() * 2, full->triangleCount()) << full->name;
     EXPECT_EQ(coarse, tv::Mesh::coarsePrimitive(w.engine->resources(), t)) << "one shared copy";
+    // Fewer again for a few pixels across, and for a shadow within a texel its box: 12 triangles
+    // filling the same bounds.
+    auto tiny = tv::Mesh::coarsePrimitive(w.engine->resources(), t, tv::Mesh::Detail::Tiny),
+         box = tv::Mesh::coarsePrimitive(w.engine->resources(), t, tv::Mesh::Detail::Box);
+    ASSERT_NE(tiny, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_LT(tiny->triangleCount(), coarse->triangleCount()) << full->name;
+    EXPECT_EQ(box->triangleCount(), 12);
+    EXPECT_TRUE(tv::math::approxEqual(box->bounds().min(), full->bounds().min())) << full->name;
+    EXPECT_TRUE(tv::math::approxEqual(box->bounds().max(), full->bounds().max())) << full->name;
   }
   EXPECT_EQ(tv::Mesh::coarsePrimitive(w.engine->resources(), tv::PrimitiveType::Cube), nullptr);
+  EXPECT_EQ(tv::Mesh::coarsePrimitive(w.engine->resources(), tv::PrimitiveType::Plane, tv::Mesh::Detail::Tiny),
+            nullptr);
   // The coarse plane is one cell: the same square, facing up, its texture corner to corner.
   auto plane = tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Plane),
        flat = tv::Mesh::coarsePrimitive(w.engine->resources(), tv::PrimitiveType::Plane);
@@ -127,8 +141,9 @@ TEST(Meshes, PrimitivesHaveTheirSizeAndFaceOutward) {
     EXPECT_TRUE(tv::math::approxEqual(flat->normals()[i], {0, 1, 0}));
     // Where the full plane has the same texture coordinate, it has the same position.
     for (size_t j = 0; j < plane->uv().size(); ++j)
-      if (plane->uv()[j] == flat->uv()[i])
+      if (plane->uv()[j] == flat->uv()[i]) {
         EXPECT_TRUE(tv::math::approxEqual(plane->vertices()[j], flat->vertices()[i]));
+      }
   }
   auto quad = tv::Mesh::createPrimitive(tv::PrimitiveType::Quad);
   EXPECT_TRUE(tv::math::approxEqual(quad->normals()[0], {0, 0, -1}));  // faces a camera looking along +z
@@ -340,6 +355,27 @@ TEST(Materials, OwnCopiesParametersAndFiles) {
   ASSERT_NE(missing, nullptr);
   EXPECT_TRUE(w.engine->log().contains("materials/nowhere"));
   EXPECT_EQ(missing->shader, "Standard");
+}
+
+TEST(Materials, ATextureNamedAsARenderTextureIsTheOneItsCameraDrawsInto) {
+  auto w = rendertest::makeWorld(false);
+  tv::Resources& res = w.engine->resources();
+  // The camera's side names it first and sets its size; the screen's material meets the same one.
+  auto drawn = tv::renderTextureFromJson(res, {{"name", "view"}, {"width", 128}, {"height", 80}});
+  auto screen = tv::Material::fromJson(
+      res, {{"shader", "Unlit/Texture"}, {"texture", {{"name", "view"}, {"width", 16}, {"height", 16}}}}, "screen");
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(screen->mainTexture, drawn);
+  EXPECT_EQ(drawn->width(), 128);
+  EXPECT_EQ(drawn->height(), 80);
+  EXPECT_TRUE(screen->mainTexture->isRenderTarget());
+  // Unnamed ones are each their own; anything else is not a render texture.
+  EXPECT_NE(tv::renderTextureFromJson(res, nlohmann::json::object()),
+            tv::renderTextureFromJson(res, nlohmann::json::object()));
+  EXPECT_EQ(tv::renderTextureFromJson(res, 3), nullptr);
+  auto bad = tv::Material::fromJson(res, {{"texture", 3}}, "bad");
+  EXPECT_EQ(bad->mainTexture, nullptr);
+  EXPECT_TRUE(w.engine->log().contains("material \"bad\": bad value for \"texture\""));
 }
 
 TEST(Textures, PixelsAndDecoding) {

@@ -291,6 +291,43 @@ TEST(RenderFeatures, AnOpaquePageOverTheWholeScreenLeavesTheScreensCamerasUndraw
   }
 }
 
+// The cheap quality draws a round primitive a few pixels across with eight sides, a nearer one
+// with twelve; the full quality keeps all of them.
+TEST(RenderFeatures, RoundPrimitivesTakeFewerSidesWhereTheyCoverFewPixels) {
+  auto w = rendertest::makeWorld(true, 320, 240);
+  REQUIRE_GL(w);
+  tv::Resources& res = w.engine->resources();
+  tv::GameObject* camObj = w.engine->createObject("Main Camera");
+  camObj->tag = "MainCamera";
+  auto* cam = camObj->addComponent<tv::Camera>();
+  cam->fieldOfView = 60;
+  cam->farClip = 200;
+  cam->clearFlags = tv::CameraClearFlags::SolidColor;
+  cam->backgroundColor = tv::Color(0, 0, 0, 1);
+  tv::GameObject* ball = w.engine->createObject("ball");
+  ball->addComponent<tv::MeshFilter>()->setMesh(tv::Mesh::primitive(res, tv::PrimitiveType::Sphere));
+  ball->addComponent<tv::MeshRenderer>()->setSharedMaterial(unlit(tv::Color::red()));
+  const int full = tv::Mesh::primitive(res, tv::PrimitiveType::Sphere)->triangleCount(),
+            coarse = tv::Mesh::coarsePrimitive(res, tv::PrimitiveType::Sphere)->triangleCount(),
+            tiny = tv::Mesh::coarsePrimitive(res, tv::PrimitiveType::Sphere, tv::Mesh::Detail::Tiny)->triangleCount();
+  ASSERT_LT(tiny, coarse);
+  // Half a unit across at 5 units covers about ten pixels of the cheap picture's 120 rows; at 40,
+  // a little over one.
+  struct Case {
+    tv::RenderQuality quality;
+    float distance;
+    int triangles;
+  };
+  for (const Case& c : {Case{tv::RenderQuality::Cheap, 5, coarse}, Case{tv::RenderQuality::Cheap, 40, tiny},
+                        Case{tv::RenderQuality::Full, 40, full}}) {
+    w.render->quality = c.quality;
+    ball->transform().setPosition({0, 0, c.distance});
+    w.frames(1);
+    EXPECT_EQ(w.render->stats().triangles, c.triangles) << c.distance;
+    EXPECT_GT(shotAt(*w.render, *cam, {0, 0, c.distance}).r, 0.9f) << c.distance << ": still drawn";
+  }
+}
+
 // The cheap quality draws the scene smaller and keeps its depth there: world quads test
 // themselves against it, so they still hide behind what stands in front of them.
 TEST(RenderFeatures, WorldQuadsHideBehindTheSceneInBothQualities) {
