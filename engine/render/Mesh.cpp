@@ -46,12 +46,14 @@ BoundingBox BoundingBox::transformed(const Mat4& m) const {
 
 void Mesh::setVertices(std::vector<Vec3> v) {
   vertices_ = std::move(v);
+  fewer.reset();
   recalculateBounds();
   ++version_;
 }
 
 void Mesh::copyVertices(const std::vector<Vec3>& v) {
   vertices_.assign(v.begin(), v.end());
+  fewer.reset();
   recalculateBounds();
   ++version_;
 }
@@ -414,23 +416,49 @@ std::shared_ptr<Mesh> meshFromJson(const nlohmann::json& j, const std::string& p
   }
   return m;
 }
+
+// A mesh file read and checked; its JSON is kept in `json` when asked. Null and a log line when it
+// cannot be read.
+std::shared_ptr<Mesh> readMeshFile(Resources& res, const std::string& p, nlohmann::json* json) {
+  auto text = res.loadText(p);
+  if (!text) {
+    logger().warn("mesh \"" + p + "\" not found");
+    return nullptr;
+  }
+  auto j = parseJsonText(*text);
+  if (j.is_discarded()) {
+    logger().warn("mesh \"" + p + "\" is not valid JSON");
+    return nullptr;
+  }
+  std::shared_ptr<Mesh> m = meshFromJson(j, p);
+  if (json) *json = std::move(j);
+  return m;
+}
+
+// A mesh file's lighter version: read as a mesh of its own (its own "fewer" is not followed), and
+// kept only when it has the slots of the mesh it stands in for.
+std::shared_ptr<Mesh> fewerOf(Resources& res, const Mesh& m, const nlohmann::json& v, const std::string& path) {
+  auto fail = [&](const std::string& why) -> std::shared_ptr<Mesh> {
+    logger().warn("mesh \"" + path + "\": its lighter version " + why + "; it is drawn whole");
+    return nullptr;
+  };
+  if (!v.is_string() || v.get<std::string>() == path) return fail("is not another mesh file");
+  const std::string other = v.get<std::string>();
+  std::shared_ptr<Mesh> f = readMeshFile(res, other, nullptr);
+  if (!f) return fail("\"" + other + "\" could not be read");
+  if (f->subMeshCount() != m.subMeshCount()) return fail("\"" + other + "\" has other slots");
+  return f;
+}
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::load(Resources& res, const std::string& path) {
   PrimitiveType t;
   if (parsePrimitive(path, t)) return primitive(res, t);
   return res.cached<Mesh>(path, [&res](const std::string& p) -> std::shared_ptr<Mesh> {
-    auto text = res.loadText(p);
-    if (!text) {
-      logger().warn("mesh \"" + p + "\" not found");
-      return nullptr;
-    }
-    auto j = parseJsonText(*text);
-    if (j.is_discarded()) {
-      logger().warn("mesh \"" + p + "\" is not valid JSON");
-      return nullptr;
-    }
-    return meshFromJson(j, p);
+    nlohmann::json j;
+    std::shared_ptr<Mesh> m = readMeshFile(res, p, &j);
+    if (m && j.contains("fewer")) m->fewer = fewerOf(res, *m, j["fewer"], p);
+    return m;
   });
 }
 

@@ -77,6 +77,11 @@ class Mesh {
 
   mutable GpuHandle gpu;  // the renderer's upload of this mesh
 
+  // The same shape with fewer triangles and the same slots, for a picture where this one covers
+  // a few pixels (the cheap quality draws it there): a mesh file's "fewer", another mesh file.
+  // A change to the vertices drops it, so a bent copy never shows the unbent shape from afar.
+  std::shared_ptr<Mesh> fewer;
+
   // A new mesh of a primitive, one unit across (the plane is 10 by 10, as level floors expect).
   // The round ones (sphere, capsule, cylinder) go `sides` steps around.
   static constexpr int kPrimitiveSides = 24;

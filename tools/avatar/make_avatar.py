@@ -33,9 +33,10 @@ def r4(v):
 PROFILE = [(0.14, 0.0), (0.15, 0.11), (0.19, 0.17), (0.26, 0.2), (0.33, 0.205), (0.38, 0.2),
            (0.44, 0.205), (0.5, 0.195), (0.56, 0.165), (0.61, 0.11), (0.64, 0.05), (0.65, 0.0)]
 SEG = 28
+FAR_SEG = 10  # the lighter version, for a body a few pixels across
 
 
-def body_mesh():
+def body_mesh(SEG=SEG):
     verts, uvs = [], []
     for ri, (y, r) in enumerate(PROFILE):
         for s in range(SEG + 1):
@@ -61,7 +62,10 @@ def body_mesh():
                     subs[2].extend(tri)  # the hood
                 else:
                     subs[0].extend(tri)  # the clothes
-    return {"vertices": verts, "uv": uvs, "submeshes": subs}
+    mesh = {"vertices": verts, "uv": uvs, "submeshes": subs}
+    if SEG != FAR_SEG:
+        mesh["fewer"] = "meshes/avatar_body_far"
+    return mesh
 
 
 # ------------------------------------------------------------------ clips
@@ -435,6 +439,7 @@ def patch_camera(rel):
 
 if __name__ == "__main__":
     write_json("meshes/avatar_body.json", body_mesh(), compact=True)
+    write_json("meshes/avatar_body_far.json", body_mesh(FAR_SEG), compact=True)
     write_json("animations/avatar_model.json", model_controller())
     write_json("animations/avatar_pivot.json", pivot_controller())
     write_girl_fixture()

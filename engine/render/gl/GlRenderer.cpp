@@ -466,13 +466,19 @@ void GlRenderer::uploadInstances(const std::vector<Mat4>& inst) {
 
 Mesh* GlRenderer::qualityMesh(Mesh* m, const Mat4& model, float pixelsPerUnit, bool shadow) const {
   if (!cheap_) return m;
+  auto axis = [&] {
+    return std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  };
+  if (m->fewer) {
+    const Vec3 size = m->bounds().size();
+    const float radius = 0.5f * std::max({size.x, size.y, size.z}) * axis() * pixelsPerUnit;
+    return radius < kFewerBelowPixels ? m->fewer.get() : m;
+  }
   for (const CoarseMesh& c : coarse_) {
     if (m != c.full.get()) continue;
     if (c.tiny) {
       // The round primitives are half a unit in radius before their scale.
-      const float axis =
-          std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-      const float radius = 0.5f * axis * pixelsPerUnit;
+      const float radius = 0.5f * axis() * pixelsPerUnit;
       if (shadow && c.box && radius < kBoxBelowTexels) return c.box.get();
       if (radius < kTinyBelowPixels) return c.tiny.get();
     }

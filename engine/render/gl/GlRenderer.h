@@ -193,6 +193,9 @@ class GlRenderer : public RenderBackend {
   // third of a pixel; below a texel's radius a box's shadow strays from the round one's by under
   // half a texel.
   static constexpr float kTinyBelowPixels = 4.0f, kBoxBelowTexels = 1.0f;
+  // A mesh file's lighter version (`Mesh::fewer`) stands in below this radius, in pixels or
+  // texels: ten sides round a body stray under half a pixel there.
+  static constexpr float kFewerBelowPixels = 10.0f;
   // What draws in place of `m` placed by `model`, where one world unit covers `pixelsPerUnit`
   // pixels (texels of the shadow map, for a `shadow`).
   Mesh* qualityMesh(Mesh* m, const Mat4& model, float pixelsPerUnit, bool shadow) const;

@@ -194,6 +194,30 @@ TEST(Meshes, MeshFilesWithSubmeshesAndBrokenOnes) {
   EXPECT_TRUE(w.engine->log().contains("meshes/bad_index\": a triangle index is out of range"));
   EXPECT_EQ(tv::Mesh::load(w.engine->resources(), "Capsule"),
             tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Capsule));
+  // A lighter version for far off: another file with the same slots, or none and a log line.
+  auto stepped = tv::Mesh::load(w.engine->resources(), "meshes/stepped");
+  ASSERT_NE(stepped, nullptr);
+  ASSERT_NE(stepped->fewer, nullptr);
+  EXPECT_EQ(stepped->fewer->subMeshCount(), 2);
+  EXPECT_EQ(stepped->fewer->triangleCount(), 2);
+  struct Broken {
+    const char* file;
+    const char* said;
+  };
+  for (Broken b : {Broken{"meshes/step_other_slots", "\"meshes/bad_slots_lite\" has other slots"},
+                   Broken{"meshes/step_lite_missing", "\"meshes/nowhere\" could not be read"}}) {
+    auto m = tv::Mesh::load(w.engine->resources(), b.file);
+    ASSERT_NE(m, nullptr) << b.file << ": drawn whole";
+    EXPECT_EQ(m->fewer, nullptr) << b.file;
+    EXPECT_TRUE(w.engine->log().contains(b.said)) << b.file;
+  }
+  // A bent copy keeps no lighter version of the unbent shape.
+  tv::Mesh bent = *stepped;
+  EXPECT_NE(bent.fewer, nullptr);
+  std::vector<tv::Vec3> v = bent.vertices();
+  for (tv::Vec3& p : v) p.y = 0;
+  bent.setVertices(v);
+  EXPECT_EQ(bent.fewer, nullptr);
 }
 
 TEST(Tubes, RepeatedPointsAndZeroRadiusBuildASoundMesh) {

@@ -292,7 +292,7 @@ TEST(RenderFeatures, AnOpaquePageOverTheWholeScreenLeavesTheScreensCamerasUndraw
 }
 
 // The cheap quality draws a round primitive a few pixels across with eight sides, a nearer one
-// with twelve; the full quality keeps all of them.
+// with twelve, and a far mesh with its file's lighter version; the full quality keeps all of them.
 TEST(RenderFeatures, RoundPrimitivesTakeFewerSidesWhereTheyCoverFewPixels) {
   auto w = rendertest::makeWorld(true, 320, 240);
   REQUIRE_GL(w);
@@ -313,18 +313,28 @@ TEST(RenderFeatures, RoundPrimitivesTakeFewerSidesWhereTheyCoverFewPixels) {
   ASSERT_LT(tiny, coarse);
   // Half a unit across at 5 units covers about ten pixels of the cheap picture's 120 rows; at 40,
   // a little over one.
+  // A mesh file's lighter version stands in the same way, a unit across under 10 pixels of radius.
+  auto stepped = tv::Mesh::load(res, "meshes/stepped");
+  ASSERT_TRUE(stepped && stepped->fewer);
   struct Case {
+    std::shared_ptr<tv::Mesh> mesh;
     tv::RenderQuality quality;
     float distance;
     int triangles;
   };
-  for (const Case& c : {Case{tv::RenderQuality::Cheap, 5, coarse}, Case{tv::RenderQuality::Cheap, 40, tiny},
-                        Case{tv::RenderQuality::Full, 40, full}}) {
+  auto sphere = tv::Mesh::primitive(res, tv::PrimitiveType::Sphere);
+  for (const Case& c :
+       {Case{sphere, tv::RenderQuality::Cheap, 5, coarse}, Case{sphere, tv::RenderQuality::Cheap, 40, tiny},
+        Case{sphere, tv::RenderQuality::Full, 40, full}, Case{stepped, tv::RenderQuality::Cheap, 3, 4},
+        Case{stepped, tv::RenderQuality::Cheap, 40, 2}, Case{stepped, tv::RenderQuality::Full, 40, 4}}) {
     w.render->quality = c.quality;
+    ball->getComponent<tv::MeshFilter>()->setMesh(c.mesh);
     ball->transform().setPosition({0, 0, c.distance});
     w.frames(1);
-    EXPECT_EQ(w.render->stats().triangles, c.triangles) << c.distance;
-    EXPECT_GT(shotAt(*w.render, *cam, {0, 0, c.distance}).r, 0.9f) << c.distance << ": still drawn";
+    EXPECT_EQ(w.render->stats().triangles, c.triangles) << c.mesh->name << " at " << c.distance;
+    if (c.mesh == sphere) {
+      EXPECT_GT(shotAt(*w.render, *cam, {0, 0, c.distance}).r, 0.9f) << c.distance << ": still drawn";
+    }
   }
 }
 
