@@ -177,17 +177,8 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& j, 
 
 std::shared_ptr<AnimationClip> AnimationClip::load(Resources& res, const std::string& path) {
   return res.cached<AnimationClip>(path, [&res](const std::string& p) -> std::shared_ptr<AnimationClip> {
-    auto text = res.loadText(p);
-    if (!text) {
-      logger().warn("clip \"" + p + "\" not found");
-      return nullptr;
-    }
-    auto j = parseJsonText(*text);
-    if (j.is_discarded()) {
-      logger().warn("clip \"" + p + "\" is not valid JSON");
-      return nullptr;
-    }
-    return fromJson(j, p);
+    auto j = loadJsonAsset(res, p, "clip");
+    return j ? fromJson(*j, p) : nullptr;
   });
 }
 

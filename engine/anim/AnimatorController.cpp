@@ -236,17 +236,8 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(Resources& res,
 
 std::shared_ptr<AnimatorController> AnimatorController::load(Resources& res, const std::string& path) {
   return res.cached<AnimatorController>(path, [&res](const std::string& p) -> std::shared_ptr<AnimatorController> {
-    auto text = res.loadText(p);
-    if (!text) {
-      logger().warn("animator controller \"" + p + "\" not found");
-      return nullptr;
-    }
-    auto j = parseJsonText(*text);
-    if (j.is_discarded()) {
-      logger().warn("animator controller \"" + p + "\" is not valid JSON");
-      return nullptr;
-    }
-    return fromJson(res, j, p);
+    auto j = loadJsonAsset(res, p, "animator controller");
+    return j ? fromJson(res, *j, p) : nullptr;
   });
 }
 

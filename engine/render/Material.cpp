@@ -251,21 +251,10 @@ std::shared_ptr<Material> Material::fromJson(Resources& res, const nlohmann::jso
 
 std::shared_ptr<Material> Material::load(Resources& res, const std::string& path) {
   return res.cached<Material>(path, [&res](const std::string& p) -> std::shared_ptr<Material> {
-    auto text = res.loadText(p);
-    if (!text) {
-      logger().warn("material \"" + p + "\" not found; using the default look");
-      auto m = std::make_shared<Material>(*defaultMaterial(res));
-      m->name = p;
-      return m;
-    }
-    auto j = parseJsonText(*text);
-    if (j.is_discarded()) {
-      logger().warn("material \"" + p + "\" is not valid JSON; using the default look");
-      auto m = std::make_shared<Material>(*defaultMaterial(res));
-      m->name = p;
-      return m;
-    }
-    return fromJson(res, j, p);
+    if (auto j = loadJsonAsset(res, p, "material", "; using the default look")) return fromJson(res, *j, p);
+    auto m = std::make_shared<Material>(*defaultMaterial(res));
+    m->name = p;
+    return m;
   });
 }
 

@@ -417,24 +417,6 @@ std::shared_ptr<Mesh> meshFromJson(const nlohmann::json& j, const std::string& p
   return m;
 }
 
-// A mesh file read and checked; its JSON is kept in `json` when asked. Null and a log line when it
-// cannot be read.
-std::shared_ptr<Mesh> readMeshFile(Resources& res, const std::string& p, nlohmann::json* json) {
-  auto text = res.loadText(p);
-  if (!text) {
-    logger().warn("mesh \"" + p + "\" not found");
-    return nullptr;
-  }
-  auto j = parseJsonText(*text);
-  if (j.is_discarded()) {
-    logger().warn("mesh \"" + p + "\" is not valid JSON");
-    return nullptr;
-  }
-  std::shared_ptr<Mesh> m = meshFromJson(j, p);
-  if (json) *json = std::move(j);
-  return m;
-}
-
 // A mesh file's lighter version: read as a mesh of its own (its own "fewer" is not followed), and
 // kept only when it has the slots of the mesh it stands in for.
 std::shared_ptr<Mesh> fewerOf(Resources& res, const Mesh& m, const nlohmann::json& v, const std::string& path) {
@@ -444,7 +426,8 @@ std::shared_ptr<Mesh> fewerOf(Resources& res, const Mesh& m, const nlohmann::jso
   };
   if (!v.is_string() || v.get<std::string>() == path) return fail("is not another mesh file");
   const std::string other = v.get<std::string>();
-  std::shared_ptr<Mesh> f = readMeshFile(res, other, nullptr);
+  auto j = loadJsonAsset(res, other, "mesh");
+  std::shared_ptr<Mesh> f = j ? meshFromJson(*j, other) : nullptr;
   if (!f) return fail("\"" + other + "\" could not be read");
   if (f->subMeshCount() != m.subMeshCount()) return fail("\"" + other + "\" has other slots");
   return f;
@@ -455,9 +438,10 @@ std::shared_ptr<Mesh> Mesh::load(Resources& res, const std::string& path) {
   PrimitiveType t;
   if (parsePrimitive(path, t)) return primitive(res, t);
   return res.cached<Mesh>(path, [&res](const std::string& p) -> std::shared_ptr<Mesh> {
-    nlohmann::json j;
-    std::shared_ptr<Mesh> m = readMeshFile(res, p, &j);
-    if (m && j.contains("fewer")) m->fewer = fewerOf(res, *m, j["fewer"], p);
+    auto j = loadJsonAsset(res, p, "mesh");
+    if (!j) return nullptr;
+    std::shared_ptr<Mesh> m = meshFromJson(*j, p);
+    if (m && j->contains("fewer")) m->fewer = fewerOf(res, *m, (*j)["fewer"], p);
     return m;
   });
 }

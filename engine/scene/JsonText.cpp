@@ -1,5 +1,8 @@
 #include "engine/scene/JsonText.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+
 namespace tv {
 
 namespace {
@@ -43,6 +46,21 @@ std::string jsonString(const nlohmann::json& obj, const char* key, const std::st
   if (!obj.is_object()) return fallback;
   auto it = obj.find(key);
   return it != obj.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+std::optional<nlohmann::json> loadJsonAsset(const Resources& res, const std::string& path, const std::string& what,
+                                            const std::string& then) {
+  auto text = res.loadText(path);
+  if (!text) {
+    logger().warn(what + " \"" + path + "\" not found" + then);
+    return std::nullopt;
+  }
+  auto j = parseJsonText(*text);
+  if (j.is_discarded()) {
+    logger().warn(what + " \"" + path + "\" is not valid JSON" + then);
+    return std::nullopt;
+  }
+  return j;
 }
 
 }  // namespace tv
