@@ -63,11 +63,13 @@ bool changesPicture(const ImageEffect& e) {
 }
 
 // Effects whose last pass may draw straight into a larger target, reading the picture filtered:
-// they look at the picture only through its texture coordinates.
+// they look at the picture only through its texture coordinates, and no more often than a plain
+// copy would. The vignette and the lens read it three times for their colour fringes: on a
+// software rasterizer they cost less at the picture's own size, scaled up by a copy afterwards
+// (the campaign's frame while its lens flashes: 6.3 ms for the pass before, 1.6 + 2.7 after).
 bool drawsScaled(ImageEffectKind k) {
-  return k == ImageEffectKind::Bloom || k == ImageEffectKind::CinematicBloom || k == ImageEffectKind::Vignette ||
-         k == ImageEffectKind::LensAberration || k == ImageEffectKind::Grayscale || k == ImageEffectKind::ColorCurves ||
-         k == ImageEffectKind::Blur;
+  return k == ImageEffectKind::Bloom || k == ImageEffectKind::CinematicBloom || k == ImageEffectKind::Grayscale ||
+         k == ImageEffectKind::ColorCurves || k == ImageEffectKind::Blur;
 }
 
 uint64_t curveHash(const ColorCurvesEffect& e) {

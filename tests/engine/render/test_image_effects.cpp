@@ -182,7 +182,8 @@ TEST(ImageEffects, EveryPassKeepsTheFrameAndTheClearOnesShow) {
 }
 
 // The cheap quality draws the picture at half size and lets the camera's last effect scale it up
-// into the screen; a lone glow followed by a vignette or lens pass is added by that pass. Every
+// into the screen (a vignette or lens pass, which reads the picture three times, is scaled up by a
+// copy after it); a lone glow followed by a vignette or lens pass is added by that pass. Every
 // chain must still reach the screen, and the glow must survive being handed on.
 TEST(ImageEffects, CheapChainsReachTheScreenAndKeepTheirGlow) {
   auto w = rendertest::makeWorld(true, 240, 180);
