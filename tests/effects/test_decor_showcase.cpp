@@ -20,7 +20,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
@@ -107,6 +109,14 @@ TEST(DecorShowcase, EveryDecorationLoadsAndRunsWithoutComplaint) {
   EXPECT_EQ(glass->cubes_array.size(), 4000u);
   EXPECT_EQ(s.find("Stars")->transform().childCount(), 1001);
   EXPECT_EQ(s.find("Hands")->transform().childCount(), 31);
+  // The monitor shows what the wire-frame camera draws: one render texture between them.
+  tv::GameObject* wireCam = s.find("WireCam");
+  tv::GameObject* screen = s.find("Screen");
+  ASSERT_TRUE(wireCam && screen);
+  auto* shown = screen->getComponent<tv::MeshRenderer>();
+  ASSERT_TRUE(shown && shown->sharedMaterial());
+  ASSERT_NE(shown->sharedMaterial()->mainTexture, nullptr);
+  EXPECT_EQ(shown->sharedMaterial()->mainTexture, wireCam->getComponent<tv::Camera>()->targetTexture);
 }
 
 TEST(DecorShowcase, Screenshots) {

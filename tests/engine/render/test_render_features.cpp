@@ -311,8 +311,6 @@ TEST(RenderFeatures, RoundPrimitivesTakeFewerSidesWhereTheyCoverFewPixels) {
             coarse = tv::Mesh::coarsePrimitive(res, tv::PrimitiveType::Sphere)->triangleCount(),
             tiny = tv::Mesh::coarsePrimitive(res, tv::PrimitiveType::Sphere, tv::Mesh::Detail::Tiny)->triangleCount();
   ASSERT_LT(tiny, coarse);
-  // Half a unit across at 5 units covers about ten pixels of the cheap picture's 120 rows; at 40,
-  // a little over one.
   // A mesh file's lighter version stands in the same way, a unit across under 10 pixels of radius.
   auto stepped = tv::Mesh::load(res, "meshes/stepped");
   ASSERT_TRUE(stepped && stepped->fewer);
@@ -323,6 +321,8 @@ TEST(RenderFeatures, RoundPrimitivesTakeFewerSidesWhereTheyCoverFewPixels) {
     int triangles;
   };
   auto sphere = tv::Mesh::primitive(res, tv::PrimitiveType::Sphere);
+  // Half a unit across at 5 units covers about ten pixels of the cheap picture's 120 rows; at 40,
+  // a little over one.
   for (const Case& c :
        {Case{sphere, tv::RenderQuality::Cheap, 5, coarse}, Case{sphere, tv::RenderQuality::Cheap, 40, tiny},
         Case{sphere, tv::RenderQuality::Full, 40, full}, Case{stepped, tv::RenderQuality::Cheap, 3, 4},
