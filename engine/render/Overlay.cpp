@@ -75,6 +75,31 @@ Vec4 opaqueCover(const OverlayQuad& q) {
   return Vec4(static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1), static_cast<float>(r.y1));
 }
 
+void uncoveredRects(int w, int h, const std::vector<Vec4>& covers, std::vector<Vec4>& out, std::vector<Vec4>& next,
+                    size_t maxPieces) {
+  out.clear();
+  if (w <= 0 || h <= 0) return;
+  out.emplace_back(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
+  for (const Vec4& c : covers) {
+    if (c.x >= c.z || c.y >= c.w) continue;
+    next.clear();
+    for (const Vec4& p : out) {
+      const float x0 = std::max(p.x, c.x), y0 = std::max(p.y, c.y), x1 = std::min(p.z, c.z), y1 = std::min(p.w, c.w);
+      if (x0 >= x1 || y0 >= y1) {
+        next.push_back(p);
+        continue;
+      }
+      // Below and above the cover the piece's whole width, beside it only its height.
+      if (p.y < y0) next.emplace_back(p.x, p.y, p.z, y0);
+      if (y1 < p.w) next.emplace_back(p.x, y1, p.z, p.w);
+      if (p.x < x0) next.emplace_back(p.x, y0, x0, y1);
+      if (x1 < p.z) next.emplace_back(x1, y0, p.z, y1);
+    }
+    if (next.size() > maxPieces) break;
+    out.swap(next);
+  }
+}
+
 bool coversScreen(const OverlayQuad& q, int w, int h) {
   if (!plainOpaque(q)) return false;
   // Every pixel centre inside the rectangle (and its clip).

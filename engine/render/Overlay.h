@@ -33,6 +33,12 @@ void dropHiddenOverlay(std::vector<OverlayQuad>& quads, std::vector<OverlayQuad>
 // covers, or an empty rectangle (x0 >= x1) for any other quad.
 Vec4 opaqueCover(const OverlayQuad& q);
 
+// The screen of w by h less the rectangles (x0, y0, x1, y1, whole pixels) in `covers`, as
+// disjoint rectangles of the same form into `out` (`scratch` is the caller's). Past `maxPieces`
+// the remaining covers are let be: what is left out is surely covered, what is kept may be.
+void uncoveredRects(int w, int h, const std::vector<Vec4>& covers, std::vector<Vec4>& out, std::vector<Vec4>& scratch,
+                    size_t maxPieces = 16);
+
 // Whether a plain opaque screen-space quad covers every pixel of a screen of w by h.
 bool coversScreen(const OverlayQuad& q, int w, int h);
 

@@ -496,6 +496,20 @@ float GlRenderer::pixelsPerUnitAt(const Vec3& p) const {
 
 void GlRenderer::drawFullscreen() {
   glBindVertexArray(emptyVao_);
+  GLint fb = 0;
+  if (!screenCovers_.empty()) glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fb);
+  // Into the whole screen under big opaque panels: only where the picture shows.
+  if (fb != 0 && static_cast<GLuint>(fb) == screen_.fbo && !glIsEnabled(GL_SCISSOR_TEST)) {
+    glEnable(GL_SCISSOR_TEST);
+    for (const Vec4& r : screenShows_) {
+      glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.z - r.x),
+                static_cast<GLsizei>(r.w - r.y));
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      stats_.drawCalls++;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats_.drawCalls++;
 }
@@ -815,6 +829,8 @@ void GlRenderer::collectOverlay(Engine& engine) {
   uiHidesAll_ = false;
   for (const OverlayQuad& q : quads) uiHidesAll_ = uiHidesAll_ || coversScreen(q, drawW_, drawH_);
   uiCovers_.clear();
+  screenShows_.clear();
+  screenCovers_.clear();
   if (!cheap_ || sceneTarget_ == &screen_) return;
   // Only panels that hide a good share of the screen; the margin keeps what the camera's
   // effects gather from round a pixel (a blur, a glow) as it was where the scene shows.
@@ -822,10 +838,12 @@ void GlRenderer::collectOverlay(Engine& engine) {
   for (const OverlayQuad& q : quads) {
     const Vec4 c = opaqueCover(q);
     if ((c.z - c.x) * (c.w - c.y) < minArea) continue;
+    screenCovers_.push_back(c);
     const Vec4 low = Vec4(c.x + margin, c.y + margin, c.z - margin, c.w - margin) * sceneScale_;
     const Vec4 px(std::ceil(low.x), std::ceil(low.y), std::floor(low.z), std::floor(low.w));
     if (px.x < px.z && px.y < px.w) uiCovers_.push_back(px);
   }
+  if (!screenCovers_.empty()) uncoveredRects(drawW_, drawH_, screenCovers_, screenShows_, piecesScratch_);
 }
 
 bool GlRenderer::keepsHistory(const Camera& cam) {
@@ -933,6 +951,7 @@ void GlRenderer::drawOverlay(Engine& engine) {
     scratch_.clear();
     const Texture* curTex = nullptr;
     Vec4 curClip(0);
+    bool curOpaque = false;
     auto flush = [&]() {
       if (scratch_.empty()) return;
       if (curClip.z > 0 && curClip.w > 0) {
@@ -952,15 +971,21 @@ void GlRenderer::drawOverlay(Engine& engine) {
         glBindTexture(GL_TEXTURE_2D, textureId(curTex));
         glActiveTexture(GL_TEXTURE0);
       }
+      // A plain opaque rectangle replaces what lies under it: blending it only reads the
+      // target for nothing (and a software rasterizer pays for that read at every pixel).
+      if (curOpaque) glDisable(GL_BLEND);
       drawStream(scratch_, GL_TRIANGLES);
+      if (curOpaque) glEnable(GL_BLEND);
       scratch_.clear();
     };
     for (const OverlayQuad& q : quads) {
       if (q.worldSpace != worldPass) continue;
-      if (q.texture != curTex || q.clip != curClip) {
+      const bool opaque = !worldPass && !q.texture && q.color.a >= 1.0f;
+      if (q.texture != curTex || q.clip != curClip || opaque != curOpaque) {
         flush();
         curTex = q.texture;
         curClip = q.clip;
+        curOpaque = opaque;
       }
       addQuad(scratch_, q.corners, q.uvs, v4(q.color));
     }

@@ -259,6 +259,9 @@ class GlRenderer : public RenderBackend {
   // The cheap quality's scene pixels (sceneLow_'s, x0 y0 x1 y1) under the UI's big opaque panels,
   // kept a margin inside them: the scene is not shaded there (hideUnderUi).
   std::vector<Vec4> uiCovers_;
+  // The screen's pixels the same panels leave to be seen (x0 y0 x1 y1): the passes scaling the
+  // small picture up draw only there (drawFullscreen), since the panels paint over the rest.
+  std::vector<Vec4> screenShows_, screenCovers_, piecesScratch_;
   // An opaque screen-space panel covers every pixel (a loading screen, a full-page menu): the
   // screen's cameras draw nothing anyone would see.
   bool uiHidesAll_ = false;

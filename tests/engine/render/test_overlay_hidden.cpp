@@ -128,3 +128,46 @@ TEST(OverlayHidden, APageCoversTheScreenOnlyOverEveryPixel) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(tv::coversScreen(cases[i].q, 320, 200), cases[i].covers) << i;
 }
+
+// The screen less the big panels, as the rectangles the scaled-up picture is drawn in: every pixel
+// the panels leave is drawn exactly once, and a pixel under a panel not at all (unless the pieces
+// ran out, when more is drawn, never less).
+TEST(OverlayHidden, UncoveredRectsTileWhatThePanelsLeave) {
+  using tv::Vec4;
+  const int W = 40, H = 30;
+  struct Case {
+    const char* what;
+    std::vector<Vec4> covers;
+    size_t maxPieces;
+    bool exact;
+  };
+  std::vector<Vec4> many;
+  for (int i = 0; i < 12; ++i) many.emplace_back(3.0f * i + 1, 2.0f, 3.0f * i + 2, 28.0f);
+  const std::vector<Case> cases = {
+      {"none", {}, 16, true},
+      {"a page in the middle", {Vec4(5, 4, 35, 26)}, 16, true},
+      {"two overlapping", {Vec4(0, 0, 20, 20), Vec4(10, 10, 40, 30)}, 16, true},
+      {"past the screen's edges", {Vec4(-10, 20, 50, 45)}, 16, true},
+      {"the whole screen", {Vec4(0, 0, 40, 30)}, 16, true},
+      {"empty and reversed", {Vec4(10, 10, 10, 20), Vec4(30, 5, 20, 9)}, 16, true},
+      {"more bars than pieces", many, 8, false},
+  };
+  std::vector<Vec4> out, scratch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tv::uncoveredRects(W, H, c.covers, out, scratch, c.maxPieces);
+    EXPECT_LE(out.size(), c.maxPieces);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const float px = x + 0.5f, py = y + 0.5f;
+        auto inside = [&](const Vec4& r) { return px > r.x && px < r.z && py > r.y && py < r.w; };
+        int drawn = 0;
+        for (const Vec4& r : out) drawn += inside(r);
+        bool covered = false;
+        for (const Vec4& r : c.covers) covered = covered || inside(r);
+        ASSERT_LE(drawn, 1) << x << "," << y;
+        if (!covered) ASSERT_EQ(drawn, 1) << x << "," << y;
+        if (covered && c.exact) ASSERT_EQ(drawn, 0) << x << "," << y;
+      }
+  }
+}
