@@ -5,6 +5,8 @@
 
 namespace tv {
 
+bool solidColour(const OverlayQuad& q) { return !q.worldSpace && !q.texture && q.color.a >= 1; }
+
 namespace {
 
 // Whole pixels, half-open.
@@ -42,7 +44,7 @@ PixelRect outer(const OverlayQuad& q) {
 }
 
 // An untextured, fully opaque, unturned screen-space rectangle: what can hide what lies under it.
-bool plainOpaque(const OverlayQuad& q) { return !q.worldSpace && !q.texture && q.color.a >= 1 && axisRect(q); }
+bool plainOpaque(const OverlayQuad& q) { return solidColour(q) && axisRect(q); }
 
 // The pixels a plain opaque rectangle surely covers (a pixel kept back on each side), or empty.
 PixelRect inner(const OverlayQuad& q) {

@@ -29,6 +29,9 @@ struct OverlayQuad {
 // are kept as they are. `scratch` is the caller's, so a frame allocates nothing once it has grown.
 void dropHiddenOverlay(std::vector<OverlayQuad>& quads, std::vector<OverlayQuad>& scratch);
 
+// Untextured, fully opaque and in screen space: drawn, it replaces what lies under it exactly.
+bool solidColour(const OverlayQuad& q);
+
 // The whole pixels (x0, y0, x1, y1, from the bottom-left) a plain opaque screen-space quad surely
 // covers, or an empty rectangle (x0 >= x1) for any other quad.
 Vec4 opaqueCover(const OverlayQuad& q);

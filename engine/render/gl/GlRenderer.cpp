@@ -980,7 +980,7 @@ void GlRenderer::drawOverlay(Engine& engine) {
     };
     for (const OverlayQuad& q : quads) {
       if (q.worldSpace != worldPass) continue;
-      const bool opaque = !worldPass && !q.texture && q.color.a >= 1.0f;
+      const bool opaque = solidColour(q);
       if (q.texture != curTex || q.clip != curClip || opaque != curOpaque) {
         flush();
         curTex = q.texture;

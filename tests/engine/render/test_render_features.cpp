@@ -235,6 +235,7 @@ class PageSource : public tv::Service, public tv::OverlaySource {
  public:
   bool shown = true;
   tv::Vec4 rect{0, 0, 320, 240};
+  tv::Color colour{0.2f, 0.4f, 0.6f, 1};
   void collectOverlay(tv::Engine&, int, int, std::vector<tv::OverlayQuad>& out) override {
     if (!shown) return;
     tv::OverlayQuad page;
@@ -242,7 +243,7 @@ class PageSource : public tv::Service, public tv::OverlaySource {
     page.corners[1] = {rect.z, rect.y, 0};
     page.corners[2] = {rect.z, rect.w, 0};
     page.corners[3] = {rect.x, rect.w, 0};
-    page.color = tv::Color(0.2f, 0.4f, 0.6f, 1);
+    page.color = colour;
     out.push_back(page);
   }
 };
@@ -288,6 +289,56 @@ TEST(RenderFeatures, AnOpaquePageOverTheWholeScreenLeavesTheScreensCamerasUndraw
     cam->gameObject()->addComponent<tv::MotionBlurEffect>();
     w.frames(1);
     EXPECT_EQ(w.render->stats().cameras, 2) << cheap << ": motion blur keeps its history";
+  }
+}
+
+// The cheap quality leaves the scene unshaded and unscaled under a big opaque panel, which paints
+// over those pixels anyway: round the panel the picture is the same to the byte as under a panel
+// a shade short of opaque (which hides nothing), with the plain copy scaling the picture up and
+// with a camera effect doing it.
+TEST(RenderFeatures, ThePictureRoundAnOpaquePanelIsTheSameInTheCheapQuality) {
+  auto w = rendertest::makeWorld(true, 320, 240);
+  REQUIRE_GL(w);
+  w.render->quality = tv::RenderQuality::Cheap;
+  w.render->antialiasing = false;
+  auto* page = w.engine->addService(std::make_unique<PageSource>());
+  page->rect = tv::Vec4(110, 70, 210, 170);  // 100 x 100 of 320 x 240: over a sixteenth
+  tv::Camera* cam = frontCamera(*w.engine);
+  tv::GameObject* cube = w.engine->createObject("cube");
+  cube->transform().setLocalScale(tv::Vec3(6));  // 144 pixels across: its edges stand round the panel
+  cube->addComponent<tv::MeshFilter>()->setMesh(tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Cube));
+  cube->addComponent<tv::MeshRenderer>()->setSharedMaterial(unlit(tv::Color(0.9f, 0.3f, 0.1f, 1)));
+  auto frame = [&](float alpha) {
+    page->colour.a = alpha;
+    w.frames(1);
+    tv::Texture shot;
+    EXPECT_TRUE(w.render->readPixels(shot));
+    return shot;
+  };
+  for (bool effect : {false, true}) {
+    SCOPED_TRACE(effect ? "a vignette scales up" : "the plain copy scales up");
+    if (effect) cam->gameObject()->addComponent<tv::VignetteEffect>();
+    // A green frame first, so a pixel the opaque panel's frame failed to draw would show it.
+    cam->backgroundColor = tv::Color(0, 1, 0, 1);
+    frame(0.995f);
+    cam->backgroundColor = tv::Color(0, 0, 0, 1);
+    const tv::Texture opaque = frame(1), seeThrough = frame(0.995f);
+    ASSERT_EQ(seeThrough.width(), 320);
+    ASSERT_EQ(opaque.width(), 320);
+    int round = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const tv::Color a = opaque.getPixel(x, y), b = seeThrough.getPixel(x, y);
+        // Rows count up from the bottom in both the panel's corners and the picture.
+        if (x >= 110 && x < 210 && y >= 70 && y < 170) {
+          ASSERT_NEAR(a.b, 0.6f, 0.01f) << x << "," << y << ": the panel itself";
+          continue;
+        }
+        ++round;
+        ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
+      }
+    EXPECT_EQ(round, 320 * 240 - 100 * 100);
+    EXPECT_GT(opaque.getPixel(100, 120).r, 0.5f) << "the cube shows beside the panel";
   }
 }
 
