@@ -195,6 +195,7 @@ void Engine::destroyImmediate(Component* c) {
   for (auto it = comps.begin(); it != comps.end(); ++it)
     if (it->get() == c) {
       comps.erase(it);
+      ++go->componentsStamp_;
       break;
     }
 }
@@ -230,6 +231,7 @@ void Engine::destroyObjectNow(GameObject* go) {
     std::erase(go->scene_->roots, go);
   }
   go->components_.clear();
+  ++go->componentsStamp_;
   ++objectsVersion_;
   size_t slot = go->slot_;
   if (slot < objects_.size() && objects_[slot].get() == go) {

@@ -17,6 +17,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
   c->go_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  ++componentsStamp_;
   engine_->componentAdded(raw);
   return raw;
 }

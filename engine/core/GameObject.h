@@ -99,6 +99,9 @@ class GameObject : public Object {
   }
   Component* getComponent(const std::string& typeName) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Moves whenever a component is added or removed: what a component found on its object stays
+  // valid while this stands still.
+  uint64_t componentsStamp() const { return componentsStamp_; }
 
   // Index among the roots of its scene (for a root object).
   int rootIndex() const;
@@ -124,6 +127,7 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsStamp_ = 1;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;

@@ -36,6 +36,10 @@ class MeshRenderer : public Renderer {
   mutable BoundingBox boundsOf_;
   mutable const Mesh* boundsMesh_ = nullptr;
   mutable uint64_t boundsStamp_ = 0, boundsVersion_ = 0;
+  // The filter found on the object, looked for again only when its components change: every
+  // pass asks each renderer for its mesh, and the search casts each component in turn.
+  mutable MeshFilter* filter_ = nullptr;
+  mutable uint64_t filterStamp_ = 0;
 };
 
 // A mesh renderer that holds its mesh itself (characters). Its vertices can be rewritten at

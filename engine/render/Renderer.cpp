@@ -67,9 +67,13 @@ void MeshFilter::setMesh(std::shared_ptr<Mesh> m) {
 }
 
 Mesh* MeshRenderer::drawnMesh() const {
-  if (!gameObject()) return nullptr;
-  MeshFilter* f = gameObject()->getComponent<MeshFilter>();
-  return f ? f->sharedMesh.get() : nullptr;
+  const GameObject* go = gameObject();
+  if (!go) return nullptr;
+  if (filterStamp_ != go->componentsStamp()) {
+    filter_ = go->getComponent<MeshFilter>();
+    filterStamp_ = go->componentsStamp();
+  }
+  return filter_ ? filter_->sharedMesh.get() : nullptr;
 }
 
 BoundingBox MeshRenderer::worldBounds() const {

@@ -180,6 +180,25 @@ TEST(Meshes, RunTimeChangesRefitBoundsAndNormals) {
   EXPECT_TRUE(tv::math::approxEqual(shared->bounds().size(), {1, 1, 1}));
 }
 
+TEST(Meshes, ARendererDrawsWhatItsObjectsFilterHoldsAsFiltersComeAndGo) {
+  auto w = rendertest::makeWorld(false);
+  tv::GameObject* go = w.engine->createObject("a");
+  auto* r = go->addComponent<tv::MeshRenderer>();
+  EXPECT_EQ(r->drawnMesh(), nullptr);
+  auto cube = tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Cube);
+  auto sphere = tv::Mesh::primitive(w.engine->resources(), tv::PrimitiveType::Sphere);
+  auto* f = go->addComponent<tv::MeshFilter>();
+  f->setMesh(cube);
+  EXPECT_EQ(r->drawnMesh(), cube.get());
+  f->setMesh(sphere);  // the same filter, another mesh
+  EXPECT_EQ(r->drawnMesh(), sphere.get());
+  w.engine->destroyImmediate(f);
+  EXPECT_EQ(r->drawnMesh(), nullptr);
+  EXPECT_TRUE(tv::math::approxEqual(r->worldBounds().size(), {0, 0, 0}));
+  go->addComponent<tv::MeshFilter>()->setMesh(cube);
+  EXPECT_EQ(r->drawnMesh(), cube.get());
+}
+
 TEST(Meshes, MeshFilesWithSubmeshesAndBrokenOnes) {
   auto w = rendertest::makeWorld(false);
   auto step = tv::Mesh::load(w.engine->resources(), "meshes/step");
