@@ -45,13 +45,13 @@ void HackButton_Lines::CollectTerminals() {
 
 void HackButton_Lines::update() {
   if (!lr) return;
-  lr->setEnabled(false);
   // Sections of the campaign stream in and out; their terminals join and leave the ring.
   if (scenes_.Changed(engine())) CollectTerminals();
   unlocking = false;
   for (SecurityTerminal* t : tv::alive(terminals)) unlocking = unlocking || t->unlocking;
+  // Set once: switching a renderer off and on again re-lists it with the renderer each frame.
+  lr->setEnabled(unlocking);
   if (!unlocking) return;
-  lr->setEnabled(true);
 
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
   if (hackButton_rect) {

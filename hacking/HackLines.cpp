@@ -37,14 +37,15 @@ void HackLines::start() {
 
 void HackLines::update() {
   if (!lr) return;
-  lr->setEnabled(false);
-  if (!hackButton_script || !hackButton_script->pressed) return;
-  if (scenes_.Changed(engine())) UpdateObjectArrays();
   bool anyUnlocking = false;
-  for (SecurityTerminal* t : tv::live(terminals)) anyUnlocking = anyUnlocking || t->unlocking;
+  if (hackButton_script && hackButton_script->pressed) {
+    if (scenes_.Changed(engine())) UpdateObjectArrays();
+    for (SecurityTerminal* t : tv::live(terminals)) anyUnlocking = anyUnlocking || t->unlocking;
+  }
+  // Set once: switching a renderer off and on again re-lists it with the renderer each frame.
+  lr->setEnabled(anyUnlocking);
   if (!anyUnlocking) return;
   tv::Random& rnd = engine().random();
-  lr->setEnabled(true);
   lr->setColors(tv::Color::white() * rnd.range(0.3f, 0.9f), tv::Color::white() * rnd.range(0.3f, 0.9f));
   // One point per live robot, walked in place: the line's list keeps its storage.
   int count = 0;

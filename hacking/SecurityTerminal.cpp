@@ -218,9 +218,11 @@ void SecurityTerminal::update() {
   hackSpeedMultiplier = PlayerSkills::RobotHackSpeed();
 
   distance = player ? tv::math::distance(player->transform().position(), transform()->position()) : 1e9f;
-  if (hackSprite_sr) hackSprite_sr->setEnabled(false);
+  const bool near = distance < distanceThreshold && !unlocked && !recalling;
+  // Set once: switching a renderer off and on again re-lists it with the renderer each frame.
+  if (hackSprite_sr) hackSprite_sr->setEnabled(near);
 
-  if (distance < distanceThreshold && !unlocked && !recalling) {
+  if (near) {
     setCircleColors(activeColor);
     if (circle_1) circle_1->setEnabled(true);
     for (tv::LineRenderer* l : {circle_2.get(), circle_3.get()}) {

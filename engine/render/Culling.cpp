@@ -324,15 +324,26 @@ void CullList::rebuild(RenderService& service) {
   others_.clear();
   for (Renderer* r : service.renderers()) {
     GameObject* go = r->gameObject();
-    if (r->kind() == RendererKind::Mesh && go->isStatic)
+    r->listedStatic = r->kind() == RendererKind::Mesh && go->isStatic;
+    if (r->listedStatic)
       static_.push_back({r->worldBounds(), r, 1 << (go->layer & 31)});
     else
       others_.push_back(r);
   }
   service_ = &service;
   version_ = service.rendererVersion();
+  staticVersion_ = service.staticVersion();
   dirty_ = false;
   recheck_ = 0;
+}
+
+// Only renderers other than the listed static meshes came or went (a line switched off and on in
+// a frame): the static list and its boxes stand.
+void CullList::relistOthers(RenderService& service) {
+  others_.clear();
+  for (Renderer* r : service.renderers())
+    if (!r->listedStatic) others_.push_back(r);
+  version_ = service.rendererVersion();
 }
 
 bool CullList::fresh(Entry& e) {
@@ -344,7 +355,10 @@ bool CullList::fresh(Entry& e) {
 }
 
 void CullList::collect(RenderService& service, const Plane planes[6], int cullingMask, std::vector<Renderer*>& out) {
-  if (&service != service_ || service.rendererVersion() != version_ || dirty_) rebuild(service);
+  if (&service != service_ || service.staticVersion() != staticVersion_ || dirty_)
+    rebuild(service);
+  else if (service.rendererVersion() != version_)
+    relistOthers(service);
   const size_t n = static_.size();
   const size_t recheck = std::min(n, std::max<size_t>(kRecheckPerPass, (n + kPassesPerRound - 1) / kPassesPerRound));
   for (size_t k = 0; k < recheck; ++k) {

@@ -115,10 +115,11 @@ class CullList {
     int layerBit;
   };
   void rebuild(RenderService& service);
+  void relistOthers(RenderService& service);
   bool fresh(Entry& e);
   std::vector<Entry> static_;
   std::vector<Renderer*> others_;
-  uint64_t version_ = ~0ull;
+  uint64_t version_ = ~0ull, staticVersion_ = ~0ull;
   const RenderService* service_ = nullptr;
   size_t recheck_ = 0;
   bool dirty_ = false;

@@ -149,6 +149,8 @@ void RenderService::add(Renderer* r) {
   renderers_.push_back(r);
   if (r->kind() == RendererKind::Particles || r->kind() == RendererKind::Trail) animated_.push_back(r);
   ++rendererVersion_;
+  r->listedStatic = r->kind() == RendererKind::Mesh && r->gameObject() && r->gameObject()->isStatic;
+  if (r->listedStatic) ++staticVersion_;
 }
 
 void RenderService::remove(Renderer* r) {
@@ -162,6 +164,7 @@ void RenderService::remove(Renderer* r) {
   // Not by kind(): the renderer may be in its base destructor already.
   std::erase(animated_, r);
   ++rendererVersion_;
+  if (r->listedStatic) ++staticVersion_;
   r->registeredWith = nullptr;
   r->renderSlot = -1;
 }

@@ -127,6 +127,8 @@ class RenderService : public Service, public Screen {
   const std::vector<Renderer*>& renderers() const { return renderers_; }
   // Changes whenever a renderer comes or goes, so a backend can keep lists made from them.
   uint64_t rendererVersion() const { return rendererVersion_; }
+  // Moves only when a renderer listed as a static mesh comes or goes.
+  uint64_t staticVersion() const { return staticVersion_; }
   // Enabled ambient and fog settings, in the order they were enabled (the first one counts).
   const std::vector<SceneLighting*>& sceneLightings() const { return sceneLightings_; }
   // Picks up components enabled before this service was added (runs once by itself).
@@ -146,6 +148,7 @@ class RenderService : public Service, public Screen {
   std::vector<Renderer*> renderers_;
   std::vector<Renderer*> animated_;  // particle systems and trails, which simulate() advances
   uint64_t rendererVersion_ = 0;
+  uint64_t staticVersion_ = 0;
   std::vector<SceneLighting*> sceneLightings_;
 };
 

@@ -44,6 +44,9 @@ class Renderer : public Component {
   // Service bookkeeping.
   int renderSlot = -1;
   RenderService* registeredWith = nullptr;
+  // A static mesh as the culling list last sorted it: taking one of these in or out changes that
+  // list, any other renderer only the list of the rest.
+  bool listedStatic = false;
 
  private:
   std::vector<const Material*> ownCopies_;

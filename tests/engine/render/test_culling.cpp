@@ -256,6 +256,25 @@ TEST(CullList, StaticRenderersOutOfViewAreLeftOutAndChangesAreCaughtUpWith) {
   }
   EXPECT_FALSE(has(ahead[2]));
   EXPECT_TRUE(has(ahead[3]));
+  // Other renderers switched off and on (a line each frame) leave the static list as it is, and
+  // are handed over exactly while they are on; a static one taken out is gone at once all the same.
+  auto* moverR = moving->getComponent<tv::MeshRenderer>();
+  for (int i = 0; i < 3; ++i) {
+    moverR->setEnabled(false);
+    collect();
+    EXPECT_FALSE(has(moving));
+    moverR->setEnabled(true);
+    collect();
+    EXPECT_TRUE(has(moving));
+  }
+  EXPECT_EQ(list.staticCount(), 308u);
+  moverR->setEnabled(false);
+  e.destroyImmediate(ahead[3]);
+  collect();
+  EXPECT_FALSE(has(moving));
+  EXPECT_EQ(list.staticCount(), 307u);
+  EXPECT_EQ(std::count(out.begin(), out.end(), nullptr), 0);
+  EXPECT_TRUE(has(ahead[4]));
 }
 
 int differingPixels(const tv::Texture& a, const tv::Texture& b) {
