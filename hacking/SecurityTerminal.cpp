@@ -235,7 +235,6 @@ void SecurityTerminal::update() {
       }
     }
     if (hackSprite_sr) {
-      hackSprite_sr->setEnabled(true);
       const float s = hackCirlceStartSize + (hackCircleFullScale - hackCirlceStartSize) * percentage / 100.0f;
       hackSprite->transform().setLocalScale(tv::Vec3(s, s, 1));
     }

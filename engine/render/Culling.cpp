@@ -324,7 +324,7 @@ void CullList::rebuild(RenderService& service) {
   others_.clear();
   for (Renderer* r : service.renderers()) {
     GameObject* go = r->gameObject();
-    r->listedStatic = r->kind() == RendererKind::Mesh && go->isStatic;
+    r->listedStatic = r->isStaticMesh();
     if (r->listedStatic)
       static_.push_back({r->worldBounds(), r, 1 << (go->layer & 31)});
     else

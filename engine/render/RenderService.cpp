@@ -149,7 +149,7 @@ void RenderService::add(Renderer* r) {
   renderers_.push_back(r);
   if (r->kind() == RendererKind::Particles || r->kind() == RendererKind::Trail) animated_.push_back(r);
   ++rendererVersion_;
-  r->listedStatic = r->kind() == RendererKind::Mesh && r->gameObject() && r->gameObject()->isStatic;
+  r->listedStatic = r->isStaticMesh();
   if (r->listedStatic) ++staticVersion_;
 }
 

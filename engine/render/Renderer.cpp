@@ -66,6 +66,8 @@ void MeshFilter::setMesh(std::shared_ptr<Mesh> m) {
   ownCopy_ = false;
 }
 
+bool Renderer::isStaticMesh() const { return kind() == RendererKind::Mesh && gameObject() && gameObject()->isStatic; }
+
 Mesh* MeshRenderer::drawnMesh() const {
   const GameObject* go = gameObject();
   if (!go) return nullptr;

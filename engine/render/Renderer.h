@@ -47,6 +47,8 @@ class Renderer : public Component {
   // A static mesh as the culling list last sorted it: taking one of these in or out changes that
   // list, any other renderer only the list of the rest.
   bool listedStatic = false;
+  // A mesh on a static object: what the culling list keeps by its box.
+  bool isStaticMesh() const;
 
  private:
   std::vector<const Material*> ownCopies_;
