@@ -16,6 +16,8 @@ namespace {
 uint64_t gStamps = 0;  // one counter for every transform, so stamps never repeat
 }  // namespace
 
+uint64_t Transform::latestStamp() { return gStamps; }
+
 void Transform::markDirty() {
   // Already dirty: its children are too, its watchers were told, and its stamp moved when it
   // turned dirty, after whoever recorded the old one read the pose (which cleans it).

@@ -71,6 +71,8 @@ class Transform {
   // server that mirrors world poses can skip the transforms whose stamp it has seen. It moves when
   // the cached pose turns stale, so one who records it reads the world pose along with it.
   uint64_t changeStamp() const { return stamp_; }
+  // The newest stamp any transform was given: one whose stamp is at most this has not moved since.
+  static uint64_t latestStamp();
 
   // Watchers are not owned; one leaves before it is destroyed.
   void addWatcher(TransformWatcher* w);

@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,12 @@
 #include "engine/scene/Resources.h"
 
 namespace tv {
+
+uint64_t Mesh::freshVersion() {
+  // Meshes are built on loading threads too.
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 // ---------------------------------------------------------------- bounds
 
@@ -48,39 +55,39 @@ void Mesh::setVertices(std::vector<Vec3> v) {
   vertices_ = std::move(v);
   fewer.reset();
   recalculateBounds();
-  ++version_;
+  version_ = freshVersion();
 }
 
 void Mesh::copyVertices(const std::vector<Vec3>& v) {
   vertices_.assign(v.begin(), v.end());
   fewer.reset();
   recalculateBounds();
-  ++version_;
+  version_ = freshVersion();
 }
 
 void Mesh::setNormals(std::vector<Vec3> n) {
   normals_ = std::move(n);
-  ++version_;
+  version_ = freshVersion();
 }
 
 void Mesh::setUVs(std::vector<Vec2> uv) {
   uv_ = std::move(uv);
-  ++version_;
+  version_ = freshVersion();
 }
 
 void Mesh::setColors(std::vector<Color> c) {
   colors_ = std::move(c);
-  ++version_;
+  version_ = freshVersion();
 }
 
 void Mesh::copyColors(const std::vector<Color>& c) {
   colors_.assign(c.begin(), c.end());
-  ++version_;
+  version_ = freshVersion();
 }
 
 void Mesh::setSubMeshCount(int n) {
   subMeshes_.resize(static_cast<size_t>(std::max(1, n)));
-  ++version_;
+  version_ = freshVersion();
 }
 
 const std::vector<uint32_t>& Mesh::triangles(int subMesh) const {
@@ -94,7 +101,7 @@ void Mesh::setTriangles(std::vector<uint32_t> indices, int subMesh) {
   if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
   indices.resize(indices.size() / 3 * 3);  // whole triangles only
   subMeshes_[static_cast<size_t>(subMesh)] = std::move(indices);
-  ++version_;
+  version_ = freshVersion();
 }
 
 std::vector<uint32_t> Mesh::allTriangles() const {
@@ -129,7 +136,7 @@ void Mesh::recalculateNormals() {
     const float m = std::sqrt(glm::dot(v, v));
     v = m > 1e-5f ? v / m : Vec3(0);
   }
-  ++version_;
+  version_ = freshVersion();
 }
 
 void Mesh::recalculateBounds() {
@@ -152,7 +159,7 @@ void Mesh::clear() {
   colors_.clear();
   subMeshes_ = {{}};
   bounds_ = BoundingBox();
-  ++version_;
+  version_ = freshVersion();
 }
 
 // ---------------------------------------------------------------- primitives

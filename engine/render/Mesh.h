@@ -71,9 +71,11 @@ class Mesh {
   void setBounds(const BoundingBox& b) { bounds_ = b; }
   void clear();
 
-  // Bumped on every change, so the renderer uploads again.
+  // Moved on every change, so the renderer uploads again. Versions come from one counter for all
+  // meshes, so an address and a version name one content even where a freed mesh's address is
+  // reused.
   uint64_t version() const { return version_; }
-  void markModified() { ++version_; }
+  void markModified() { version_ = freshVersion(); }
 
   mutable GpuHandle gpu;  // the renderer's upload of this mesh
 
@@ -112,7 +114,8 @@ class Mesh {
   std::vector<Color> colors_;
   std::vector<std::vector<uint32_t>> subMeshes_ = {{}};
   BoundingBox bounds_;
-  uint64_t version_ = 1;
+  static uint64_t freshVersion();
+  uint64_t version_ = freshVersion();
 };
 
 }  // namespace tv

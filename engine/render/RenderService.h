@@ -78,6 +78,10 @@ class RenderService : public Service, public Screen {
   // Lights each mesh by the lamps whose reach meets its box alone, and draws what receives no
   // shadow without the shadow's code; the picture stays the same.
   bool lampsPerDraw = true;
+  // Keeps each camera's shadow map of the casters that stood still, and draws only what moved
+  // over it while the light's matrix and those casters stay as they were; the picture stays the
+  // same.
+  bool keepStillShadows = true;
   // Many copies of a small mesh go to the rasterizer as one list of world-space triangles rather
   // than an instanced draw. Set for a software rasterizer (when a backend is set), which spends
   // about as much on each instance as on a whole small mesh.

@@ -385,7 +385,7 @@ void GlRenderer::setMaterialUniforms(Program& p, const Material& m, const Textur
     if (u.unit >= 0) {
       GLuint tex = whiteTex_;
       if (u.name == "u_ShadowMap")
-        tex = lights_.shadows ? shadowTarget_.depth : noShadowTex_;
+        tex = lights_.shadows ? lights_.shadowMap : noShadowTex_;
       else if (u.name == "u_DepthTexture")
         tex = currentDepthTex_ ? currentDepthTex_ : whiteTex_;
       else if (u.name == "u_NoiseTex")

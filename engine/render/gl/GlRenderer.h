@@ -60,6 +60,7 @@ struct LightSetup {
   Mat4 shadowMatrix{1};
   Vec4 shadowParams{0};  // strength, bias, texel size, soft
   const Light* shadowLight = nullptr;
+  GLuint shadowMap = 0;  // the depth texture this pass's receivers read
 };
 
 struct MeshGpu {
@@ -178,6 +179,42 @@ class GlRenderer : public RenderBackend {
   std::shared_ptr<Texture> asciiGlyphs_;
   Target shadowTarget_;
   int shadowSize_ = 0;
+  // The shadow map of the casters that stood still, kept per camera while the light's matrix and
+  // those casters stay exactly as they were (mesh, its version, where it stands): a pass then
+  // draws only what moved, over a copy of it, or reads it as it is when nothing moved. A depth map
+  // keeps the nearest depth, so which casters go first does not change a texel.
+  struct ShadowCaster {
+    Mesh* mesh;
+    uint64_t version, stamp;  // the mesh's version; its transform's change stamp
+    Mat4 model;
+  };
+  struct StillShadows {
+    const Camera* cam = nullptr;
+    Target map;
+    bool valid = false;
+    Mat4 lightVP{0};
+    // Casters whose transform's stamp is at most this are in the map: `held`, in the order the
+    // service lists them.
+    uint64_t stillSince = 0;
+    std::vector<ShadowCaster> held;
+    // Transform stamps at the last kStillPasses passes: a caster unmoved since the oldest counts
+    // as still when the map is made again.
+    static constexpr int kStillPasses = 8;
+    uint64_t stamps[kStillPasses] = {};
+    int next = 0;
+    int passesSinceMade = 0;
+    uint64_t lastPass = 0;
+  };
+  // A camera's kept map (at most kStillMaps cameras; the one unused longest gives way).
+  static constexpr size_t kStillMaps = 4;
+  // Casters that came to rest after the map was made are drawn over it until it is made again,
+  // at most this many passes later.
+  static constexpr int kRemakeStillAfter = 30;
+  std::vector<StillShadows> still_;
+  StillShadows& stillShadowsFor(const Camera& cam);
+  void makeShadowTarget(Target& t, int size);
+  // Draws `casters` into the bound shadow framebuffer with the caster program.
+  void drawCasters(std::vector<ShadowCaster>& casters, const Mat4& lightVP);
   // The cheap quality draws the engine's shared round primitives (and casts their shadows) with
   // fewer sides, and the plane as one cell: the figures built of them cover a few dozen pixels,
   // and a software rasterizer sets up every triangle on the game's own thread (the floors' small
@@ -250,7 +287,7 @@ class GlRenderer : public RenderBackend {
   std::vector<Vertex> mergedVertices_;
   std::vector<uint32_t> mergedIndices_, mergedSlot_;
   std::vector<Vec3> mergedClip_;
-  std::vector<std::pair<Mesh*, Mat4>> castersScratch_;
+  std::vector<ShadowCaster> castersScratch_, movedScratch_;
   std::vector<Vec3> ptsScratch_;
   std::vector<float> widthsScratch_;
   std::vector<Color> colorsScratch_;

@@ -29,31 +29,84 @@ namespace {
 constexpr int kCheapShadowMapSize = 512;
 }  // namespace
 
+void GlRenderer::makeShadowTarget(Target& t, int size) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.depth) glDeleteTextures(1, &t.depth);
+  t = Target{};
+  glGenTextures(1, &t.depth);
+  glBindTexture(GL_TEXTURE_2D, t.depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  float border[4] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  t.w = t.h = size;
+}
+
+GlRenderer::StillShadows& GlRenderer::stillShadowsFor(const Camera& cam) {
+  StillShadows* pick = nullptr;
+  for (StillShadows& s : still_)
+    if (s.cam == &cam) pick = &s;
+  if (!pick && still_.size() < kStillMaps) pick = &still_.emplace_back();
+  if (!pick) {
+    pick = &still_[0];
+    for (StillShadows& s : still_)
+      if (s.lastPass < pick->lastPass) pick = &s;
+  }
+  if (pick->cam != &cam) {
+    // Another camera's (or one at a freed camera's address): nothing of it is known to hold.
+    Target keep = pick->map;
+    *pick = StillShadows{};
+    pick->map = keep;
+    pick->cam = &cam;
+  }
+  pick->lastPass = pass_;
+  return *pick;
+}
+
+void GlRenderer::drawCasters(std::vector<ShadowCaster>& casters, const Mat4& lightVP) {
+  Program* p = shaders_->get("Hidden/ShadowCaster");
+  if (!p || casters.empty()) return;
+  std::sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.mesh < b.mesh; });
+  std::vector<Mat4>& inst = instScratch_;
+  inst.clear();
+  for (auto& c : casters) inst.push_back(c.model);
+  glUseProgram(p->id);
+  GLint l = p->loc("u_ViewProj");
+  if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(lightVP));
+  uploadInstances(inst);
+  size_t i = 0;
+  while (i < casters.size()) {
+    size_t j = i;
+    while (j < casters.size() && casters[j].mesh == casters[i].mesh) ++j;
+    MeshGpu* info = nullptr;
+    if (ensureMesh(*casters[i].mesh, info)) {
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+      for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(i * sizeof(Mat4) + static_cast<size_t>(c) * sizeof(Vec4)));
+      glDrawElementsInstanced(GL_TRIANGLES, info->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+      stats_.drawCalls++;
+    }
+    i = j;
+  }
+}
+
 void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   const Light& light = *lights_.shadowLight;
   int size = Light::shadowMapSize(light.shadowResolution);
   if (cheap_) size = std::min(size, kCheapShadowMapSize);
   if (shadowSize_ != size || !shadowTarget_.fbo) {
-    if (shadowTarget_.fbo) glDeleteFramebuffers(1, &shadowTarget_.fbo);
-    if (shadowTarget_.depth) glDeleteTextures(1, &shadowTarget_.depth);
-    shadowTarget_ = Target{};
-    glGenTextures(1, &shadowTarget_.depth);
-    glBindTexture(GL_TEXTURE_2D, shadowTarget_.depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    float border[4] = {1, 1, 1, 1};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowTarget_.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTarget_.depth, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    shadowTarget_.w = shadowTarget_.h = size;
+    makeShadowTarget(shadowTarget_, size);
     shadowSize_ = size;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       engine_.log().error("the shadow map framebuffer is incomplete; shadows are off");
@@ -89,7 +142,7 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   const Vec3 reach = dir * (radius * 4.0f);
   const float texelsPerUnit = 1.0f / texel;
 
-  std::vector<std::pair<Mesh*, Mat4>>& casters = castersScratch_;
+  std::vector<ShadowCaster>& casters = castersScratch_;
   casters.clear();
   for (Renderer* r : service.renderers()) {
     if (!r->castShadows) continue;
@@ -104,45 +157,79 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
     const BoundingBox box = r->worldBounds();
     if (!visible(planes, box)) continue;
     if (!sweptVisible(view, box, reach)) continue;
-    const Mat4 model = r->transform()->localToWorld();
-    casters.emplace_back(qualityMesh(mesh, model, texelsPerUnit, true), model);
+    const Transform* t = r->transform();
+    const Mat4 model = t->localToWorld();
+    Mesh* drawn = qualityMesh(mesh, model, texelsPerUnit, true);
+    casters.push_back({drawn, drawn->version(), t->changeStamp(), model});
   }
-  std::sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  std::vector<Mat4>& inst = instScratch_;
-  inst.clear();
-  for (auto& c : casters) inst.push_back(c.second);
 
-  Program* p = shaders_->get("Hidden/ShadowCaster");
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_.fbo);
+  // Whether the kept map of the still casters holds: the same light matrix, and the casters
+  // unmoved since it was made are exactly those it holds.
+  StillShadows& still = stillShadowsFor(cam);
+  const uint64_t stillBefore = still.stamps[still.next];
+  still.stamps[still.next] = Transform::latestStamp();
+  still.next = (still.next + 1) % StillShadows::kStillPasses;
+  const bool keep = service.keepStillShadows;
+  bool holds = keep && still.valid && still.map.w == size && still.lightVP == lightVP;
+  size_t at = 0;
+  int restedSince = 0;
+  for (size_t i = 0; holds && i < casters.size(); ++i) {
+    const ShadowCaster& c = casters[i];
+    if (c.stamp > still.stillSince) {
+      if (c.stamp <= stillBefore) ++restedSince;
+      continue;
+    }
+    const ShadowCaster* h = at < still.held.size() ? &still.held[at++] : nullptr;
+    holds = h && h->mesh == c.mesh && h->version == c.version && h->model == c.model;
+  }
+  holds = holds && at == still.held.size();
+  if (holds && restedSince > 0 && ++still.passesSinceMade >= kRemakeStillAfter) holds = false;
+
   glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);  // floors and walls are often single-sided
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  if (p && !inst.empty()) {
-    glUseProgram(p->id);
-    GLint l = p->loc("u_ViewProj");
-    if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(lightVP));
-    uploadInstances(inst);
-    size_t i = 0;
-    while (i < casters.size()) {
-      size_t j = i;
-      while (j < casters.size() && casters[j].first == casters[i].first) ++j;
-      MeshGpu* info = nullptr;
-      if (ensureMesh(*casters[i].first, info)) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        for (int c = 0; c < 4; ++c)
-          glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                                reinterpret_cast<void*>(i * sizeof(Mat4) + static_cast<size_t>(c) * sizeof(Vec4)));
-        glDrawElementsInstanced(GL_TRIANGLES, info->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-        stats_.drawCalls++;
-      }
-      i = j;
+  if (!holds) {
+    still.valid = false;
+    still.held.clear();
+    if (keep)
+      for (const ShadowCaster& c : casters)
+        if (c.stamp <= stillBefore) still.held.push_back(c);
+    if (!still.held.empty()) {
+      if (still.map.w != size || !still.map.fbo) makeShadowTarget(still.map, size);
+      glBindFramebuffer(GL_FRAMEBUFFER, still.map.fbo);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      std::vector<ShadowCaster>& held = movedScratch_;
+      held = still.held;  // drawn sorted by mesh; `held` keeps the service's order for the match
+      drawCasters(held, lightVP);
+      still.valid = true;
+      still.lightVP = lightVP;
+      still.stillSince = stillBefore;
+      still.passesSinceMade = 0;
     }
+  }
+  std::vector<ShadowCaster>& moved = movedScratch_;
+  moved.clear();
+  for (const ShadowCaster& c : casters)
+    if (!still.valid || c.stamp > still.stillSince) moved.push_back(c);
+  if (still.valid && moved.empty()) {
+    lights_.shadowMap = still.map.depth;
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_.fbo);
+    if (still.valid) {
+      // Same size and format: a plain copy of the depths.
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, still.map.fbo);
+      glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_.fbo);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    drawCasters(moved, lightVP);
+    lights_.shadowMap = shadowTarget_.depth;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);

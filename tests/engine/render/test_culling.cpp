@@ -2,6 +2,7 @@
 // pixel's centre (the coarse depth picture), static renderers out of view (the kept list), and,
 // drawn, that none of it, nor the merged batches of small meshes, changes a pixel.
 #include <algorithm>
+#include <functional>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
@@ -436,26 +437,35 @@ TEST(CullingDrawn, LampsLightingOnlyWhatTheyReachLeaveThePictureAsItWas) {
   }
 }
 
+// A drawn world at the quality `q`: a camera clearing to a colour, placed and turned, and a sun
+// turned `sunEuler` casting hard shadows at full strength.
+tv::Camera* sunlit(rendertest::World& w, tv::RenderQuality q, tv::Vec3 camAt, tv::Vec3 camEuler, tv::Vec3 sunEuler) {
+  w.render->quality = q;
+  tv::Engine& e = *w.engine;
+  tv::GameObject* camObj = e.createObject("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->transform().setPosition(camAt);
+  camObj->transform().setEulerAngles(camEuler);
+  auto* cam = camObj->addComponent<tv::Camera>();
+  cam->clearFlags = tv::CameraClearFlags::SolidColor;
+  tv::GameObject* sun = e.createObject("Sun");
+  sun->transform().setEulerAngles(sunEuler);
+  auto* light = sun->addComponent<tv::Light>();
+  light->type = tv::LightType::Directional;
+  light->shadows = tv::LightShadows::Hard;
+  light->shadowStrength = 1;
+  return cam;
+}
+
 // Drawn: a wall behind and above the camera, out of its view, still shades the floor in front
 // (the sun shines past the camera), in both qualities.
 TEST(CullingDrawn, ACasterOutOfViewStillShadowsWhatIsSeen) {
   for (tv::RenderQuality q : {tv::RenderQuality::Full, tv::RenderQuality::Cheap}) {
+    // The sun shines forward and down, past the camera.
     auto w = rendertest::makeWorld(true, 320, 180);
     REQUIRE_GL(w);
-    w.render->quality = q;
     tv::Engine& e = *w.engine;
-    tv::GameObject* camObj = e.createObject("Main Camera");
-    camObj->tag = "MainCamera";
-    camObj->transform().setPosition({0, 3, -6});
-    camObj->transform().setEulerAngles({30, 0, 0});
-    auto* cam = camObj->addComponent<tv::Camera>();
-    cam->clearFlags = tv::CameraClearFlags::SolidColor;
-    tv::GameObject* sun = e.createObject("Sun");
-    sun->transform().setEulerAngles({35, 0, 0});  // shining forward and down, past the camera
-    auto* light = sun->addComponent<tv::Light>();
-    light->type = tv::LightType::Directional;
-    light->shadows = tv::LightShadows::Hard;
-    light->shadowStrength = 1;
+    tv::Camera* cam = sunlit(w, q, {0, 3, -6}, {30, 0, 0}, {35, 0, 0});
     auto floorMat = std::make_shared<tv::Material>();
     floorMat->color = tv::Color(0.7f, 0.7f, 0.7f);
     box(e, "Floor", tv::Mesh::createPrimitive(tv::PrimitiveType::Cube), floorMat, {0, -0.5f, 10}, {40, 1, 40}, true);
@@ -471,6 +481,75 @@ TEST(CullingDrawn, ACasterOutOfViewStillShadowsWhatIsSeen) {
     };
     const tv::Color shaded = at({-3, 0, 2}), lit = at({3, 0, 2});
     EXPECT_LT(shaded.r + 0.1f, lit.r) << static_cast<int>(q) << ": " << shaded.r << " vs " << lit.r;
+  }
+}
+
+// Each camera keeps the shadow map of the casters that stood still and draws only what moved over
+// it: the picture is the one drawn from scratch after a mover's frame, and after a still caster
+// moves, has its own mesh changed in place (same object, same stamp) or is switched off.
+TEST(CullingDrawn, AKeptShadowMapOfStillCastersDrawsWhatAFreshOneDraws) {
+  for (tv::RenderQuality q : {tv::RenderQuality::Full, tv::RenderQuality::Cheap}) {
+    auto w = rendertest::makeWorld(true, 320, 180);
+    REQUIRE_GL(w);
+    tv::Engine& e = *w.engine;
+    sunlit(w, q, {0, 8, -10}, {35, 0, 0}, {50, 30, 0});
+    auto grey = std::make_shared<tv::Material>();
+    grey->color = tv::Color(0.7f, 0.7f, 0.7f);
+    auto cube = tv::Mesh::createPrimitive(tv::PrimitiveType::Cube);
+    box(e, "Floor", cube, grey, {0, -0.5f, 2}, {30, 1, 30}, false);
+    tv::GameObject* crate = box(e, "Crate", cube, grey, {-3, 0.5f, 2}, tv::Vec3(1), false);
+    box(e, "Crate", cube, grey, {3, 0.5f, 3}, tv::Vec3(1), false);
+    auto ownMesh = tv::Mesh::createPrimitive(tv::PrimitiveType::Cube);
+    box(e, "Own", ownMesh, grey, {0, 0.5f, 5}, tv::Vec3(1), false);
+    tv::GameObject* gone = box(e, "Gone", cube, grey, {-1, 1, 0}, {0.5f, 2, 0.5f}, false);
+    tv::GameObject* mover =
+        box(e, "Mover", tv::Mesh::createPrimitive(tv::PrimitiveType::Sphere), grey, {0, 1, 1}, tv::Vec3(1), false);
+    float moverX = 0;
+    auto settle = [&] {
+      w.render->keepStillShadows = true;
+      for (int i = 0; i < 12; ++i) {
+        moverX += 0.05f;
+        mover->transform().setPosition({moverX, 1, 1});
+        w.frames(1);
+      }
+    };
+    auto shot = [&](bool keep, tv::Texture& out) {
+      w.render->keepStillShadows = keep;
+      w.frames(1);
+      EXPECT_TRUE(w.render->readPixels(out));
+      return w.render->stats().drawCalls;
+    };
+    const std::string name = q == tv::RenderQuality::Full ? "full" : "cheap";
+    settle();
+    tv::Texture kept, fresh;
+    const int keptDraws = shot(true, kept), freshDraws = shot(false, fresh);
+    EXPECT_EQ(differingPixels(kept, fresh), 0) << name;
+    EXPECT_LT(keptDraws, freshDraws) << name << ": the still casters were not drawn again";
+    EXPECT_TRUE(kept.savePng(tv::test::outPath("culling_still_shadows_" + name + ".png")));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"moved",
+         [&] {
+           crate->transform().setPosition({-4, 0.5f, 1});
+         }},
+        {"mesh changed",
+         [&] {
+           std::vector<tv::Vec3> v = ownMesh->vertices();
+           for (tv::Vec3& p : v) p *= 2.0f;
+           ownMesh->setVertices(std::move(v));
+           ownMesh->recalculateBounds();
+         }},
+        {"switched off", [&] { gone->getComponent<tv::MeshRenderer>()->setEnabled(false); }},
+    };
+    for (const auto& [what, change] : changes) {
+      settle();
+      tv::Texture before, after, redrawn;
+      shot(true, before);
+      change();
+      shot(true, after);
+      shot(false, redrawn);
+      EXPECT_EQ(differingPixels(after, redrawn), 0) << name << ", " << what;
+      EXPECT_GT(differingPixels(before, after), 30) << name << ", " << what << ": the change shows";
+    }
   }
 }
 
