@@ -191,10 +191,9 @@ class GlRenderer : public RenderBackend {
   struct StillShadows {
     const Camera* cam = nullptr;
     Target map;
-    bool valid = false;
     Mat4 lightVP{0};
     // Casters whose transform's stamp is at most this are in the map: `held`, in the order the
-    // service lists them.
+    // service lists them. None held: no map kept.
     uint64_t stillSince = 0;
     std::vector<ShadowCaster> held;
     // Transform stamps at the last kStillPasses passes: a caster unmoved since the oldest counts
@@ -213,8 +212,8 @@ class GlRenderer : public RenderBackend {
   std::vector<StillShadows> still_;
   StillShadows& stillShadowsFor(const Camera& cam);
   void makeShadowTarget(Target& t, int size);
-  // Draws `casters` into the bound shadow framebuffer with the caster program.
-  void drawCasters(std::vector<ShadowCaster>& casters, const Mat4& lightVP);
+  // Draws `casters` into the bound shadow framebuffer with the caster program, a call per mesh.
+  void drawCasters(const std::vector<ShadowCaster>& casters, const Mat4& lightVP);
   // The cheap quality draws the engine's shared round primitives (and casts their shadows) with
   // fewer sides, and the plane as one cell: the figures built of them cover a few dozen pixels,
   // and a software rasterizer sets up every triangle on the game's own thread (the floors' small
@@ -287,7 +286,7 @@ class GlRenderer : public RenderBackend {
   std::vector<Vertex> mergedVertices_;
   std::vector<uint32_t> mergedIndices_, mergedSlot_;
   std::vector<Vec3> mergedClip_;
-  std::vector<ShadowCaster> castersScratch_, movedScratch_;
+  std::vector<ShadowCaster> castersScratch_, movedScratch_, byMeshScratch_;
   std::vector<Vec3> ptsScratch_;
   std::vector<float> widthsScratch_;
   std::vector<Color> colorsScratch_;

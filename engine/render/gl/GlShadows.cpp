@@ -73,9 +73,11 @@ GlRenderer::StillShadows& GlRenderer::stillShadowsFor(const Camera& cam) {
   return *pick;
 }
 
-void GlRenderer::drawCasters(std::vector<ShadowCaster>& casters, const Mat4& lightVP) {
+void GlRenderer::drawCasters(const std::vector<ShadowCaster>& list, const Mat4& lightVP) {
   Program* p = shaders_->get("Hidden/ShadowCaster");
-  if (!p || casters.empty()) return;
+  if (!p || list.empty()) return;
+  std::vector<ShadowCaster>& casters = byMeshScratch_;
+  casters = list;
   std::sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.mesh < b.mesh; });
   std::vector<Mat4>& inst = instScratch_;
   inst.clear();
@@ -170,7 +172,7 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   still.stamps[still.next] = Transform::latestStamp();
   still.next = (still.next + 1) % StillShadows::kStillPasses;
   const bool keep = service.keepStillShadows;
-  bool holds = keep && still.valid && still.map.w == size && still.lightVP == lightVP;
+  bool holds = keep && !still.held.empty() && still.map.w == size && still.lightVP == lightVP;
   size_t at = 0;
   int restedSince = 0;
   for (size_t i = 0; holds && i < casters.size(); ++i) {
@@ -194,7 +196,6 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   if (!holds) {
-    still.valid = false;
     still.held.clear();
     if (keep)
       for (const ShadowCaster& c : casters)
@@ -203,24 +204,22 @@ void GlRenderer::renderShadows(RenderService& service, Camera& cam) {
       if (still.map.w != size || !still.map.fbo) makeShadowTarget(still.map, size);
       glBindFramebuffer(GL_FRAMEBUFFER, still.map.fbo);
       glClear(GL_DEPTH_BUFFER_BIT);
-      std::vector<ShadowCaster>& held = movedScratch_;
-      held = still.held;  // drawn sorted by mesh; `held` keeps the service's order for the match
-      drawCasters(held, lightVP);
-      still.valid = true;
+      drawCasters(still.held, lightVP);
       still.lightVP = lightVP;
       still.stillSince = stillBefore;
       still.passesSinceMade = 0;
     }
   }
+  const bool kept = !still.held.empty();
   std::vector<ShadowCaster>& moved = movedScratch_;
   moved.clear();
   for (const ShadowCaster& c : casters)
-    if (!still.valid || c.stamp > still.stillSince) moved.push_back(c);
-  if (still.valid && moved.empty()) {
+    if (!kept || c.stamp > still.stillSince) moved.push_back(c);
+  if (kept && moved.empty()) {
     lights_.shadowMap = still.map.depth;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_.fbo);
-    if (still.valid) {
+    if (kept) {
       // Same size and format: a plain copy of the depths.
       glBindFramebuffer(GL_READ_FRAMEBUFFER, still.map.fbo);
       glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
