@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 
 namespace {
 
@@ -484,6 +485,14 @@ TEST(CullingDrawn, ACasterOutOfViewStillShadowsWhatIsSeen) {
   }
 }
 
+// One frame with the kept shadow maps on or off, read back; its draw calls.
+int stillShot(rendertest::World& w, bool keep, tv::Texture& out) {
+  w.render->keepStillShadows = keep;
+  w.frames(1);
+  EXPECT_TRUE(w.render->readPixels(out));
+  return w.render->stats().drawCalls;
+}
+
 // Each camera keeps the shadow map of the casters that stood still and draws only what moved over
 // it: the picture is the one drawn from scratch after a mover's frame, and after a still caster
 // moves, has its own mesh changed in place (same object, same stamp) or is switched off.
@@ -513,12 +522,7 @@ TEST(CullingDrawn, AKeptShadowMapOfStillCastersDrawsWhatAFreshOneDraws) {
         w.frames(1);
       }
     };
-    auto shot = [&](bool keep, tv::Texture& out) {
-      w.render->keepStillShadows = keep;
-      w.frames(1);
-      EXPECT_TRUE(w.render->readPixels(out));
-      return w.render->stats().drawCalls;
-    };
+    auto shot = [&](bool keep, tv::Texture& out) { return stillShot(w, keep, out); };
     const std::string name = q == tv::RenderQuality::Full ? "full" : "cheap";
     settle();
     tv::Texture kept, fresh;
@@ -551,6 +555,70 @@ TEST(CullingDrawn, AKeptShadowMapOfStillCastersDrawsWhatAFreshOneDraws) {
       EXPECT_GT(differingPixels(before, after), 30) << name << ", " << what << ": the change shows";
     }
   }
+}
+
+// A caster that comes to rest joins the kept map when it is made again (it is drawn over the map
+// until then), a camera that moves has its map made again for the light's new frame, and more
+// cameras than there are kept maps take the maps from one another: each picture is still the one
+// drawn from scratch.
+TEST(CullingDrawn, AKeptShadowMapFollowsWhatRestsTheCameraAndMoreCamerasThanMaps) {
+  auto w = rendertest::makeWorld(true, 320, 180);
+  REQUIRE_GL(w);
+  tv::Engine& e = *w.engine;
+  tv::Camera* main = sunlit(w, tv::RenderQuality::Cheap, {0, 8, -10}, {35, 0, 0}, {50, 30, 0});
+  auto grey = std::make_shared<tv::Material>();
+  grey->color = tv::Color(0.7f, 0.7f, 0.7f);
+  auto cube = tv::Mesh::createPrimitive(tv::PrimitiveType::Cube);
+  box(e, "Floor", cube, grey, {0, -0.5f, 2}, {30, 1, 30}, false);
+  box(e, "Crate", cube, grey, {-3, 0.5f, 2}, tv::Vec3(1), false);
+  tv::GameObject* mover =
+      box(e, "Mover", tv::Mesh::createPrimitive(tv::PrimitiveType::Sphere), grey, {0, 1, 1}, tv::Vec3(1), false);
+  w.render->keepStillShadows = true;
+  for (int i = 0; i < 12; ++i) {
+    mover->transform().setPosition({0.05f * static_cast<float>(i), 1, 1});
+    w.frames(1);
+  }
+  auto shot = [&](bool keep, tv::Texture& out) { return stillShot(w, keep, out); };
+  tv::Texture justStopped, rested, fresh;
+  const int movingDraws = shot(true, justStopped);
+  w.frames(45);
+  const int restedDraws = shot(true, rested);
+  shot(false, fresh);
+  EXPECT_LT(restedDraws, movingDraws) << "the rested mover is not drawn over the map any more";
+  EXPECT_EQ(differingPixels(rested, fresh), 0);
+  EXPECT_EQ(differingPixels(justStopped, fresh), 0);
+  // Nothing moved but the camera, and the light's frame with it: the kept map no longer fits.
+  tv::Texture beforeTurn, afterTurn, afterTurnFresh;
+  shot(true, beforeTurn);
+  main->transform()->setPosition({3, 8, -7});
+  shot(true, afterTurn);
+  shot(false, afterTurnFresh);
+  EXPECT_EQ(differingPixels(afterTurn, afterTurnFresh), 0) << "the camera moved";
+
+  // Five cameras, four into textures from places of their own, each with its own light frame.
+  std::vector<std::shared_ptr<tv::RenderTexture>> views;
+  for (int k = 0; k < 4; ++k) {
+    views.push_back(std::make_shared<tv::RenderTexture>(96, 96, 24));
+    tv::GameObject* eye = e.createObject("Eye");
+    eye->transform().setPosition({-6.0f + 4.0f * static_cast<float>(k), 6, -6});
+    eye->transform().setEulerAngles({40, 0, 0});
+    auto* cam = eye->addComponent<tv::Camera>();
+    cam->targetTexture = views.back();
+    cam->clearFlags = tv::CameraClearFlags::SolidColor;
+  }
+  auto everyView = [&](bool keep) {
+    w.render->keepStillShadows = keep;
+    for (int i = 0; i < 3; ++i) {
+      mover->transform().setPosition({0.1f * static_cast<float>(i), 1, 1});
+      w.frames(1);
+    }
+    std::vector<tv::Texture> seen(views.size() + 1);
+    for (size_t k = 0; k < views.size(); ++k) EXPECT_TRUE(w.render->readPixels(*views[k], seen[k]));
+    EXPECT_TRUE(w.render->readPixels(seen.back()));
+    return seen;
+  };
+  const std::vector<tv::Texture> keptViews = everyView(true), freshViews = everyView(false);
+  for (size_t k = 0; k < keptViews.size(); ++k) EXPECT_EQ(differingPixels(keptViews[k], freshViews[k]), 0) << k;
 }
 
 }  // namespace
