@@ -3,7 +3,8 @@
 // running campaign. For each one, the load with its navigation bake, then 600 frames headless (run
 // the program under `taskset -c N` for one core) and 300 frames drawn at 1280x720 on the cheap path
 // (the full path's rate beside it with TOVIKA_BENCH_FULL=1; none with TOVIKA_BENCH_DRAWN=0, only
-// those with TOVIKA_BENCH_DRAWN=only; the game thread's own share of a drawn frame in main_ms/f). A
+// those with TOVIKA_BENCH_DRAWN=only; the best of N runs, each in a world of its own, with
+// TOVIKA_BENCH_RUNS=N; the game thread's own share of a drawn frame in main_ms/f). A
 // section is loaded into a campaign standing two checkpoints away, as the streaming brings it in,
 // and played at its own checkpoint. The load is timed twice: at once outside a frame with its whole
 // bake (load_ms, bake_ms; their CPU time beside), and as the running game asks for it, its worst
@@ -196,10 +197,13 @@ void drawnFrames(const std::string& name, Row& row, bool full) {
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
   const double cpu = bench_cpu::processSeconds() - c0;
+  // Of several runs the fastest stands, with its own CPU figures: what slows a run down on a
+  // shared machine is somebody else's.
   if (full) {
-    row.fullFps = kDrawnFrames / seconds;
+    row.fullFps = std::max(row.fullFps, kDrawnFrames / seconds);
     return;
   }
+  if (row.drawn && kDrawnFrames / seconds <= row.fps) return;
   row.drawn = true;
   row.fps = kDrawnFrames / seconds;
   row.cpuMsPerFrame = cpu * 1000 / kDrawnFrames;
@@ -239,8 +243,11 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
   // The drawn frames run after the timed loop, in a world of their own (TOVIKA_BENCH_DRAWN=0
   // leaves them out: the loads and headless frames alone take a few minutes, not an hour).
   if (!drawn || std::string(drawn) != "0") {
-    drawnFrames(name, row, false);
-    if (std::getenv("TOVIKA_BENCH_FULL")) drawnFrames(name, row, true);
+    const char* runs = std::getenv("TOVIKA_BENCH_RUNS");
+    for (int k = 0, n = std::clamp(runs ? std::atoi(runs) : 1, 1, 10); k < n; ++k) {
+      drawnFrames(name, row, false);
+      if (std::getenv("TOVIKA_BENCH_FULL")) drawnFrames(name, row, true);
+    }
   }
   state.counters["load_ms"] = row.loadMs;
   state.counters["bake_ms"] = row.bakeMs;
