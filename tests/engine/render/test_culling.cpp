@@ -522,11 +522,10 @@ TEST(CullingDrawn, AKeptShadowMapOfStillCastersDrawsWhatAFreshOneDraws) {
         w.frames(1);
       }
     };
-    auto shot = [&](bool keep, tv::Texture& out) { return stillShot(w, keep, out); };
     const std::string name = q == tv::RenderQuality::Full ? "full" : "cheap";
     settle();
     tv::Texture kept, fresh;
-    const int keptDraws = shot(true, kept), freshDraws = shot(false, fresh);
+    const int keptDraws = stillShot(w, true, kept), freshDraws = stillShot(w, false, fresh);
     EXPECT_EQ(differingPixels(kept, fresh), 0) << name;
     EXPECT_LT(keptDraws, freshDraws) << name << ": the still casters were not drawn again";
     EXPECT_TRUE(kept.savePng(tv::test::outPath("culling_still_shadows_" + name + ".png")));
@@ -547,10 +546,10 @@ TEST(CullingDrawn, AKeptShadowMapOfStillCastersDrawsWhatAFreshOneDraws) {
     for (const auto& [what, change] : changes) {
       settle();
       tv::Texture before, after, redrawn;
-      shot(true, before);
+      stillShot(w, true, before);
       change();
-      shot(true, after);
-      shot(false, redrawn);
+      stillShot(w, true, after);
+      stillShot(w, false, redrawn);
       EXPECT_EQ(differingPixels(after, redrawn), 0) << name << ", " << what;
       EXPECT_GT(differingPixels(before, after), 30) << name << ", " << what << ": the change shows";
     }
@@ -578,21 +577,20 @@ TEST(CullingDrawn, AKeptShadowMapFollowsWhatRestsTheCameraAndMoreCamerasThanMaps
     mover->transform().setPosition({0.05f * static_cast<float>(i), 1, 1});
     w.frames(1);
   }
-  auto shot = [&](bool keep, tv::Texture& out) { return stillShot(w, keep, out); };
   tv::Texture justStopped, rested, fresh;
-  const int movingDraws = shot(true, justStopped);
+  const int movingDraws = stillShot(w, true, justStopped);
   w.frames(45);
-  const int restedDraws = shot(true, rested);
-  shot(false, fresh);
+  const int restedDraws = stillShot(w, true, rested);
+  stillShot(w, false, fresh);
   EXPECT_LT(restedDraws, movingDraws) << "the rested mover is not drawn over the map any more";
   EXPECT_EQ(differingPixels(rested, fresh), 0);
   EXPECT_EQ(differingPixels(justStopped, fresh), 0);
   // Nothing moved but the camera, and the light's frame with it: the kept map no longer fits.
   tv::Texture beforeTurn, afterTurn, afterTurnFresh;
-  shot(true, beforeTurn);
+  stillShot(w, true, beforeTurn);
   main->transform()->setPosition({3, 8, -7});
-  shot(true, afterTurn);
-  shot(false, afterTurnFresh);
+  stillShot(w, true, afterTurn);
+  stillShot(w, false, afterTurnFresh);
   EXPECT_EQ(differingPixels(afterTurn, afterTurnFresh), 0) << "the camera moved";
 
   // Five cameras, four into textures from places of their own, each with its own light frame.
