@@ -244,9 +244,10 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
   // leaves them out: the loads and headless frames alone take a few minutes, not an hour).
   if (!drawn || std::string(drawn) != "0") {
     const char* runs = std::getenv("TOVIKA_BENCH_RUNS");
+    const bool fullToo = std::getenv("TOVIKA_BENCH_FULL") != nullptr;
     for (int k = 0, n = std::clamp(runs ? std::atoi(runs) : 1, 1, 10); k < n; ++k) {
       drawnFrames(name, row, false);
-      if (std::getenv("TOVIKA_BENCH_FULL")) drawnFrames(name, row, true);
+      if (fullToo) drawnFrames(name, row, true);
     }
   }
   state.counters["load_ms"] = row.loadMs;

@@ -586,6 +586,7 @@ TEST(CullingDrawn, AKeptShadowMapFollowsWhatRestsTheCameraAndMoreCamerasThanMaps
   EXPECT_EQ(differingPixels(rested, fresh), 0);
   EXPECT_EQ(differingPixels(justStopped, fresh), 0);
   // Nothing moved but the camera, and the light's frame with it: the kept map no longer fits.
+  // A kept frame first, so that a map made for the old frame stands ready to be reused wrongly.
   tv::Texture beforeTurn, afterTurn, afterTurnFresh;
   stillShot(w, true, beforeTurn);
   main->transform()->setPosition({3, 8, -7});
