@@ -32,6 +32,7 @@
 #include "CpuTime.h"
 #include "FrameTiming.h"
 #include "core/PrefKeys.h"
+#include "engine/core/Cores.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -99,6 +100,7 @@ struct Row {
   double bakeWorstCpuMs = 0, bakeWorstProcessMs = 0;            // of those after the build
   double meanMs = 0, worstMs = 0, meanCpuMs = 0, worstCpuMs = 0, allocs = 0;
   double fps = 0, cpuMsPerFrame = 0, mainCpuMsPerFrame = 0, fullFps = -1;
+  double stolenPct = -1;  // of the drawn run's cores' time, taken by the host for others
   bool drawn = false;
 };
 std::vector<Row>& rows() {
@@ -190,13 +192,14 @@ void drawnFrames(const std::string& name, Row& row, bool full) {
   render->quality = full ? tv::RenderQuality::Full : tv::RenderQuality::Cheap;
   if (!loadAsTheGame(run, name, nullptr)) return;
   const auto t0 = Clock::now();
-  const double c0 = bench_cpu::processSeconds(), m0 = threadNowMs();
+  const double c0 = bench_cpu::processSeconds(), m0 = threadNowMs(), s0 = bench_cpu::stolenSeconds();
   for (int i = 0; i < kDrawnFrames; ++i) {
     run.engine.frame(kDt);
     render->backend()->finish();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
   const double cpu = bench_cpu::processSeconds() - c0;
+  const double s1 = bench_cpu::stolenSeconds();
   // Of several runs the fastest stands, with its own CPU figures: what slows a run down on a
   // shared machine is somebody else's.
   if (full) {
@@ -208,6 +211,7 @@ void drawnFrames(const std::string& name, Row& row, bool full) {
   row.fps = kDrawnFrames / seconds;
   row.cpuMsPerFrame = cpu * 1000 / kDrawnFrames;
   row.mainCpuMsPerFrame = (threadNowMs() - m0) / kDrawnFrames;
+  row.stolenPct = s0 >= 0 && s1 >= s0 ? 100 * (s1 - s0) / (seconds * tv::usableCores()) : -1;
   if (const char* dir = std::getenv("TOVIKA_BENCH_SHOT"))
     render->saveScreenshot(std::string(dir) + "/" + name + ".png");
 }
@@ -266,22 +270,24 @@ void BM_Scene(benchmark::State& state, const std::string& name) {
   state.counters["cpu_ms_per_frame"] = row.cpuMsPerFrame;
   state.counters["main_cpu_ms_per_frame"] = row.mainCpuMsPerFrame;
   if (row.fullFps >= 0) state.counters["full_fps"] = row.fullFps;
+  if (row.stolenPct >= 0) state.counters["stolen_pct"] = row.stolenPct;
   rows().push_back(row);
 }
 
 void printTable(const std::vector<Entry>& skipped) {
   if (rows().empty()) return;
-  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "loaded",
-              "load_ms", "bake_ms", "load_cpu", "bake_cpu", "ldf_cpu", "ldf_proc", "ldb_cpu", "ldb_proc", "frame_ms",
-              "worst_ms", "cpu_ms", "wcpu_ms", "allocs/f", "fps", "cpu_ms/f", "main_ms/f", "full_fps");
+  std::printf("\n%-22s %-14s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "scene",
+              "loaded", "load_ms", "bake_ms", "load_cpu", "bake_cpu", "ldf_cpu", "ldf_proc", "ldb_cpu", "ldb_proc",
+              "frame_ms", "worst_ms", "cpu_ms", "wcpu_ms", "allocs/f", "fps", "cpu_ms/f", "main_ms/f", "full_fps",
+              "stolen%");
   auto line = [](const Row& r) {
     std::printf(
         "%-22s %-14s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.3f %8.2f %8.3f %8.2f %8.2f %8.1f %8.2f %8.2f "
-        "%8.1f\n",
+        "%8.1f %8.1f\n",
         r.name.c_str(), r.how.c_str(), r.loadMs, r.bakeMs, r.loadCpuMs, r.bakeCpuMs, r.streamWorstCpuMs,
         r.streamWorstProcessMs, r.bakeWorstCpuMs, r.bakeWorstProcessMs, r.meanMs, r.worstMs, r.meanCpuMs, r.worstCpuMs,
         r.allocs, r.drawn ? r.fps : 0.0, r.drawn ? r.cpuMsPerFrame : 0.0, r.drawn ? r.mainCpuMsPerFrame : 0.0,
-        r.fullFps);
+        r.fullFps, r.drawn ? r.stolenPct : -1.0);
   };
   for (const Row& r : rows()) line(r);
   // The worst row of each column (the lowest rate for the rates).

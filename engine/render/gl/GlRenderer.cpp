@@ -833,7 +833,9 @@ void GlRenderer::collectOverlay(Engine& engine) {
   screenCovers_.clear();
   if (!cheap_ || sceneTarget_ == &screen_) return;
   // Only panels that hide a good share of the screen; the margin keeps what the camera's
-  // effects gather from round a pixel (a blur, a glow) as it was where the scene shows.
+  // effects gather from round a pixel (a glow, a light blur) as it was where the scene shows.
+  // A wide backdrop blur (the terminal's) reaches past it: near the panel's edge it takes in a
+  // shade of the unshaded scene under it (28 levels of 255 at most), read as the panel's shadow.
   const float margin = 32, minArea = static_cast<float>(drawW_) * static_cast<float>(drawH_) / 16;
   for (const OverlayQuad& q : quads) {
     const Vec4 c = opaqueCover(q);
