@@ -579,8 +579,11 @@ void GlRenderer::drawFrame(Engine& engine, RenderService& service) {
     for (size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j) std::swap(cams[j], cams[j - 1]);
   bool anyScreen = false;
   Camera* lastScreen = nullptr;
+  // The last screen camera that adds to the picture: one after it that sees no layer, has no
+  // effects and clears no colour leaves the picture as it is, so the effects before it may still
+  // scale it up into the screen themselves.
   for (Camera* c : cams)
-    if (!c->targetTexture) lastScreen = c;
+    if (!c->targetTexture && !leavesPicture(*c)) lastScreen = c;
   scaledUp_ = false;
   for (Camera* c : cams) {
     // Under a panel covering the whole screen only a camera with a history to keep draws (its
@@ -771,7 +774,9 @@ void GlRenderer::renderCamera(Camera& cam, RenderService& service, bool toScreen
       Vec4(static_cast<float>(w), static_cast<float>(h), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
   setupLights(service, cam);
   lights_.shadows = false;
-  if (lights_.shadowLight) renderShadows(service, cam);
+  // A camera that sees no layer draws no shadow either (the station's, over the level, only
+  // clears the depth for the UI): its map would be cleared for nothing every frame.
+  if (lights_.shadowLight && cam.cullingMask != 0) renderShadows(service, cam);
   ++pass_;  // the shadow pass used its own matrices
   LightKey key;
   key.dirs = lights_.dirCount;
@@ -846,6 +851,14 @@ void GlRenderer::collectOverlay(Engine& engine) {
     if (px.x < px.z && px.y < px.w) uiCovers_.push_back(px);
   }
   if (!screenCovers_.empty()) uncoveredRects(drawW_, drawH_, screenCovers_, screenShows_, piecesScratch_);
+}
+
+bool GlRenderer::leavesPicture(const Camera& cam) {
+  if (cam.cullingMask != 0) return false;
+  if (cam.clearFlags != CameraClearFlags::DepthOnly && cam.clearFlags != CameraClearFlags::Nothing) return false;
+  for (const ImageEffect* e : cam.effects())
+    if (e->isActiveAndEnabled()) return false;
+  return true;
 }
 
 bool GlRenderer::keepsHistory(const Camera& cam) {

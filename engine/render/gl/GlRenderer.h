@@ -302,6 +302,8 @@ class GlRenderer : public RenderBackend {
   // screen's cameras draw nothing anyone would see.
   bool uiHidesAll_ = false;
   static bool keepsHistory(const Camera& cam);
+  // Sees no layer, has no effects and clears no colour: only the depth, if anything.
+  static bool leavesPicture(const Camera& cam);
   void collectOverlay(Engine& engine);
   void hideUnderUi(const std::vector<ImageEffect*>& effects, int x, int y, int w, int h);
   std::shared_ptr<Material> defaultMat_;

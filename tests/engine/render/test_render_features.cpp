@@ -2,6 +2,7 @@
 // textures and viewports; the UI's quads over the scene; the screenshot at the asked frame; the
 // cartoon shader's flat bands.
 #include <map>
+#include <tuple>
 
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
@@ -339,6 +340,65 @@ TEST(RenderFeatures, ThePictureRoundAnOpaquePanelIsTheSameInTheCheapQuality) {
       }
     EXPECT_EQ(round, 320 * 240 - 100 * 100);
     EXPECT_GT(opaque.getPixel(100, 120).r, 0.5f) << "the cube shows beside the panel";
+  }
+}
+
+// A screen camera that sees no layer and only clears the depth (the terminal's own, over the
+// level) leaves the picture as it was: the same to the byte with it as without it, in both
+// qualities, and it costs no draw (no shadow map of its own, and the glow before it still scales
+// the cheap picture up itself instead of leaving it to a copy).
+TEST(RenderFeatures, ACameraThatSeesNothingLeavesThePictureAndCostsNoDraw) {
+  auto w = rendertest::makeWorld(true, 320, 240);
+  REQUIRE_GL(w);
+  w.render->antialiasing = false;
+  tv::Camera* cam = frontCamera(*w.engine);
+  cam->orthographic = false;
+  cam->transform()->setPosition({0, 4, -8});
+  cam->transform()->setEulerAngles({25, 0, 0});
+  auto* glow = cam->gameObject()->addComponent<tv::BloomEffect>();
+  glow->threshold = 0;
+  glow->intensity = 1.5f;
+  auto* sun = w.engine->createObject("sun")->addComponent<tv::Light>();
+  sun->type = tv::LightType::Directional;
+  sun->shadows = tv::LightShadows::Hard;
+  sun->transform()->setEulerAngles({50, 30, 0});
+  for (auto [type, pos, scale] : {std::tuple{tv::PrimitiveType::Plane, tv::Vec3(0), tv::Vec3(2)},
+                                  std::tuple{tv::PrimitiveType::Cube, tv::Vec3(0, 1, 0), tv::Vec3(2)}}) {
+    tv::GameObject* g = w.engine->createObject("thing");
+    g->transform().setPosition(pos);
+    g->transform().setLocalScale(scale);
+    g->addComponent<tv::MeshFilter>()->setMesh(tv::Mesh::primitive(w.engine->resources(), type));
+    g->addComponent<tv::MeshRenderer>()->setSharedMaterial(std::make_shared<tv::Material>());
+  }
+  tv::GameObject* blindObj = w.engine->createObject("blind camera");
+  auto* blind = blindObj->addComponent<tv::Camera>();
+  blind->clearFlags = tv::CameraClearFlags::DepthOnly;
+  blind->cullingMask = 0;
+  blind->depth = 5;
+  for (tv::RenderQuality quality : {tv::RenderQuality::Cheap, tv::RenderQuality::Full}) {
+    SCOPED_TRACE(quality == tv::RenderQuality::Cheap ? "cheap" : "full");
+    w.render->quality = quality;
+    auto frame = [&](bool withBlind, int& draws) {
+      blind->setEnabled(withBlind);
+      w.frames(2);
+      draws = w.render->stats().drawCalls;
+      tv::Texture shot;
+      EXPECT_TRUE(w.render->readPixels(shot));
+      return shot;
+    };
+    int drawsAlone = 0, drawsWith = 0;
+    const tv::Texture alone = frame(false, drawsAlone), with = frame(true, drawsWith);
+    ASSERT_EQ(alone.width(), 320);
+    ASSERT_EQ(with.width(), 320);
+    EXPECT_EQ(drawsWith, drawsAlone);
+    EXPECT_EQ(w.render->stats().cameras, 2) << "it still clears the depth the UI tests itself against";
+    int differing = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const tv::Color a = alone.getPixel(x, y), b = with.getPixel(x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+      }
+    EXPECT_EQ(differing, 0);
   }
 }
 
