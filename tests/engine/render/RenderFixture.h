@@ -53,4 +53,13 @@ inline tv::Color at(const tv::Texture& shot, float x, float y) {
   return shot.getPixel(static_cast<int>(x), static_cast<int>(y));
 }
 
+// Pixels whose colour differs between two pictures of the same size.
+inline int differingPixels(const tv::Texture& a, const tv::Texture& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (!(a.getPixel(x, y) == b.getPixel(x, y))) ++n;
+  return n;
+}
+
 }  // namespace rendertest

@@ -279,13 +279,7 @@ TEST(CullList, StaticRenderersOutOfViewAreLeftOutAndChangesAreCaughtUpWith) {
   EXPECT_TRUE(has(ahead[4]));
 }
 
-int differingPixels(const tv::Texture& a, const tv::Texture& b) {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (!(a.getPixel(x, y) == b.getPixel(x, y))) ++n;
-  return n;
-}
+using rendertest::differingPixels;
 
 // Draws the world with the renderer's shortcuts on and off; both pictures must be the same.
 void sameWithAndWithout(rendertest::World& w, const char* name, int minHidden) {

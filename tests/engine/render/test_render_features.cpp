@@ -392,13 +392,7 @@ TEST(RenderFeatures, ACameraThatSeesNothingLeavesThePictureAndCostsNoDraw) {
     ASSERT_EQ(with.width(), 320);
     EXPECT_EQ(drawsWith, drawsAlone);
     EXPECT_EQ(w.render->stats().cameras, 2) << "it still clears the depth the UI tests itself against";
-    int differing = 0;
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x) {
-        const tv::Color a = alone.getPixel(x, y), b = with.getPixel(x, y);
-        differing += a.r != b.r || a.g != b.g || a.b != b.b;
-      }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(rendertest::differingPixels(alone, with), 0);
   }
 }
 
